@@ -1,0 +1,35 @@
+#pragma once
+// What every command is given: the shared state, the hosts, the dialogs and the platform.
+
+#include "app/tool_state.h"
+
+#include <string>
+
+namespace tw {
+
+class Dialogs;
+class Platform;
+namespace sheet {
+class SheetApp;
+class Workbook;
+} // namespace sheet
+namespace pads {
+class PadsHosts;
+}
+
+struct Context {
+    Context(ToolState& st, sheet::SheetApp& xl, Dialogs& dlg, Platform& pf)
+        : state(st), excel(xl), dialogs(dlg), platform(pf) {}
+
+    ToolState& state;
+    sheet::SheetApp& excel;
+    Dialogs& dialogs;
+    Platform& platform;
+    pads::PadsHosts* pads = nullptr; // the PADS stand-ins, where the front end has them
+    std::string software;            // the text of Combo1, exactly as typed
+    std::string findText;            // the text of Text1
+    // The workbook the last component reader made, or null when it stopped before making one.
+    sheet::Workbook* readerBook = nullptr;
+};
+
+} // namespace tw

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace tw::cli {
+
+inline constexpr int kExitDone = 0;    // the command ran to its end
+inline constexpr int kExitStopped = 1; // it stopped with a message, or was cancelled
+inline constexpr int kExitUsage = 2;   // a wrong call
+
+} // namespace tw::cli

@@ -1,0 +1,50 @@
+#pragma once
+// Text files as netlists come from Windows machines: UTF-8 or GB18030 (GBK's superset), lines
+// ending at CR LF, CR or LF. A file rewritten in place keeps its encoding, line ends and every
+// byte of the lines nobody changed.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+enum class Encoding { Utf8, Gb18030 };
+
+struct TextLine {
+    std::string text;     // the line as UTF-8, without its end; edit this
+    std::string end;      // "\r\n", "\r", "\n", or "" for a last line without one
+    std::string raw;      // the bytes as read (empty for an added line)
+    std::string original; // text as read, to tell an edited line from an untouched one
+};
+
+struct TextFile {
+    std::filesystem::path path;
+    Encoding encoding = Encoding::Utf8;
+    bool bom = false;
+    std::vector<TextLine> lines;
+
+    // Appends a line ending as the file's lines do (CR LF for a file without lines).
+    void appendLine(std::string text);
+};
+
+// Reads the whole file. The encoding is UTF-8 when the bytes are valid UTF-8, else GB18030,
+// unless one is named. Throws Error naming the file and why it cannot be read.
+TextFile readTextFile(const std::filesystem::path& path, std::optional<Encoding> encoding = std::nullopt);
+
+// The same from bytes already in memory; path only names them.
+TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
+                       std::optional<Encoding> encoding = std::nullopt);
+
+// Writes the lines back to file.path: untouched lines byte for byte, edited ones in the file's
+// encoding. The file is replaced only when the new one has been written whole.
+void writeTextFile(const TextFile& file);
+
+// Writes a new file whole through a temporary beside it, then renames it over the target.
+void replaceFile(const std::filesystem::path& target, const std::string& bytes);
+
+std::string toUtf8(std::string_view bytes, Encoding from);
+std::string fromUtf8(std::string_view utf8, Encoding to); // throws Error when a character has no form
+
+} // namespace tw

@@ -1,0 +1,538 @@
+#include "hosts/sheet/worksheet.h"
+
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/utf8.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tw::sheet {
+
+std::size_t CellFormatHash::operator()(const CellFormat& f) const noexcept {
+    std::size_t h = std::hash<std::string>{}(f.numberFormat);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(f.bold);
+    mix(std::hash<double>{}(f.fontSize));
+    mix(f.fontColor);
+    mix(f.fill ? *f.fill + 1 : 0);
+    mix(f.wrap);
+    mix(static_cast<std::size_t>(f.top) | static_cast<std::size_t>(f.bottom) << 2 |
+        static_cast<std::size_t>(f.left) << 4 | static_cast<std::size_t>(f.right) << 6);
+    return h;
+}
+
+namespace {
+
+const Value kEmpty;
+
+void checkCell(std::size_t row, std::size_t col) {
+    if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols)
+        throw HostError("cell outside the sheet: row " + std::to_string(row) + ", column " +
+                        std::to_string(col));
+}
+
+bool allRows(const RangeRef& r) { return r.first.row == 1 && r.last.row == kMaxRows; }
+bool allCols(const RangeRef& r) { return r.first.col == 1 && r.last.col == kMaxCols; }
+
+} // namespace
+
+Worksheet::Worksheet(std::string name) : m_name(std::move(name)) { intern(CellFormat{}); }
+
+std::uint32_t Worksheet::intern(const CellFormat& f) {
+    const auto [it, added] = m_formatIds.try_emplace(f, static_cast<std::uint32_t>(m_formats.size()));
+    if (added)
+        m_formats.push_back(f);
+    return it->second;
+}
+
+std::uint32_t Worksheet::defaultFmt(std::size_t row, std::size_t col) const {
+    if (!m_rowFmt.empty())
+        if (const auto it = m_rowFmt.find(row); it != m_rowFmt.end())
+            return it->second;
+    if (!m_colFmt.empty())
+        if (const auto it = m_colFmt.find(col); it != m_colFmt.end())
+            return it->second;
+    return m_sheetFmt;
+}
+
+const Worksheet::Cell* Worksheet::find(std::size_t row, std::size_t col) const {
+    if (row < 1 || row > m_rows.size())
+        return nullptr;
+    const auto& r = m_rows[row - 1];
+    if (col < 1 || col > r.size())
+        return nullptr;
+    return &r[col - 1];
+}
+
+Worksheet::Cell& Worksheet::cellAt(std::size_t row, std::size_t col) {
+    checkCell(row, col);
+    if (m_rows.size() < row) {
+        const std::size_t from = m_rows.size();
+        m_rows.resize(row);
+        (void)from;
+    }
+    auto& r = m_rows[row - 1];
+    if (r.size() < col) {
+        const std::size_t from = r.size();
+        r.resize(col);
+        for (std::size_t c = from + 1; c <= col; ++c)
+            r[c - 1].fmt = defaultFmt(row, c);
+    }
+    return r[col - 1];
+}
+
+const Value& Worksheet::value(std::size_t row, std::size_t col) const {
+    const Cell* c = find(row, col);
+    return c ? c->value : kEmpty;
+}
+
+void Worksheet::storeValue(std::size_t row, std::size_t col, Value v) {
+    if (v.isEmpty() && !find(row, col))
+        return;
+    cellAt(row, col).value = std::move(v);
+    m_changed = true;
+}
+
+void Worksheet::setValue(std::size_t row, std::size_t col, const Value& v) {
+    checkCell(row, col);
+    const bool textCell = format(row, col).isText();
+    switch (v.kind()) {
+    case Value::Kind::Empty:
+        storeValue(row, col, Value());
+        return;
+    case Value::Kind::Text: {
+        const std::string& s = v.text();
+        if (s.empty()) {
+            storeValue(row, col, Value());
+        } else if (s.front() == '\'') {
+            storeValue(row, col, s.size() > 1 ? Value(s.substr(1)) : Value());
+        } else if (textCell) {
+            storeValue(row, col, v);
+        } else if (const auto n = parsePlainDecimal(s)) {
+            storeValue(row, col, Value(*n));
+        } else {
+            storeValue(row, col, v);
+        }
+        return;
+    }
+    case Value::Kind::Number:
+    case Value::Kind::Bool:
+        storeValue(row, col, textCell ? Value(v.toText()) : v);
+        return;
+    case Value::Kind::Array:
+        throw HostError("a table cannot go into one cell");
+    }
+}
+
+std::string Worksheet::displayText(std::size_t row, std::size_t col) const {
+    return value(row, col).toText();
+}
+
+const CellFormat& Worksheet::format(std::size_t row, std::size_t col) const {
+    const Cell* c = find(row, col);
+    return m_formats[c ? c->fmt : defaultFmt(row, col)];
+}
+
+void Worksheet::setFormat(std::size_t row, std::size_t col, const CellFormat& f) {
+    cellAt(row, col).fmt = intern(f);
+    m_changed = true;
+}
+
+void Worksheet::changeFormat(const RangeRef& r, const std::function<void(CellFormat&)>& change) {
+    std::unordered_map<std::uint32_t, std::uint32_t> done; // old id -> new id, each changed once
+    auto apply = [&](std::uint32_t id) {
+        if (const auto it = done.find(id); it != done.end())
+            return it->second;
+        CellFormat f = m_formats[id];
+        change(f);
+        const std::uint32_t nid = intern(f);
+        done.emplace(id, nid);
+        return nid;
+    };
+    m_changed = true;
+    const bool rowsAll = allRows(r), colsAll = allCols(r);
+    if (rowsAll || colsAll) {
+        // Whole rows, columns or the sheet: change the defaults and what is stored.
+        if (rowsAll && colsAll) {
+            m_sheetFmt = apply(m_sheetFmt);
+            for (auto& [k, id] : m_colFmt)
+                id = apply(id);
+            for (auto& [k, id] : m_rowFmt)
+                id = apply(id);
+        } else if (rowsAll) {
+            for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
+                const auto it = m_colFmt.find(c);
+                m_colFmt[c] = apply(it != m_colFmt.end() ? it->second : m_sheetFmt);
+            }
+        } else {
+            for (std::size_t row = r.first.row; row <= r.last.row; ++row) {
+                const auto it = m_rowFmt.find(row);
+                m_rowFmt[row] = apply(it != m_rowFmt.end() ? it->second : m_sheetFmt);
+            }
+        }
+        const std::size_t lastRow = std::min(r.last.row, m_rows.size());
+        for (std::size_t row = r.first.row; row <= lastRow; ++row) {
+            auto& cells = m_rows[row - 1];
+            const std::size_t lastCol = std::min(r.last.col, cells.size());
+            for (std::size_t c = r.first.col; c <= lastCol; ++c)
+                cells[c - 1].fmt = apply(cells[c - 1].fmt);
+        }
+        return;
+    }
+    for (std::size_t row = r.first.row; row <= r.last.row; ++row) {
+        cellAt(row, r.last.col); // grow the row once
+        auto& cells = m_rows[row - 1];
+        for (std::size_t c = r.first.col; c <= r.last.col; ++c)
+            cells[c - 1].fmt = apply(cells[c - 1].fmt);
+    }
+}
+
+std::optional<CellFormat> Worksheet::columnFormat(std::size_t col) const {
+    const auto it = m_colFmt.find(col);
+    if (it == m_colFmt.end())
+        return std::nullopt;
+    return m_formats[it->second];
+}
+
+std::optional<CellFormat> Worksheet::rowFormat(std::size_t row) const {
+    const auto it = m_rowFmt.find(row);
+    if (it == m_rowFmt.end())
+        return std::nullopt;
+    return m_formats[it->second];
+}
+
+Range Worksheet::range(std::string_view a1) {
+    const auto r = parseRange(a1);
+    if (!r)
+        throw HostError("not a cell address: " + std::string(a1));
+    return Range(*this, *r);
+}
+
+Range Worksheet::range(const RangeRef& r) {
+    checkCell(r.first.row, r.first.col);
+    checkCell(r.last.row, r.last.col);
+    if (r.last.row < r.first.row || r.last.col < r.first.col)
+        throw HostError("range ends before it begins");
+    return Range(*this, r);
+}
+
+Range Worksheet::range(std::size_t row1, std::size_t col1, std::size_t row2, std::size_t col2) {
+    return range(RangeRef{{std::min(row1, row2), std::min(col1, col2)},
+                          {std::max(row1, row2), std::max(col1, col2)}});
+}
+
+Range Worksheet::cell(std::size_t row, std::size_t col) { return range(row, col, row, col); }
+
+Range Worksheet::all() { return Range(*this, RangeRef{{1, 1}, {kMaxRows, kMaxCols}}); }
+
+std::optional<RangeRef> Worksheet::usedRange() const {
+    std::size_t maxRow = 0, maxCol = 0;
+    std::size_t minRow = 0, minCol = 0;
+    for (std::size_t r = 1; r <= m_rows.size(); ++r) {
+        const auto& cells = m_rows[r - 1];
+        for (std::size_t c = 1; c <= cells.size(); ++c) {
+            if (cells[c - 1].value.isEmpty() && cells[c - 1].fmt == 0)
+                continue;
+            if (minRow == 0)
+                minRow = r;
+            maxRow = r;
+            minCol = minCol == 0 ? c : std::min(minCol, c);
+            maxCol = std::max(maxCol, c);
+        }
+    }
+    if (maxRow == 0)
+        return std::nullopt;
+    return RangeRef{{minRow, minCol}, {maxRow, maxCol}};
+}
+
+RangeRef Worksheet::currentRegion(CellRef c) const {
+    RangeRef r{c, c};
+    auto filled = [this](std::size_t row, std::size_t col) {
+        return row >= 1 && col >= 1 && !value(row, col).isEmpty();
+    };
+    // Grow while any cell on the border just outside the block (diagonals included) is filled.
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        const std::size_t c0 = r.first.col > 1 ? r.first.col - 1 : 1;
+        const std::size_t c1 = std::min(r.last.col + 1, kMaxCols);
+        if (r.first.row > 1)
+            for (std::size_t col = c0; col <= c1; ++col)
+                if (filled(r.first.row - 1, col)) {
+                    --r.first.row, grew = true;
+                    break;
+                }
+        if (r.last.row < kMaxRows && r.last.row < m_rows.size())
+            for (std::size_t col = c0; col <= c1; ++col)
+                if (filled(r.last.row + 1, col)) {
+                    ++r.last.row, grew = true;
+                    break;
+                }
+        const std::size_t r0 = r.first.row > 1 ? r.first.row - 1 : 1;
+        const std::size_t r1 = std::min(r.last.row + 1, m_rows.size());
+        if (r.first.col > 1)
+            for (std::size_t row = r0; row <= r1; ++row)
+                if (filled(row, r.first.col - 1)) {
+                    --r.first.col, grew = true;
+                    break;
+                }
+        if (r.last.col < kMaxCols)
+            for (std::size_t row = r0; row <= r1; ++row)
+                if (filled(row, r.last.col + 1)) {
+                    ++r.last.col, grew = true;
+                    break;
+                }
+    }
+    return r;
+}
+
+std::size_t Worksheet::lastFilledRow(std::size_t col) const {
+    for (std::size_t r = m_rows.size(); r >= 1; --r)
+        if (!value(r, col).isEmpty())
+            return r;
+    return 1;
+}
+
+std::size_t Worksheet::endDown(std::size_t row, std::size_t col) const {
+    const bool startFilled = !value(row, col).isEmpty();
+    const bool nextFilled = !value(row + 1, col).isEmpty();
+    std::size_t r = row;
+    if (startFilled && nextFilled) {
+        while (r < kMaxRows && !value(r + 1, col).isEmpty())
+            ++r;
+        return r;
+    }
+    // Jump to the next filled cell, or to the sheet's last row when there is none.
+    for (r = row + 1; r <= m_rows.size(); ++r)
+        if (!value(r, col).isEmpty())
+            return r;
+    return kMaxRows;
+}
+
+void Worksheet::deleteShiftUp(const RangeRef& r) {
+    m_changed = true;
+    const std::size_t n = r.rows();
+    if (allCols(r)) {
+        if (r.first.row <= m_rows.size()) {
+            const auto last = std::min(r.last.row, m_rows.size());
+            m_rows.erase(m_rows.begin() + static_cast<long>(r.first.row - 1),
+                         m_rows.begin() + static_cast<long>(last));
+        }
+        std::unordered_map<std::size_t, std::uint32_t> moved;
+        for (const auto& [row, id] : m_rowFmt) {
+            if (row < r.first.row)
+                moved[row] = id;
+            else if (row > r.last.row)
+                moved[row - n] = id;
+        }
+        m_rowFmt = std::move(moved);
+    } else {
+        for (std::size_t row = r.first.row; row <= m_rows.size(); ++row) {
+            const std::size_t from = row + n;
+            for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
+                const Cell* src = find(from, c);
+                if (!src && !find(row, c))
+                    continue;
+                Cell moved = src ? *src : Cell{Value(), defaultFmt(from, c)};
+                cellAt(row, c) = std::move(moved);
+            }
+        }
+    }
+    // Merges and the filter below the deleted block move up with it.
+    std::vector<RangeRef> kept;
+    for (auto m : m_merges) {
+        const bool across = allCols(r) || (m.first.col >= r.first.col && m.last.col <= r.last.col);
+        if (m.last.row < r.first.row || !across) {
+            kept.push_back(m);
+        } else if (m.first.row > r.last.row) {
+            m.first.row -= n, m.last.row -= n;
+            kept.push_back(m);
+        }
+    }
+    m_merges = std::move(kept);
+}
+
+void Worksheet::merge(const RangeRef& r) {
+    m_changed = true;
+    // A new merge replaces the merges it overlaps, as Excel does.
+    std::erase_if(m_merges, [&r](const RangeRef& m) {
+        return !(m.last.row < r.first.row || m.first.row > r.last.row || m.last.col < r.first.col ||
+                 m.first.col > r.last.col);
+    });
+    if (r.rows() * r.cols() > 1)
+        m_merges.push_back(r);
+    // Only the top-left value survives a merge.
+    for (std::size_t row = r.first.row; row <= std::min(r.last.row, m_rows.size()); ++row)
+        for (std::size_t c = r.first.col; c <= r.last.col; ++c)
+            if ((row != r.first.row || c != r.first.col) && find(row, c))
+                cellAt(row, c).value = Value();
+}
+
+double Worksheet::columnWidth(std::size_t col) const {
+    const auto it = m_widths.find(col);
+    return it == m_widths.end() ? kDefaultColumnWidth : it->second;
+}
+
+void Worksheet::setColumnWidth(std::size_t col, double width) {
+    if (!(width >= 0 && width <= 255))
+        throw HostError("column width must lie between 0 and 255");
+    m_widths[col] = width;
+    m_changed = true;
+}
+
+void Worksheet::autoFitColumns(const RangeRef& r) {
+    const std::size_t lastRow = std::min(r.last.row, m_rows.size());
+    const std::size_t lastCol = std::min(r.last.col, kMaxCols);
+    std::vector<double> widest(lastCol - r.first.col + 1, -1);
+    for (std::size_t row = r.first.row; row <= lastRow; ++row) {
+        const auto& cells = m_rows[row - 1];
+        const std::size_t end = std::min(lastCol, cells.size());
+        for (std::size_t c = r.first.col; c <= end; ++c) {
+            const Cell& cell = cells[c - 1];
+            if (cell.value.isEmpty())
+                continue;
+            const double scale = m_formats[cell.fmt].fontSize / 11.0;
+            const double w = static_cast<double>(textColumns(cell.value.toText())) * scale;
+            widest[c - r.first.col] = std::max(widest[c - r.first.col], w);
+        }
+    }
+    for (std::size_t c = r.first.col; c <= lastCol; ++c) {
+        const double w = widest[c - r.first.col];
+        if (w < 0)
+            continue; // an empty column keeps its width
+        // Room for the cell's margins, rounded to what Excel would store.
+        m_widths[c] = std::min(255.0, std::round((w + 0.71) * 100) / 100);
+        m_changed = true;
+    }
+}
+
+// ---- Range
+
+const Value& Range::value() const { return m_ws->value(m_ref.first.row, m_ref.first.col); }
+
+Table Range::values() const {
+    Table t(rows(), cols());
+    for (std::size_t r = 1; r <= rows(); ++r)
+        for (std::size_t c = 1; c <= cols(); ++c)
+            t(r, c) = m_ws->value(m_ref.first.row + r - 1, m_ref.first.col + c - 1);
+    return t;
+}
+
+void Range::setValue(const Value& v) {
+    if (v.isArray()) {
+        setValues(v.table());
+        return;
+    }
+    if (rows() * cols() > 50'000'000)
+        throw HostError("too many cells in one write: " + address());
+    for (std::size_t r = m_ref.first.row; r <= m_ref.last.row; ++r)
+        for (std::size_t c = m_ref.first.col; c <= m_ref.last.col; ++c)
+            m_ws->setValue(r, c, v);
+}
+
+void Range::setValues(const Table& t) {
+    const std::size_t nr = std::min(rows(), t.rows());
+    const std::size_t nc = std::min(cols(), t.cols());
+    for (std::size_t r = 1; r <= nr; ++r)
+        for (std::size_t c = 1; c <= nc; ++c)
+            m_ws->setValue(m_ref.first.row + r - 1, m_ref.first.col + c - 1, t(r, c));
+}
+
+void Range::setList(const std::vector<Value>& list, bool transpose) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (transpose)
+            m_ws->setValue(m_ref.first.row + i, m_ref.first.col, list[i]);
+        else
+            m_ws->setValue(m_ref.first.row, m_ref.first.col + i, list[i]);
+    }
+}
+
+Range Range::resize(std::size_t nrows, std::size_t ncols) const {
+    if (nrows < 1 || ncols < 1)
+        throw HostError("a range needs at least one row and one column");
+    return m_ws->range(RangeRef{m_ref.first, {m_ref.first.row + nrows - 1, m_ref.first.col + ncols - 1}});
+}
+
+Range Range::offset(long dr, long dc) const {
+    const long r1 = static_cast<long>(m_ref.first.row) + dr, c1 = static_cast<long>(m_ref.first.col) + dc;
+    const long r2 = static_cast<long>(m_ref.last.row) + dr, c2 = static_cast<long>(m_ref.last.col) + dc;
+    if (r1 < 1 || c1 < 1)
+        throw HostError("offset leaves the sheet");
+    return m_ws->range(RangeRef{{static_cast<std::size_t>(r1), static_cast<std::size_t>(c1)},
+                                {static_cast<std::size_t>(r2), static_cast<std::size_t>(c2)}});
+}
+
+Range Range::cell(std::size_t row, std::size_t col) const {
+    return m_ws->cell(m_ref.first.row + row - 1, m_ref.first.col + col - 1);
+}
+
+Range Range::entireRow() const {
+    return Range(*m_ws, RangeRef{{m_ref.first.row, 1}, {m_ref.last.row, kMaxCols}});
+}
+
+Range Range::entireColumn() const {
+    return Range(*m_ws, RangeRef{{1, m_ref.first.col}, {kMaxRows, m_ref.last.col}});
+}
+
+Range Range::currentRegion() const { return Range(*m_ws, m_ws->currentRegion(m_ref.first)); }
+
+void Range::setNumberFormat(const std::string& f) {
+    m_ws->changeFormat(m_ref, [&f](CellFormat& x) { x.numberFormat = f; });
+}
+void Range::setBold(bool on) {
+    m_ws->changeFormat(m_ref, [on](CellFormat& x) { x.bold = on; });
+}
+void Range::setFontSize(double size) {
+    if (!(size >= 1 && size <= 409))
+        throw HostError("font size must lie between 1 and 409");
+    m_ws->changeFormat(m_ref, [size](CellFormat& x) { x.fontSize = size; });
+}
+void Range::setFontColor(std::uint32_t color) {
+    m_ws->changeFormat(m_ref, [color](CellFormat& x) { x.fontColor = color; });
+}
+void Range::setFill(std::uint32_t color) {
+    m_ws->changeFormat(m_ref, [color](CellFormat& x) { x.fill = color; });
+}
+void Range::setWrap(bool on) {
+    m_ws->changeFormat(m_ref, [on](CellFormat& x) { x.wrap = on; });
+}
+
+void Range::setBorders() {
+    m_ws->changeFormat(m_ref, [](CellFormat& x) {
+        x.top = x.bottom = x.left = x.right = Line::Thin;
+    });
+}
+
+void Range::borderAround() {
+    const RangeRef& r = m_ref;
+    m_ws->changeFormat({r.first, {r.first.row, r.last.col}}, [](CellFormat& x) { x.top = Line::Medium; });
+    m_ws->changeFormat({{r.last.row, r.first.col}, r.last}, [](CellFormat& x) { x.bottom = Line::Medium; });
+    m_ws->changeFormat({r.first, {r.last.row, r.first.col}}, [](CellFormat& x) { x.left = Line::Medium; });
+    m_ws->changeFormat({{r.first.row, r.last.col}, r.last}, [](CellFormat& x) { x.right = Line::Medium; });
+}
+
+void Range::merge() { m_ws->merge(m_ref); }
+
+void Range::setColumnWidth(double width) {
+    for (std::size_t c = m_ref.first.col; c <= m_ref.last.col; ++c)
+        m_ws->setColumnWidth(c, width);
+}
+
+void Range::autoFitColumns() { m_ws->autoFitColumns(m_ref); }
+
+void Range::autoFitRows() {
+    // Rows take the height of their font; the engine keeps no custom heights to undo.
+}
+
+void Range::autoFilter() {
+    // On one cell Excel filters the region around it; on a block, the block.
+    if (rows() == 1 && cols() == 1)
+        m_ws->setAutoFilter(m_ws->currentRegion(m_ref.first));
+    else
+        m_ws->setAutoFilter(m_ref);
+}
+
+void Range::deleteShiftUp() { m_ws->deleteShiftUp(m_ref); }
+
+} // namespace tw::sheet

@@ -1,0 +1,162 @@
+#pragma once
+// A worksheet of the in-process workbook engine: cells with Excel's value-entry rules, formats,
+// merges, column widths and the auto filter. Rows and columns count from 1.
+
+#include "common/a1.h"
+#include "common/value.h"
+#include "hosts/sheet/cell_format.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tw::sheet {
+
+class Range;
+
+inline constexpr double kDefaultColumnWidth = 8.43;
+
+class Worksheet final {
+public:
+    explicit Worksheet(std::string name);
+
+    const std::string& name() const noexcept { return m_name; }
+    void setNameUnchecked(std::string name) { m_name = std::move(name); }
+
+    // Values. setValue applies the entry rules (apostrophe, text format, numbers from text);
+    // storeValue keeps the value exactly (for a file being opened).
+    const Value& value(std::size_t row, std::size_t col) const;
+    void setValue(std::size_t row, std::size_t col, const Value& v);
+    void storeValue(std::size_t row, std::size_t col, Value v);
+    // The value as the cell shows it.
+    std::string displayText(std::size_t row, std::size_t col) const;
+
+    // Formats.
+    const CellFormat& format(std::size_t row, std::size_t col) const;
+    void setFormat(std::size_t row, std::size_t col, const CellFormat& f);
+    // Changes the format of every cell of r; whole rows, columns or the sheet stay cheap.
+    void changeFormat(const RangeRef& r, const std::function<void(CellFormat&)>& change);
+
+    // Ranges, as the commands address them.
+    Range range(std::string_view a1);
+    Range range(const RangeRef& r);
+    Range range(std::size_t row1, std::size_t col1, std::size_t row2, std::size_t col2);
+    Range cell(std::size_t row, std::size_t col);
+    Range all();
+
+    // The block from A1-most to the farthest cell with a value or a format; nothing when blank.
+    std::optional<RangeRef> usedRange() const;
+    // The block of filled cells around c, bounded by empty rows and columns.
+    RangeRef currentRegion(CellRef c) const;
+    // End(xlUp) from the sheet's last row: the last filled row of col, 1 when none.
+    std::size_t lastFilledRow(std::size_t col) const;
+    // End(xlDown) from row: the last filled row of the run starting below it.
+    std::size_t endDown(std::size_t row, std::size_t col) const;
+
+    // Deletes the cells of r; the cells below move up (whole rows move when r spans all columns).
+    void deleteShiftUp(const RangeRef& r);
+
+    void merge(const RangeRef& r);
+    const std::vector<RangeRef>& merges() const noexcept { return m_merges; }
+
+    double columnWidth(std::size_t col) const;
+    void setColumnWidth(std::size_t col, double width);
+    const std::map<std::size_t, double>& columnWidths() const noexcept { return m_widths; }
+    // Fits each column of r to the widest text of r in it (a CJK character counts two).
+    void autoFitColumns(const RangeRef& r);
+
+    void setAutoFilter(const RangeRef& r) { m_filter = r; }
+    void clearAutoFilter() { m_filter.reset(); }
+    const std::optional<RangeRef>& autoFilter() const noexcept { return m_filter; }
+
+    // Extent of what is stored: rows and columns that may hold something.
+    std::size_t storedRows() const noexcept { return m_rows.size(); }
+    std::size_t storedCols(std::size_t row) const noexcept {
+        return row <= m_rows.size() ? m_rows[row - 1].size() : 0;
+    }
+    // Formats the writer needs for cells that are not stored.
+    const CellFormat& sheetFormat() const { return m_formats[m_sheetFmt]; }
+    std::optional<CellFormat> columnFormat(std::size_t col) const;
+    std::optional<CellFormat> rowFormat(std::size_t row) const;
+
+    bool changed() const noexcept { return m_changed; }
+    void markSaved() noexcept { m_changed = false; }
+
+private:
+    struct Cell {
+        Value value;
+        std::uint32_t fmt = 0;
+    };
+
+    Cell& cellAt(std::size_t row, std::size_t col); // grows the storage
+    const Cell* find(std::size_t row, std::size_t col) const;
+    std::uint32_t defaultFmt(std::size_t row, std::size_t col) const;
+    std::uint32_t intern(const CellFormat& f);
+
+    std::string m_name;
+    std::vector<std::vector<Cell>> m_rows;
+    std::vector<CellFormat> m_formats;
+    std::unordered_map<CellFormat, std::uint32_t, CellFormatHash> m_formatIds;
+    std::uint32_t m_sheetFmt = 0;
+    std::unordered_map<std::size_t, std::uint32_t> m_colFmt;
+    std::unordered_map<std::size_t, std::uint32_t> m_rowFmt;
+    std::vector<RangeRef> m_merges;
+    std::map<std::size_t, double> m_widths;
+    std::optional<RangeRef> m_filter;
+    bool m_changed = false;
+};
+
+// A block of cells of one sheet, as Excel's Range: a view, cheap to copy.
+class Range final {
+public:
+    Range(Worksheet& ws, RangeRef r) : m_ws(&ws), m_ref(r) {}
+
+    const RangeRef& ref() const noexcept { return m_ref; }
+    std::size_t row() const noexcept { return m_ref.first.row; }
+    std::size_t column() const noexcept { return m_ref.first.col; }
+    std::size_t rows() const noexcept { return m_ref.rows(); }
+    std::size_t cols() const noexcept { return m_ref.cols(); }
+    std::string address() const { return rangeAddress(m_ref); }
+    Worksheet& sheet() const noexcept { return *m_ws; }
+
+    // The top-left value.
+    const Value& value() const;
+    // Every cell's value, rows x columns.
+    Table values() const;
+    // One value into every cell; a Table fills the block of its size from the top-left cell.
+    void setValue(const Value& v);
+    void setValues(const Table& t);
+    // A list into one row from the top-left cell, or into one column with transpose.
+    void setList(const std::vector<Value>& list, bool transpose = false);
+
+    Range resize(std::size_t rows, std::size_t cols) const;
+    Range offset(long rows, long cols) const;
+    Range cell(std::size_t row, std::size_t col) const; // relative, from 1
+    Range entireRow() const;
+    Range entireColumn() const;
+    Range currentRegion() const;
+
+    void setNumberFormat(const std::string& f);
+    void setBold(bool on);
+    void setFontSize(double size);
+    void setFontColor(std::uint32_t color);
+    void setFill(std::uint32_t color);
+    void setWrap(bool on);
+    void setBorders(); // a thin line on every cell edge
+    void borderAround(); // an outline around the block
+    void merge();
+    void setColumnWidth(double width);
+    void autoFitColumns();
+    void autoFitRows();
+    void autoFilter();
+    void deleteShiftUp();
+
+private:
+    Worksheet* m_ws;
+    RangeRef m_ref;
+};
+
+} // namespace tw::sheet

@@ -1,0 +1,12 @@
+#pragma once
+// The line rules of each netlist format: a file's lines in, the components out.
+
+#include "sources/raw_component.h"
+
+namespace tw {
+
+struct TextFile;
+
+ReadResult readProtel99seNetlist(const TextFile& file);
+
+} // namespace tw

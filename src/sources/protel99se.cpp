@@ -1,0 +1,34 @@
+// Protel 99se / Altium Designer netlists: a component is a block opened by a line "[" whose next
+// three lines are designator, footprint and comment.
+
+#include "app/context.h"
+#include "common/text_file.h"
+#include "sources/netlist_formats.h"
+#include "sources/reader_run.h"
+#include "sources/readers.h"
+
+namespace tw {
+
+ReadResult readProtel99seNetlist(const TextFile& file) {
+    ReadResult r;
+    const auto& lines = file.lines;
+    std::size_t i = 0;
+    while (i < lines.size()) {
+        if (lines[i].text != "[") {
+            ++i;
+            continue;
+        }
+        auto field = [&](std::size_t k) { return i + k < lines.size() ? lines[i + k].text : std::string(); };
+        if (i + 3 >= lines.size())
+            r.warnings.push_back("component blocks cut short by the end of the file");
+        r.parts.push_back({field(1), field(2), field(3)});
+        i += 4;
+    }
+    return r;
+}
+
+void Protel99se(Context& ctx) {
+    runFileReader(ctx, {"请选择" + ctx.software + "的net文件", "Files,*.net,所有文件(*.*),*.*", readProtel99seNetlist});
+}
+
+} // namespace tw

@@ -1,0 +1,94 @@
+#include "sources/reader_run.h"
+
+#include "app/context.h"
+#include "common/a1.h"
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "common/text_file.h"
+#include "hosts/dialogs.h"
+#include "hosts/sheet/sheet_app.h"
+
+#include <map>
+
+namespace tw {
+
+void attachSheetHost(Context& ctx) {
+    if (!ctx.excel.running())
+        ctx.excel.start();
+    ctx.state.XlApp = &ctx.excel;
+}
+
+void askPrefixMode(Context& ctx) {
+    const std::string answer = ctx.dialogs.input(question::kPrefixMode,
+                                                 "如果元件序号有前缀[1-9],\n将按前缀分类统计!!!\n默认情况下,不作前缀分类处理!!!",
+                                                 "Tallowin", "");
+    if (const auto n = inputTo16(answer))
+        ctx.state.PrefixMode = *n;
+}
+
+sheet::Workbook& writeRawComponentSheet(Context& ctx, const ReadResult& result) {
+    ToolState& st = ctx.state;
+    const auto& parts = result.parts;
+    const std::size_t n = parts.size();
+    const std::size_t last = n + 1;
+
+    sheet::Workbook& book = ctx.excel.addWorkbook();
+    ctx.excel.visible = true;
+    ctx.readerBook = &book;
+    sheet::Worksheet& ws = book.sheet(2);
+
+    ws.range("A1:E1").setList({"No.", "Comment", "Footprint", "Qty", "Designator"});
+    auto titles = ws.range("A1:E1");
+    titles.setBold(true);
+    titles.setFontColor(sheet::rgb(0, 0, 0));
+    titles.setFill(sheet::rgb(255, 100, 100));
+    const std::size_t formatRows = result.textFormatRows ? result.textFormatRows : last;
+    ws.range(rangeTo("A1", "F", formatRows)).setNumberFormat("@");
+
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t row = i + 2;
+        ws.setValue(row, 1, Value(i + 1));
+        ws.setValue(row, 2, Value(parts[i].comment));
+        ws.setValue(row, 3, Value(parts[i].footprint));
+        ws.setValue(row, 4, Value(1));
+        ws.setValue(row, 5, Value(parts[i].designator));
+    }
+    ws.all().autoFitColumns();
+    ws.all().autoFitRows();
+    auto block = ws.range(rangeTo("A1", "E", last));
+    block.setBorders();
+    block.borderAround();
+
+    st.PartCount = Value(n);
+    st.CurRow = static_cast<long long>(last);
+    st.BomTable = n == 0 ? Value(Table(0, 8)) : Value(ws.range(rangeTo("A2", "H", last)).values());
+    return book;
+}
+
+std::string summariseWarnings(const std::vector<std::string>& warnings) {
+    std::map<std::string, std::size_t> byKind;
+    for (const auto& w : warnings)
+        ++byKind[w];
+    std::string out;
+    for (const auto& [kind, count] : byKind) {
+        if (!out.empty())
+            out += "\n";
+        out += std::to_string(count) + " " + kind;
+    }
+    return out;
+}
+
+void runFileReader(Context& ctx, const FileReader& reader) {
+    attachSheetHost(ctx);
+    const auto path = ctx.dialogs.openFile(question::kNetlist, reader.filter, reader.title);
+    if (!path)
+        throw Cancelled();
+    askPrefixMode(ctx);
+    const TextFile file = readTextFile(*path);
+    const ReadResult result = reader.read(file);
+    writeRawComponentSheet(ctx, result);
+    if (!result.warnings.empty())
+        ctx.dialogs.notify(path->filename().string() + ":\n" + summariseWarnings(result.warnings));
+}
+
+} // namespace tw

@@ -1,0 +1,40 @@
+#pragma once
+// The run every component reader shares: attach to the spreadsheet host, ask for the file,
+// ask the prefix question, read, and lay the parts out as the raw component sheet of a new
+// workbook, leaving XlApp, PrefixMode, PartCount, CurRow and BomTable.
+
+#include "sources/raw_component.h"
+
+#include <functional>
+#include <string>
+
+namespace tw {
+
+struct Context;
+struct TextFile;
+namespace sheet {
+class Workbook;
+}
+
+struct FileReader {
+    std::string title;  // title of the open-file dialogue
+    std::string filter = "Files,*.net,所有文件(*.*),*.*";
+    std::function<ReadResult(const TextFile&)> read;
+};
+
+// The whole run of a netlist reader. A cancelled dialogue ends the command (Cancelled).
+void runFileReader(Context& ctx, const FileReader& reader);
+
+// Attaches to the spreadsheet host, starting it when none runs; stores it in XlApp.
+void attachSheetHost(Context& ctx);
+
+// The prefix-classification question; a number answer goes into PrefixMode.
+void askPrefixMode(Context& ctx);
+
+// Lays parts out on sheet 2 of a new workbook and fills PartCount, CurRow and BomTable.
+sheet::Workbook& writeRawComponentSheet(Context& ctx, const ReadResult& result);
+
+// "3 component blocks cut short by the end of the file": warnings counted by kind.
+std::string summariseWarnings(const std::vector<std::string>& warnings);
+
+} // namespace tw

@@ -1,0 +1,10 @@
+#pragma once
+// The component readers the Create BOM routing calls, with their names of old.
+
+namespace tw {
+
+struct Context;
+
+void Protel99se(Context& ctx); // Protel 99se / Altium Designer netlist
+
+} // namespace tw

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tallowin needs to build, test and run. Safe to run again.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  g++ cmake ninja-build pkg-config git
+  # libraries
+  libxlsxwriter-dev libzip-dev libpugixml-dev qt6-base-dev
+  # tests and benchmark
+  googletest libgtest-dev libbenchmark-dev python3 python3-openpyxl xvfb xauth
+  # Chinese text in the window and the sheets
+  fonts-noto-cjk
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: all packages present"
+  exit 0
+fi
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "install-deps: installed ${missing[*]}"

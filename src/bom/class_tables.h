@@ -1,0 +1,27 @@
+#pragma once
+// The class tables of the prefix classification: ordered classes of designator patterns.
+
+#include <string>
+#include <vector>
+
+namespace tw::bom {
+
+struct ClassDef {
+    std::string name;
+    std::vector<std::string> patterns; // wildcard patterns against the upper-case designator
+};
+
+// Designator letters anywhere in the designator (PrefixMode 0 or below).
+const std::vector<ClassDef>& tableA();
+// Designator letters at the start (PrefixMode 1 or more).
+const std::vector<ClassDef>& tableB();
+// The classes for prefix number i: "Chip-<i>" with "<i>U[0-9]*", and so on.
+std::vector<ClassDef> prefixedTable(int i);
+
+inline constexpr const char* kUnknownClass = "Unknow";
+inline constexpr const char* kTotalClass = "Total:";
+
+// Every class in the order the classification takes them, "Unknow" and "Total:" last.
+std::vector<ClassDef> classOrder(int prefixMode);
+
+} // namespace tw::bom

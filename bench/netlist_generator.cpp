@@ -1,0 +1,70 @@
+#include "netlist_generator.h"
+
+#include <array>
+#include <random>
+#include <vector>
+
+namespace tw::bench {
+namespace {
+
+struct Kind {
+    const char* prefix;
+    int weight; // share on a typical board
+    std::vector<const char*> values;
+    std::vector<const char*> footprints;
+};
+
+// GBK bytes: 电解 (electrolytic), 轻触开关 (tact switch), 模块 (module).
+const std::vector<Kind> kKinds = {
+    {"C", 34, {"100nF", "0.1uF", "10uF", "1uF", "22pF", "4.7nF", "10P", "470uF/16V", "100uF \xB5\xE7\xBD\xE2"},
+     {"0603", "0402", "0805", "C1206", "CAP-ELEC-8X10"}},
+    {"R", 36, {"10K", "4.7K", "1K", "330R", "22\xA6\xB8", "0R", "100K 1%", "5.1K"}, {"0603", "R0402", "0805", "1206"}},
+    {"U", 6, {"STM32F103C8T6", "AMS1117-3.3", "LM358", "74HC595", "W25Q64JV"}, {"LQFP48", "SOT-223", "SOIC-8", "TSSOP-16"}},
+    {"D", 5, {"1N4148", "SS34", "LED RED", "BZT52C5V1"}, {"SOD-123", "SMA", "0603"}},
+    {"L", 3, {"10uH", "4.7uH", "600R@100MHz"}, {"0805", "1210", "0603"}},
+    {"Q", 3, {"AO3401", "2N7002", "S8050"}, {"SOT-23", "SOT-23-3"}},
+    {"J", 3, {"HDR 1X4", "USB-C", "SWD"}, {"HDR-1X4-2.54", "USB-C-16P", "HDR-2X5"}},
+    {"CN", 2, {"DC-005", "FPC-24P"}, {"DC-005", "FPC-24-0.5"}},
+    {"SW", 2, {"\xC7\xE1\xB4\xA5\xBF\xAA\xB9\xD8", "SPDT"}, {"SW-TACT-6X6", "SW-SPDT"}},
+    {"Y", 1, {"8MHz", "32.768kHz", "25MHz"}, {"HC-49S", "FC-135", "3225"}},
+    {"FB", 2, {"600R@100MHz"}, {"0603"}},
+    {"TP", 2, {"TP"}, {"TESTPOINT"}},
+    {"X", 1, {"ESP-12F \xC4\xA3\xBF\xE9"}, {"MODULE-ESP"}},
+};
+
+} // namespace
+
+std::string generateProtel99seNetlist(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<int> weights;
+    for (const auto& k : kKinds)
+        weights.push_back(k.weight);
+    std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+    std::vector<std::size_t> next(kKinds.size(), 1);
+
+    std::string out;
+    out.reserve(n * 40);
+    std::vector<std::string> designators;
+    designators.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t k = pick(rng);
+        const Kind& kind = kKinds[k];
+        const std::string d = kind.prefix + std::to_string(next[k]++);
+        out += "[\r\n" + d + "\r\n";
+        out += kind.footprints[rng() % kind.footprints.size()];
+        out += "\r\n";
+        out += kind.values[rng() % kind.values.size()];
+        out += "\r\n\r\n\r\n\r\n]\r\n";
+        designators.push_back(d);
+    }
+    // A net section as the writer leaves it: pins of every part on a few nets.
+    for (std::size_t i = 0; i < designators.size(); i += 8) {
+        out += "(\r\nNET" + std::to_string(i / 8) + "\r\n";
+        for (std::size_t j = i; j < std::min(i + 8, designators.size()); ++j)
+            out += designators[j] + "-" + std::to_string(1 + j % 2) + "\r\n";
+        out += ")\r\n";
+    }
+    return out;
+}
+
+} // namespace tw::bench

@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -66,7 +67,18 @@ std::string readBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw Error(path.string() + ": cannot open: " + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+    } else if (size < 0) { // not seekable (a pipe): read it as a stream
+        in.clear();
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     if (in.bad())
         throw Error(path.string() + ": cannot read: " + std::strerror(errno));
     return bytes;
@@ -124,6 +136,7 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
     if (f.encoding == Encoding::Gb18030)
         cv = std::make_unique<Iconv>("UTF-8", "GB18030");
 
+    f.lines.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
     std::size_t i = 0;
     while (i < body.size()) {
         std::size_t j = i;
@@ -135,7 +148,10 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
             const bool crlf = body[j] == '\r' && j + 1 < body.size() && body[j + 1] == '\n';
             line.end = crlf ? "\r\n" : std::string(1, body[j]);
         }
-        if (cv)
+        // ASCII reads the same in GB18030: only lines with other bytes go through iconv.
+        const bool ascii = std::all_of(line.raw.begin(), line.raw.end(),
+                                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+        if (cv && !ascii)
             cv->convert(line.raw, line.text, "\xEF\xBF\xBD");
         else
             line.text = line.raw;

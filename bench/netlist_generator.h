@@ -1,0 +1,13 @@
+#pragma once
+// Protel 99se netlists of any size with the designator, value and footprint mix of real boards.
+
+#include <cstddef>
+#include <string>
+
+namespace tw::bench {
+
+// n component blocks and a net section, CR LF line ends, some GBK comments as Chinese boards have.
+// The same n and seed give the same bytes.
+std::string generateProtel99seNetlist(std::size_t n, unsigned seed = 1);
+
+} // namespace tw::bench

@@ -1,0 +1,163 @@
+#include "common/errors.h"
+#include "hosts/sheet/sheet_app.h"
+
+#include <gtest/gtest.h>
+
+namespace tw::sheet {
+namespace {
+
+TEST(ValueEntry, FollowsExcel) {
+    struct Case {
+        const char* name;
+        Value in;
+        bool textFormat;
+        Value stored;
+    };
+    const Case cases[] = {
+        {"apostrophe marks text", Value("'104"), false, Value("104")},
+        {"apostrophe in a text cell", Value("'104"), true, Value("104")},
+        {"lone apostrophe", Value("'"), false, Value()},
+        {"text cell keeps zero", Value("0603"), true, Value("0603")},
+        {"general cell makes number", Value("0603"), false, Value(603.0)},
+        {"decimal", Value("12.500"), false, Value(12.5)},
+        {"spaces around", Value(" 7 "), false, Value(7.0)},
+        {"exponent", Value("1E3"), false, Value(1000.0)},
+        {"percent stays text", Value("10%"), false, Value("10%")},
+        {"thousands stay text", Value("1,000"), false, Value("1,000")},
+        {"date stays text", Value("2026/12/22"), false, Value("2026/12/22")},
+        {"value with unit", Value("10K"), false, Value("10K")},
+        {"number into text cell", Value(1), true, Value("1")},
+        {"negative into text cell", Value(-12.5), true, Value("-12.5")},
+        {"15 digits", Value(0.1 + 0.2), true, Value("0.3")},
+        {"number stays number", Value(3), false, Value(3.0)},
+        {"truth value", Value(true), false, Value(true)},
+        {"empty text empties", Value(""), false, Value()},
+    };
+    for (const auto& c : cases) {
+        Worksheet ws("S");
+        if (c.textFormat)
+            ws.range("A1").setNumberFormat("@");
+        ws.setValue(1, 1, c.in);
+        EXPECT_EQ(ws.value(1, 1), c.stored) << c.name;
+    }
+}
+
+TEST(Worksheet, WholeSheetAndColumnFormatsReachUnstoredCells) {
+    Worksheet ws("S");
+    ws.setValue(3, 2, Value("x"));
+    ws.all().setFontSize(9);
+    ws.range("C1").entireColumn().setNumberFormat("@");
+    EXPECT_EQ(ws.format(3, 2).fontSize, 9);
+    EXPECT_EQ(ws.format(500000, 9000).fontSize, 9);
+    ws.setValue(900000, 3, Value("0603")); // a cell written later takes its column's format
+    EXPECT_EQ(ws.value(900000, 3), Value("0603"));
+    EXPECT_EQ(ws.format(900000, 3).fontSize, 9);
+    EXPECT_EQ(ws.storedRows(), 900000u);
+}
+
+TEST(Worksheet, BlocksReadAndWrite) {
+    Worksheet ws("S");
+    Table t(2, 3);
+    t(1, 1) = Value("a");
+    t(2, 3) = Value(5);
+    ws.range("B2").resize(2, 3).setValues(t);
+    EXPECT_EQ(ws.value(3, 4), Value(5.0));
+    const Table back = ws.range("B2:D3").values();
+    EXPECT_EQ(back(1, 1), Value("a"));
+    EXPECT_TRUE(back(1, 2).isEmpty());
+    ws.range("A1").setList({Value("x"), Value("y")}, true);
+    EXPECT_EQ(ws.value(2, 1), Value("y"));
+    EXPECT_EQ(ws.range("B2").offset(1, 2).address(), "D3");
+    EXPECT_THROW(ws.range("A1").offset(-1, 0), HostError);
+}
+
+TEST(Worksheet, UsedRangeRegionAndEnds) {
+    Worksheet ws("S");
+    EXPECT_FALSE(ws.usedRange());
+    for (std::size_t r = 1; r <= 4; ++r)
+        for (std::size_t c = 1; c <= 3; ++c)
+            ws.setValue(r, c, Value("v"));
+    ws.setValue(5, 4, Value("diagonal")); // a diagonal neighbour joins the region
+    ws.setValue(8, 1, Value("apart"));
+    EXPECT_EQ(ws.currentRegion({2, 2}), (RangeRef{{1, 1}, {5, 4}}));
+    EXPECT_EQ(ws.usedRange(), (RangeRef{{1, 1}, {8, 4}}));
+    EXPECT_EQ(ws.lastFilledRow(1), 8u);
+    EXPECT_EQ(ws.lastFilledRow(9), 1u);
+    EXPECT_EQ(ws.endDown(1, 1), 4u);
+    EXPECT_EQ(ws.endDown(4, 1), 8u);
+}
+
+TEST(Worksheet, DeleteShiftsCellsUp) {
+    Worksheet ws("S");
+    for (std::size_t r = 1; r <= 5; ++r)
+        ws.setValue(r, 1, Value(static_cast<int>(r)));
+    ws.setValue(5, 2, Value("b5"));
+    ws.range("A2:A3").deleteShiftUp(); // cells only: column B stays
+    EXPECT_EQ(ws.value(2, 1), Value(4.0));
+    EXPECT_TRUE(ws.value(4, 1).isEmpty());
+    EXPECT_EQ(ws.value(5, 2), Value("b5"));
+    ws.range("A1").entireRow().deleteShiftUp(); // whole rows
+    EXPECT_EQ(ws.value(1, 1), Value(4.0));
+    EXPECT_EQ(ws.value(4, 2), Value("b5"));
+}
+
+TEST(Worksheet, MergeKeepsTheTopLeftValue) {
+    Worksheet ws("S");
+    ws.setValue(1, 1, Value("keep"));
+    ws.setValue(1, 2, Value("lost"));
+    ws.range("A1:C1").merge();
+    ws.range("B1:D1").merge(); // overlaps: replaces the first
+    ASSERT_EQ(ws.merges().size(), 1u);
+    EXPECT_EQ(ws.merges()[0], (RangeRef{{1, 2}, {1, 4}}));
+    EXPECT_EQ(ws.value(1, 1), Value("keep"));
+    EXPECT_TRUE(ws.value(1, 2).isEmpty());
+}
+
+TEST(Worksheet, AutoFitCountsCjkTwice) {
+    Worksheet ws("S");
+    ws.setValue(1, 1, Value("ABCD"));
+    ws.setValue(2, 2, Value("电源模块"));
+    ws.setValue(3, 2, Value("x"));
+    ws.all().autoFitColumns();
+    EXPECT_NEAR(ws.columnWidth(1), 4.71, 0.01);
+    EXPECT_NEAR(ws.columnWidth(2), 8.71, 0.01);
+    EXPECT_EQ(ws.columnWidth(3), kDefaultColumnWidth); // empty column keeps its width
+}
+
+TEST(Worksheet, BordersAndOutline) {
+    Worksheet ws("S");
+    auto block = ws.range("A1:B2");
+    block.setBorders();
+    block.borderAround();
+    EXPECT_EQ(ws.format(1, 1).top, Line::Medium);
+    EXPECT_EQ(ws.format(1, 1).bottom, Line::Thin);
+    EXPECT_EQ(ws.format(2, 2).right, Line::Medium);
+    EXPECT_EQ(ws.format(2, 1).right, Line::Thin);
+}
+
+TEST(Workbook, SheetsAsExcelHasThem) {
+    SheetApp app;
+    Workbook& book = app.addWorkbook();
+    EXPECT_EQ(book.name(), "Book1");
+    ASSERT_EQ(book.sheetCount(), 3u);
+    EXPECT_EQ(book.sheet(3).name(), "Sheet3");
+    Worksheet& added = book.addSheet(1);
+    EXPECT_EQ(added.name(), "Sheet4");
+    EXPECT_EQ(&book.activeSheet(), &added);
+    EXPECT_EQ(&book.sheet("sheet2"), &book.sheet(3)); // names compare without case
+    book.renameSheet(1, "BOM Report");
+    EXPECT_THROW(book.renameSheet(2, "bom report"), HostError);
+    EXPECT_THROW(book.renameSheet(2, "a/b"), HostError);
+    EXPECT_THROW(book.renameSheet(2, std::string(32, 'x')), HostError);
+    book.deleteSheet(1);
+    EXPECT_EQ(book.sheetCount(), 3u);
+    EXPECT_THROW(book.sheet(4), HostError);
+    EXPECT_TRUE(book.unsaved());
+    book.markSaved();
+    EXPECT_FALSE(book.unsaved());
+    book.sheet(1).setValue(1, 1, Value(1));
+    EXPECT_TRUE(book.unsaved());
+}
+
+} // namespace
+} // namespace tw::sheet

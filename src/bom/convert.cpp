@@ -2,6 +2,7 @@
 #include "bom/bom_build.h"
 #include "bom/bom_report.h"
 #include "bom/change_report.h"
+#include "bom/convert_steps.h"
 #include "bom/value_rules.h"
 #include "common/a1.h"
 #include "common/errors.h"
@@ -10,7 +11,7 @@
 
 #include <algorithm>
 
-namespace tw {
+namespace tw::bom {
 namespace {
 
 constexpr std::size_t kBomCols = 8;
@@ -32,52 +33,71 @@ Table& bomTableOf(ToolState& st) {
     return t;
 }
 
-void normaliseRows(Table& bom, std::size_t rows) {
+std::size_t partCountOf(const ToolState& st) {
+    return st.PartCount.isNumber() && st.PartCount.number() > 0 ? static_cast<std::size_t>(st.PartCount.number())
+                                                                 : 0;
+}
+
+std::size_t lastRowOf(const ToolState& st) { return static_cast<std::size_t>(std::max<long long>(st.CurRow, 1)); }
+
+} // namespace
+
+void checkBomWorkbook(Context& ctx) {
+    if (!ctx.readerBook)
+        throw Error("没有可生成BOM的工作簿");
+    const sheet::Workbook& book = *ctx.readerBook;
+    if (book.sheetCount() < 3)
+        throw HostError(book.name() + ": 生成BOM需要3张工作表, 只有" + std::to_string(book.sheetCount()) + "张");
+}
+
+void normaliseBom(Context& ctx) {
+    Table& bom = bomTableOf(ctx.state);
+    const std::size_t rows = std::min(partCountOf(ctx.state), bom.rows());
     for (std::size_t r = 1; r <= rows; ++r) {
         bom(r, kVChangeCol) = Value(std::string());
         bom(r, kDChangeCol) = Value(std::string());
         if (const Value& decal = bom(r, 3); decal.isText())
-            if (auto next = bom::normaliseDecal(decal.text())) {
+            if (auto next = normaliseDecal(decal.text())) {
                 bom(r, 3) = Value(std::move(*next));
                 bom(r, kDChangeCol) = Value("Yes");
             }
         if (const Value& value = bom(r, 2); value.isText())
-            if (auto next = bom::normaliseValue(value.text(), bom(r, 5).toText())) {
+            if (auto next = normaliseValue(value.text(), bom(r, 5).toText())) {
                 bom(r, 2) = Value(std::move(*next));
                 bom(r, kVChangeCol) = Value("Yes");
             }
     }
 }
 
-} // namespace
+void writeChangeSheets(Context& ctx) {
+    const std::size_t lastRow = lastRowOf(ctx.state);
+    writeChangeReport(ctx.readerBook->sheet(3), bomTableOf(ctx.state), lastRow);
+    ctx.readerBook->sheet(1).range(rangeTo("A1", "E", lastRow)).setNumberFormat("@");
+}
 
-void 转换(Context& ctx) {
-    if (!ctx.readerBook)
-        throw Error("没有可生成BOM的工作簿");
+void finishBomWorkbook(Context& ctx) {
     sheet::Workbook& book = *ctx.readerBook;
-    if (book.sheetCount() < 3)
-        throw HostError(book.name() + ": 生成BOM需要3张工作表, 只有" + std::to_string(book.sheetCount()) + "张");
-    ToolState& st = ctx.state;
-    Table& bom = bomTableOf(st);
-    const std::size_t partCount =
-        st.PartCount.isNumber() && st.PartCount.number() > 0 ? static_cast<std::size_t>(st.PartCount.number()) : 0;
-    normaliseRows(bom, std::min(partCount, bom.rows()));
-
-    const std::size_t lastRow = static_cast<std::size_t>(std::max<long long>(st.CurRow, 1));
-    bom::writeChangeReport(book.sheet(3), bom, lastRow);
-    book.sheet(1).range(rangeTo("A1", "E", lastRow)).setNumberFormat("@");
-
-    分类统计(ctx);
-    st.BomTable = Value();
-
+    ctx.state.BomTable = Value();
     book.renameSheet(1, "BOM Report");
     book.renameSheet(2, "List Report");
     book.renameSheet(3, "Change Report");
-    bom::formatBomReport(book.sheet(1));
+    formatBomReport(book.sheet(1));
     ctx.excel.enableEvents = false;
     book.activate(1);
     ctx.excel.screenUpdating = true;
-    st.XlApp = nullptr;
+    ctx.state.XlApp = nullptr;
+}
+
+} // namespace tw::bom
+
+namespace tw {
+
+void 转换(Context& ctx) {
+    bom::checkBomWorkbook(ctx);
+    bom::normaliseBom(ctx);
+    bom::writeChangeSheets(ctx);
+    分类统计(ctx);
+    bom::finishBomWorkbook(ctx);
 }
 
 } // namespace tw

@@ -14,7 +14,8 @@ void writeChangeReport(sheet::Worksheet& ws, const Table& bom, std::size_t lastR
     for (std::size_t r = 1; r <= bom.rows(); ++r)
         for (std::size_t c = 1; c <= cols; ++c)
             ws.setValue(r + 1, c, bom(r, c));
-    ws.range("A1:H1").setList({"No.", "Value", "PartDecal", "Qty", "RefDes", "Part Type", "V-Change", "D-Change"});
+    ws.range("A1:H1").setList(
+        {"No.", "Value", "PartDecal", "Qty", "RefDes", "Part Type", "V-Change", "D-Change"});
     auto titles = ws.range("A1:H1");
     titles.setBold(true);
     titles.setFontSize(15);

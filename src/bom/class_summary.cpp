@@ -15,7 +15,8 @@ sheet::Worksheet& reportSheet(Context& ctx) {
     return ctx.readerBook->sheet(1);
 }
 
-void summariseClass(Context& ctx, ClassRun& run, const std::string& FenLei, const std::vector<std::string>& Like1) {
+void summariseClass(Context& ctx, ClassRun& run, const std::string& FenLei,
+                    const std::vector<std::string>& Like1) {
     ToolState& st = ctx.state;
     sheet::Worksheet& ws = reportSheet(ctx);
     if (!st.WorkTable.isArray())

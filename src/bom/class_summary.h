@@ -25,6 +25,7 @@ struct ClassRun {
 sheet::Worksheet& reportSheet(Context& ctx);
 
 // LeiChuli within a run: WorkTable, GroupTable, ClassDict and TotalQty as LeiChuli leaves them.
-void summariseClass(Context& ctx, ClassRun& run, const std::string& FenLei, const std::vector<std::string>& Like1);
+void summariseClass(Context& ctx, ClassRun& run, const std::string& FenLei,
+                    const std::vector<std::string>& Like1);
 
 } // namespace tw::bom

@@ -76,7 +76,8 @@ std::vector<ClassDef> classOrder(int prefixMode) {
     std::vector<ClassDef> order = prefixMode <= 0 ? tableA() : tableB();
     for (int i = 1; i <= prefixMode; ++i) {
         auto round = prefixedTable(i);
-        order.insert(order.end(), std::make_move_iterator(round.begin()), std::make_move_iterator(round.end()));
+        order.insert(order.end(), std::make_move_iterator(round.begin()),
+                     std::make_move_iterator(round.end()));
     }
     order.push_back({kUnknownClass, {"?*"}});
     order.push_back({kTotalClass, {}});

@@ -34,11 +34,14 @@ Table& bomTableOf(ToolState& st) {
 }
 
 std::size_t partCountOf(const ToolState& st) {
-    return st.PartCount.isNumber() && st.PartCount.number() > 0 ? static_cast<std::size_t>(st.PartCount.number())
-                                                                 : 0;
+    return st.PartCount.isNumber() && st.PartCount.number() > 0
+               ? static_cast<std::size_t>(st.PartCount.number())
+               : 0;
 }
 
-std::size_t lastRowOf(const ToolState& st) { return static_cast<std::size_t>(std::max<long long>(st.CurRow, 1)); }
+std::size_t lastRowOf(const ToolState& st) {
+    return static_cast<std::size_t>(std::max<long long>(st.CurRow, 1));
+}
 
 } // namespace
 
@@ -47,7 +50,8 @@ void checkBomWorkbook(Context& ctx) {
         throw Error("没有可生成BOM的工作簿");
     const sheet::Workbook& book = *ctx.readerBook;
     if (book.sheetCount() < 3)
-        throw HostError(book.name() + ": 生成BOM需要3张工作表, 只有" + std::to_string(book.sheetCount()) + "张");
+        throw HostError(book.name() + ": 生成BOM需要3张工作表, 只有" + std::to_string(book.sheetCount()) +
+                        "张");
 }
 
 void normaliseBom(Context& ctx) {

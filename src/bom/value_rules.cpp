@@ -8,7 +8,9 @@
 namespace tw::bom {
 namespace {
 
-bool startsWithDigit(std::string_view v) { return !v.empty() && v.front() >= '0' && v.front() <= '9'; }
+bool startsWithDigit(std::string_view v) {
+    return !v.empty() && v.front() >= '0' && v.front() <= '9';
+}
 
 // Bytes of the UTF-8 character that starts with lead; a stray byte counts as one character.
 std::size_t charLength(unsigned char lead) {
@@ -35,7 +37,8 @@ std::optional<std::size_t> lastUpperOccurrence(std::string_view v, char32_t lett
     return found;
 }
 
-std::optional<std::string> applyRule(const ValueRule& rule, const std::string& v, std::string_view designator) {
+std::optional<std::string> applyRule(const ValueRule& rule, const std::string& v,
+                                     std::string_view designator) {
     if (!startsWithDigit(v))
         return std::nullopt;
     const auto at = lastUpperOccurrence(v, rule.letter.front());
@@ -88,7 +91,8 @@ std::optional<std::string> normaliseValue(std::string_view value, std::string_vi
 std::optional<std::string> capacitorCode(double head, double scale) {
     const std::string x = formatNumber(head * scale);
     // A fraction or an exponent would put its point or letter into the code.
-    if (x.empty() || x.front() == '0' || !std::all_of(x.begin(), x.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (x.empty() || x.front() == '0' ||
+        !std::all_of(x.begin(), x.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
     const std::size_t firstZero = x.find('0');
     if (firstZero == std::string::npos)

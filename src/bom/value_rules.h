@@ -33,7 +33,7 @@ enum class ValueAction {
 struct ValueRule {
     std::u32string_view letter;
     ValueAction action;
-    double scale = 0;   // picofarads / 10 per unit of the head
+    double scale = 0; // picofarads / 10 per unit of the head
     double maxHead = 0;
 };
 

@@ -2,9 +2,9 @@
 #include "bom/bom_report.h"
 #include "bom/grouping.h"
 
+#include "cells_text.h"
 #include "hosts/sheet/workbook.h"
 #include "support/test_support.h"
-#include "cells_text.h"
 
 #include <gtest/gtest.h>
 
@@ -146,8 +146,8 @@ TEST_F(ClassSummary, WholeClassificationWithTotal) {
 }
 
 TEST_F(ClassSummary, PrefixRoundsInOrder) {
-    h.state.BomTable = Value(workTable({{"A", "", "1", "3R1"}, {"B", "", "1", "1U1"}, {"C", "", "1", "U9"},
-                                        {"D", "", "1", "4C1"}}));
+    h.state.BomTable = Value(workTable(
+        {{"A", "", "1", "3R1"}, {"B", "", "1", "1U1"}, {"C", "", "1", "U9"}, {"D", "", "1", "4C1"}}));
     h.state.PartCount = Value(4);
     h.state.PrefixMode = 3;
     分类统计(h.ctx);

@@ -1,9 +1,9 @@
 #include "app/routing.h"
 #include "bom/bom_build.h"
+#include "cells_text.h"
 #include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "support/test_support.h"
-#include "cells_text.h"
 
 #include <gtest/gtest.h>
 
@@ -104,8 +104,8 @@ TEST_F(CreateBom, BuildsTheThreeSheetsOfTheReadersWorkbook) {
     EXPECT_EQ(row(changes, 1, 1, 8),
               R"("No." "Value" "PartDecal" "Qty" "RefDes" "Part Type" "V-Change" "D-Change")");
     for (std::size_t i = 1; i <= kChanges.size(); ++i) {
-        const std::string got = row(changes, i + 1, 5, 5) + " " + row(changes, i + 1, 2, 3) + " " +
-                                row(changes, i + 1, 7, 8);
+        const std::string got =
+            row(changes, i + 1, 5, 5) + " " + row(changes, i + 1, 2, 3) + " " + row(changes, i + 1, 7, 8);
         EXPECT_EQ(got, kChanges[i - 1]) << "row " << i + 1;
     }
     EXPECT_EQ(changes.value(12, 1), Value("11"));
@@ -167,8 +167,10 @@ TEST_F(CreateBom, WorkbookWithoutThreeSheetsIsRefusedBeforeAnyChange) {
 }
 
 // Lines of the saved workbook as openpyxl reads it, through tests/bom/workbook_cells.py.
-std::vector<std::string> openpyxlLines(const std::filesystem::path& xlsx, const std::vector<std::string>& sheets) {
-    std::vector<std::string> args = {std::string(TALLOWIN_TEST_DATA) + "/../bom/workbook_cells.py", xlsx.string()};
+std::vector<std::string> openpyxlLines(const std::filesystem::path& xlsx,
+                                       const std::vector<std::string>& sheets) {
+    std::vector<std::string> args = {std::string(TALLOWIN_TEST_DATA) + "/../bom/workbook_cells.py",
+                                     xlsx.string()};
     args.insert(args.end(), sheets.begin(), sheets.end());
     const auto r = test::runProcess("/usr/bin/python3", args);
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -188,8 +190,8 @@ TEST(CreateBomCli, SavedWorkbookAsOpenpyxlReadsIt) {
         GTEST_SKIP() << "no /usr/bin/python3";
     test::ScratchDir dir;
     const auto out = dir.file("out.xlsx");
-    const auto cli = test::runProcess(TALLOWIN_CLI, {"create-bom", "--software", "Protel99se", "--netlist", kBoard,
-                                                     "--prefix-mode", "0", "-o", out.string()});
+    const auto cli = test::runProcess(TALLOWIN_CLI, {"create-bom", "--software", "Protel99se", "--netlist",
+                                                     kBoard, "--prefix-mode", "0", "-o", out.string()});
     if (cli.out.find("not built yet") != std::string::npos)
         GTEST_SKIP() << "the xlsx writer is not built yet";
     ASSERT_EQ(cli.exitCode, 0) << cli.out;
@@ -221,14 +223,15 @@ TEST(CreateBomCli, SavedWorkbookAsOpenpyxlReadsIt) {
             report.push_back(l);
     EXPECT_EQ(report, want);
 
-    for (const char* line : {R"(Change Report!G4 "Yes")", R"(Change Report!H4 "Yes")", R"(Change Report!B4 "104")",
-                             R"(Change Report!G11 "Yes")", R"(Change Report!C12 "1206")", R"(Change Report!A2 "1")",
-                             R"(List Report!C5 "0603")"})
+    for (const char* line :
+         {R"(Change Report!G4 "Yes")", R"(Change Report!H4 "Yes")", R"(Change Report!B4 "104")",
+          R"(Change Report!G11 "Yes")", R"(Change Report!C12 "1206")", R"(Change Report!A2 "1")",
+          R"(List Report!C5 "0603")"})
         EXPECT_TRUE(contains(lines, line)) << line;
     for (const char* absent : {"Change Report!G2 ", "Change Report!H10 "})
-        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
-                                 [&](const std::string& l) { return l.rfind(absent, 0) == 0; }))
-            << absent;
+        EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(absent, 0) == 0;
+        })) << absent;
 }
 
 } // namespace

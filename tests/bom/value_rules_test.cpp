@@ -17,9 +17,15 @@ struct DecalCase {
 
 TEST(DecalRules, EveryRowAndTheUnchanged) {
     const std::vector<DecalCase> cases = {
-        {"R0603", "O603", true},      {"C0805_HD", "O805", true}, {"SMD1206", "1206", true},
-        {"3216-18", "3216", true},    {"R0402", "O402", true},    {"O603", "O603", false},
-        {"SOT-23", "SOT-23", false},  {"1206", "1206", true},     {"r0603", "O603", true},
+        {"R0603", "O603", true},
+        {"C0805_HD", "O805", true},
+        {"SMD1206", "1206", true},
+        {"3216-18", "3216", true},
+        {"R0402", "O402", true},
+        {"O603", "O603", false},
+        {"SOT-23", "SOT-23", false},
+        {"1206", "1206", true},
+        {"r0603", "O603", true},
         {"0402_0603", "O603", true}, // the first rule in table order wins, not the first in the text
         {"", "", false},
     };
@@ -83,9 +89,9 @@ TEST(CapacitorCode, ExamplesAndFailures) {
         const char* code; // "" when it cannot be formed
     };
     const std::vector<Case> cases = {
-        {0.1, 1e5, "104"}, {0.22, 1e5, "224"}, {1, 1e5, "105"},  {100, 1e2, "104"},
-        {4.7, 1e2, "472"}, {1, 1e2, "102"},    {1.5, 1e2, "152"}, {1.23, 1e2, ""},
-        {0.00047, 1e5, ""}, {0, 1e5, ""},      {0.5, 1, ""},      {2.2205, 1e2, ""},
+        {0.1, 1e5, "104"},  {0.22, 1e5, "224"}, {1, 1e5, "105"},   {100, 1e2, "104"},
+        {4.7, 1e2, "472"},  {1, 1e2, "102"},    {1.5, 1e2, "152"}, {1.23, 1e2, ""},
+        {0.00047, 1e5, ""}, {0, 1e5, ""},       {0.5, 1, ""},      {2.2205, 1e2, ""},
     };
     for (const auto& c : cases) {
         const auto got = capacitorCode(c.head, c.scale);

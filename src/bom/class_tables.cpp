@@ -72,9 +72,11 @@ std::vector<ClassDef> prefixedTable(int i) {
     return t;
 }
 
-std::vector<ClassDef> classOrder(int prefixMode) {
+std::vector<ClassDef> classOrder(int prefixMode, const std::function<bool(int)>& hasRound) {
     std::vector<ClassDef> order = prefixMode <= 0 ? tableA() : tableB();
     for (int i = 1; i <= prefixMode; ++i) {
+        if (hasRound && !hasRound(i))
+            continue;
         auto round = prefixedTable(i);
         order.insert(order.end(), std::make_move_iterator(round.begin()),
                      std::make_move_iterator(round.end()));

@@ -1,6 +1,7 @@
 #pragma once
 // The class tables of the prefix classification: ordered classes of designator patterns.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ std::vector<ClassDef> prefixedTable(int i);
 inline constexpr const char* kUnknownClass = "Unknow";
 inline constexpr const char* kTotalClass = "Total:";
 
-// Every class in the order the classification takes them, "Unknow" and "Total:" last.
-std::vector<ClassDef> classOrder(int prefixMode);
+// Every class in the order the classification takes them, "Unknow" and "Total:" last. A prefix
+// round i for which hasRound(i) is false is left out (its classes could take no part).
+std::vector<ClassDef> classOrder(int prefixMode, const std::function<bool(int)>& hasRound = {});
 
 } // namespace tw::bom

@@ -27,7 +27,9 @@ void 分类统计(Context& ctx) {
 
     st.ClassDict = std::make_shared<Dictionary>();
     bom::ClassRun run{bom::PendingParts(st.WorkTable.table()), ws.lastFilledRow(1) + 1};
-    for (const bom::ClassDef& c : bom::classOrder(st.PrefixMode))
+    const auto prefixes = run.pending.digitPrefixes();
+    const auto hasRound = [&prefixes](int i) { return prefixes.count(std::to_string(i)) != 0; };
+    for (const bom::ClassDef& c : bom::classOrder(st.PrefixMode, hasRound))
         bom::summariseClass(ctx, run, c.name, c.patterns);
 
     st.ClassDict.reset();

@@ -28,6 +28,16 @@ PendingParts::PendingParts(const Table& work) {
     }
 }
 
+std::set<std::string> PendingParts::digitPrefixes() const {
+    std::set<std::string> out;
+    for (const Part& p : m_parts) {
+        const std::size_t n = p.upper.find_first_not_of("0123456789");
+        if (n > 0 && n != std::string::npos)
+            out.insert(p.upper.substr(0, n));
+    }
+    return out;
+}
+
 ClassParts PendingParts::take(Table& work, const std::vector<std::string>& patterns, Dictionary& keys) {
     ClassParts out;
     keys.removeAll();

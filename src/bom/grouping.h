@@ -3,6 +3,7 @@
 
 #include "common/value.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     ClassParts take(Table& work, const std::vector<std::string>& patterns, Dictionary& keys);
 
     std::size_t size() const noexcept { return m_parts.size(); }
+    // The runs of digits that pending designators begin with, where a non-digit follows: a
+    // prefixed class can take only designators whose run is its prefix number.
+    std::set<std::string> digitPrefixes() const;
 
 private:
     struct Part {

@@ -146,14 +146,29 @@ TEST_F(ClassSummary, WholeClassificationWithTotal) {
 }
 
 TEST_F(ClassSummary, PrefixRoundsInOrder) {
-    h.state.BomTable = Value(workTable(
-        {{"A", "", "1", "3R1"}, {"B", "", "1", "1U1"}, {"C", "", "1", "U9"}, {"D", "", "1", "4C1"}}));
-    h.state.PartCount = Value(4);
-    h.state.PrefixMode = 3;
-    分类统计(h.ctx);
-    const std::vector<const char*> want = {"Chip", "Chip-1", "Resister-3", "Unknow", "Total:"};
-    for (std::size_t i = 0; i < want.size(); ++i)
-        EXPECT_EQ(sheet().value(2 + 2 * i, 1), Value(want[i])) << i;
+    h.state.BomTable = Value(workTable({{"A", "", "1", "3R1"},
+                                        {"B", "", "1", "1U1"},
+                                        {"C", "", "1", "U9"},
+                                        {"D", "", "1", "4C1"},
+                                        {"E", "", "1", "12U1"},
+                                        {"F", "", "1", "012U1"}}));
+    h.state.PartCount = Value(6);
+    for (const std::int16_t mode : {3, 12}) {
+        SCOPED_TRACE(mode);
+        sheet().deleteShiftUp(*parseRange("A2:E100"));
+        h.state.PrefixMode = mode;
+        分类统计(h.ctx);
+        // 4C1 only falls to a round of its own; 12U1 to round 12, not round 1; 012U1 to none.
+        const std::vector<std::string> want =
+            mode == 3 ? std::vector<std::string>{"Chip", "Chip-1", "Resister-3", "Unknow", "Total:"}
+                      : std::vector<std::string>{"Chip",    "Chip-1", "Resister-3", "Capacitor-4",
+                                                 "Chip-12", "Unknow", "Total:"};
+        std::vector<std::string> got;
+        for (std::size_t r = 2; !sheet().value(r, 1).isEmpty(); ++r)
+            if (sheet().format(r, 1).bold)
+                got.push_back(sheet().value(r, 1).toText());
+        EXPECT_EQ(got, want);
+    }
 }
 
 } // namespace

@@ -169,7 +169,7 @@ TEST_F(CreateBom, WorkbookWithoutThreeSheetsIsRefusedBeforeAnyChange) {
 // Lines of the saved workbook as openpyxl reads it, through tests/bom/workbook_cells.py.
 std::vector<std::string> openpyxlLines(const std::filesystem::path& xlsx,
                                        const std::vector<std::string>& sheets) {
-    std::vector<std::string> args = {std::string(TALLOWIN_TEST_DATA) + "/../bom/workbook_cells.py",
+    std::vector<std::string> args = {std::string(TALLOWIN_TESTS_DIR) + "/bom/workbook_cells.py",
                                      xlsx.string()};
     args.insert(args.end(), sheets.begin(), sheets.end());
     const auto r = test::runProcess("/usr/bin/python3", args);
@@ -192,8 +192,6 @@ TEST(CreateBomCli, SavedWorkbookAsOpenpyxlReadsIt) {
     const auto out = dir.file("out.xlsx");
     const auto cli = test::runProcess(TALLOWIN_CLI, {"create-bom", "--software", "Protel99se", "--netlist",
                                                      kBoard, "--prefix-mode", "0", "-o", out.string()});
-    if (cli.out.find("not built yet") != std::string::npos)
-        GTEST_SKIP() << "the xlsx writer is not built yet";
     ASSERT_EQ(cli.exitCode, 0) << cli.out;
 
     const auto lines = openpyxlLines(out, {"BOM Report", "Change Report", "List Report"});

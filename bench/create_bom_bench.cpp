@@ -19,14 +19,9 @@ namespace tw::bench {
 // Referenced from bench_steps.cpp's list of runs.
 void runCreateBom(const Input& input) {
     ReadResult parsed;
-    const double read = timeIt([&] { parsed = readProtel99seNetlist(readTextFile(input.file)); });
-
-    ToolState state;
-    sheet::SheetApp excel;
-    ScriptedDialogs dialogs;
-    FixedPlatform platform(input.folder);
-    Context ctx(state, excel, dialogs, platform);
-    excel.start();
+    const double read = timeRead(input, parsed);
+    Session session(input);
+    Context& ctx = session.ctx;
     // The steps of 转换 one by one, in its order.
     const double raw = timeIt([&] { writeRawComponentSheet(ctx, parsed); });
     const double normalise = timeIt([&] {

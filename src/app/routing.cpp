@@ -44,7 +44,7 @@ Status createBom(Context& ctx) {
         {{"Mentor.dll"}, nullptr},
         {{"Pcad.dll"}, nullptr},
         {{"Pads2k.dll"}, nullptr},
-        {{"Protel2.dll"}, nullptr},
+        {{"Protel2.dll"}, &Protel},
     };
     for (const Row& row : rows) {
         for (const auto& t : row.texts) {

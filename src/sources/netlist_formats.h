@@ -8,5 +8,6 @@ namespace tw {
 struct TextFile;
 
 ReadResult readProtel99seNetlist(const TextFile& file);
+ReadResult readProtel2Netlist(const TextFile& file);   // OrCAD Protel2 "DESIGNATOR" blocks
 
 } // namespace tw

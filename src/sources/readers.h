@@ -6,5 +6,6 @@ namespace tw {
 struct Context;
 
 void Protel99se(Context& ctx); // Protel 99se / Altium Designer netlist
+void Protel(Context& ctx);     // OrCAD Protel2 netlist
 
 } // namespace tw

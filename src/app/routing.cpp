@@ -40,7 +40,7 @@ Status createBom(Context& ctx) {
         {{"Logic"}, nullptr},
         {{"Layout"}, nullptr},
         {{"Protel99se", "Altium Designer"}, &Protel99se},
-        {{"Allegro.dll"}, nullptr},
+        {{"Allegro.dll"}, &Allegro},
         {{"Mentor.dll"}, nullptr},
         {{"Pcad.dll"}, nullptr},
         {{"Pads2k.dll"}, nullptr},

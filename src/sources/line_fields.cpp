@@ -35,17 +35,6 @@ std::size_t firstPosition(std::string_view line, char c) noexcept {
     return i == std::string_view::npos ? 0 : i + 1;
 }
 
-std::size_t lastPosition(std::string_view line, char c) noexcept {
-    const std::size_t i = line.rfind(c);
-    return i == std::string_view::npos ? 0 : i + 1;
-}
-
-std::string_view textAt(std::string_view line, std::size_t start, long long length) noexcept {
-    if (length < 1 || start < 1 || start > line.size())
-        return {};
-    return line.substr(start - 1, static_cast<std::size_t>(length));
-}
-
 std::string_view textBeforeFirstSpace(std::string_view line) noexcept {
     const std::size_t i = firstBlank(line);
     return i == std::string_view::npos ? std::string_view() : line.substr(0, i);

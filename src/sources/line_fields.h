@@ -16,11 +16,8 @@ bool isBlankLine(std::string_view line) noexcept; // empty or blanks only
 std::string_view trimBlanks(std::string_view line) noexcept;
 std::string_view trimTrailingBlanks(std::string_view line) noexcept;
 
-// 1-based position of the first / last c, 0 when there is none.
+// 1-based position of the first c, 0 when there is none.
 std::size_t firstPosition(std::string_view line, char c) noexcept;
-std::size_t lastPosition(std::string_view line, char c) noexcept;
-// length characters from the 1-based start, cut at the end of the line; empty for length < 1.
-std::string_view textAt(std::string_view line, std::size_t start, long long length) noexcept;
 
 std::string_view textBeforeFirstSpace(std::string_view line) noexcept; // empty when no blank
 std::string_view textAfterLastSpace(std::string_view line) noexcept;   // the whole line when no blank

@@ -9,5 +9,6 @@ struct TextFile;
 
 ReadResult readProtel99seNetlist(const TextFile& file);
 ReadResult readProtel2Netlist(const TextFile& file);   // OrCAD Protel2 "DESIGNATOR" blocks
+ReadResult readAllegroNetlist(const TextFile& file);   // OrCAD Allegro "$PACKAGES" lines
 
 } // namespace tw

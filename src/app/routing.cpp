@@ -41,7 +41,7 @@ Status createBom(Context& ctx) {
         {{"Layout"}, nullptr},
         {{"Protel99se", "Altium Designer"}, &Protel99se},
         {{"Allegro.dll"}, &Allegro},
-        {{"Mentor.dll"}, nullptr},
+        {{"Mentor.dll"}, &Mentor},
         {{"Pcad.dll"}, nullptr},
         {{"Pads2k.dll"}, nullptr},
         {{"Protel2.dll"}, &Protel},

@@ -8,5 +8,6 @@ struct Context;
 void Protel99se(Context& ctx); // Protel 99se / Altium Designer netlist
 void Protel(Context& ctx);     // OrCAD Protel2 netlist
 void Allegro(Context& ctx);    // OrCAD Allegro netlist
+void Mentor(Context& ctx);     // OrCAD Mentor EE component file
 
 } // namespace tw

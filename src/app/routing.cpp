@@ -42,7 +42,7 @@ Status createBom(Context& ctx) {
         {{"Protel99se", "Altium Designer"}, &Protel99se},
         {{"Allegro.dll"}, &Allegro},
         {{"Mentor.dll"}, &Mentor},
-        {{"Pcad.dll"}, nullptr},
+        {{"Pcad.dll"}, &PCAD},
         {{"Pads2k.dll"}, nullptr},
         {{"Protel2.dll"}, &Protel},
     };

@@ -11,5 +11,6 @@ ReadResult readProtel99seNetlist(const TextFile& file);
 ReadResult readProtel2Netlist(const TextFile& file);   // OrCAD Protel2 "DESIGNATOR" blocks
 ReadResult readAllegroNetlist(const TextFile& file);   // OrCAD Allegro "$PACKAGES" lines
 ReadResult readMentorComponents(const TextFile& file); // OrCAD Mentor EE .CMP lines
+ReadResult readPcadNetlist(const TextFile& file);      // OrCAD PCAD "{I" lines
 
 } // namespace tw

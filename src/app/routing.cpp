@@ -43,7 +43,7 @@ Status createBom(Context& ctx) {
         {{"Allegro.dll"}, &Allegro},
         {{"Mentor.dll"}, &Mentor},
         {{"Pcad.dll"}, &PCAD},
-        {{"Pads2k.dll"}, nullptr},
+        {{"Pads2k.dll"}, &pads2k},
         {{"Protel2.dll"}, &Protel},
     };
     for (const Row& row : rows) {

@@ -10,5 +10,6 @@ void Protel(Context& ctx);     // OrCAD Protel2 netlist
 void Allegro(Context& ctx);    // OrCAD Allegro netlist
 void Mentor(Context& ctx);     // OrCAD Mentor EE component file
 void PCAD(Context& ctx);       // OrCAD PCAD netlist
+void pads2k(Context& ctx);     // OrCAD PADS 2000 .asc netlist
 
 } // namespace tw

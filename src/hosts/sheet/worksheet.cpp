@@ -202,6 +202,15 @@ std::optional<CellFormat> Worksheet::rowFormat(std::size_t row) const {
     return m_formats[it->second];
 }
 
+std::vector<std::size_t> Worksheet::formattedRows() const {
+    std::vector<std::size_t> rows;
+    rows.reserve(m_rowFmt.size());
+    for (const auto& [row, id] : m_rowFmt)
+        rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 Range Worksheet::range(std::string_view a1) {
     const auto r = parseRange(a1);
     if (!r)
@@ -367,6 +376,11 @@ void Worksheet::merge(const RangeRef& r) {
         for (std::size_t c = r.first.col; c <= r.last.col; ++c)
             if ((row != r.first.row || c != r.first.col) && find(row, c))
                 cellAt(row, c).value = Value();
+}
+
+void Worksheet::storeMerge(const RangeRef& r) {
+    m_merges.push_back(r);
+    m_changed = true;
 }
 
 double Worksheet::columnWidth(std::size_t col) const {

@@ -60,6 +60,8 @@ public:
     void deleteShiftUp(const RangeRef& r);
 
     void merge(const RangeRef& r);
+    // Keeps a merge as a file records it, without Excel's rules (for a file being opened).
+    void storeMerge(const RangeRef& r);
     const std::vector<RangeRef>& merges() const noexcept { return m_merges; }
 
     double columnWidth(std::size_t col) const;
@@ -81,6 +83,8 @@ public:
     const CellFormat& sheetFormat() const { return m_formats[m_sheetFmt]; }
     std::optional<CellFormat> columnFormat(std::size_t col) const;
     std::optional<CellFormat> rowFormat(std::size_t row) const;
+    // The rows that have a whole-row format, ascending.
+    std::vector<std::size_t> formattedRows() const;
 
     bool changed() const noexcept { return m_changed; }
     void markSaved() noexcept { m_changed = false; }

@@ -5,10 +5,6 @@
 
 namespace tw::sheet {
 
-void saveXlsx(const Workbook&, const std::filesystem::path& path) {
-    throw Error(path.string() + ": saving workbooks is not built yet");
-}
-
 std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path) {
     throw Error(path.string() + ": opening workbooks is not built yet");
 }

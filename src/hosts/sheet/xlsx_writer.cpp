@@ -1,0 +1,285 @@
+#include "hosts/sheet/xlsx.h"
+
+#include "common/a1.h"
+#include "common/errors.h"
+#include "common/utf8.h"
+#include "hosts/sheet/workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace tw::sheet {
+namespace {
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* wb) const noexcept { lxw_workbook_free(wb); }
+};
+using WorkbookPtr = std::unique_ptr<lxw_workbook, WorkbookCloser>;
+
+// Excel's longest number format; libxlsxwriter would cut a longer one silently.
+constexpr std::size_t kMaxNumberFormat = LXW_FORMAT_FIELD_LEN - 1;
+
+lxw_color_t toLxwColor(std::uint32_t packed) {
+    const lxw_color_t r = packed & 0xFF, g = (packed >> 8) & 0xFF, b = (packed >> 16) & 0xFF;
+    const lxw_color_t c = (r << 16) | (g << 8) | b;
+    // libxlsxwriter reads 0 as "no colour".
+    return c == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : c;
+}
+
+uint8_t toLxwLine(Line l) {
+    switch (l) {
+    case Line::None:
+        return LXW_BORDER_NONE;
+    case Line::Thin:
+        return LXW_BORDER_THIN;
+    case Line::Medium:
+        return LXW_BORDER_MEDIUM;
+    }
+    return LXW_BORDER_NONE;
+}
+
+// A text as Excel stores it: a literal "_xHHHH_" gets its underscore escaped, or a reader would
+// take it for an escaped character.
+std::string escapeForXlsx(const std::string& s) {
+    if (s.find("_x") == std::string::npos)
+        return s;
+    auto isHex = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    };
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const bool escaped = s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && isHex(s[i + 2]) &&
+                             isHex(s[i + 3]) && isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_';
+        out += escaped ? "_x005F_" : std::string(1, s[i]);
+    }
+    return out;
+}
+
+class Writer final {
+public:
+    Writer(const Workbook& book, std::filesystem::path target, const std::filesystem::path& tmp)
+        : m_book(book), m_target(std::move(target)) {
+        lxw_workbook_options options{};
+        m_wb.reset(workbook_new_opt(tmp.c_str(), &options));
+        if (!m_wb)
+            fail("out of memory");
+        m_plain = workbook_add_format(m_wb.get());
+    }
+
+    void writeAll() {
+        for (std::size_t i = 1; i <= m_book.sheetCount(); ++i)
+            writeSheet(m_book.sheet(i), i == m_book.activeIndex());
+    }
+
+    void close() {
+        const lxw_error err = workbook_close(m_wb.release());
+        if (err != LXW_NO_ERROR)
+            fail(lxw_strerror(err));
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& why) const {
+        throw Error(m_target.string() + ": cannot save: " + why);
+    }
+
+    [[noreturn]] void failCell(const Worksheet& ws, std::size_t row, std::size_t col,
+                               const std::string& why) const {
+        fail("sheet \"" + ws.name() + "\", cell " + cellAddress({row, col}) + ": " + why);
+    }
+
+    void check(lxw_error err, const Worksheet& ws, std::size_t row, std::size_t col) const {
+        if (err != LXW_NO_ERROR)
+            failCell(ws, row, col, lxw_strerror(err));
+    }
+
+    // One lxw_format per distinct CellFormat.
+    lxw_format* lxwFormat(const CellFormat& f) {
+        if (f == CellFormat{})
+            return m_plain;
+        if (const auto it = m_formats.find(f); it != m_formats.end())
+            return it->second;
+        if (f.numberFormat.size() > kMaxNumberFormat)
+            fail("the number format \"" + f.numberFormat + "\" is longer than " +
+                 std::to_string(kMaxNumberFormat) + " characters");
+        lxw_format* x = workbook_add_format(m_wb.get());
+        if (!x)
+            fail("out of memory");
+        if (f.numberFormat == "@")
+            format_set_num_format_index(x, 49);
+        else if (f.numberFormat != "General")
+            format_set_num_format(x, f.numberFormat.c_str());
+        if (f.bold)
+            format_set_bold(x);
+        if (f.fontSize != 11)
+            format_set_font_size(x, f.fontSize);
+        if (f.fontColor != 0)
+            format_set_font_color(x, toLxwColor(f.fontColor));
+        if (f.fill) {
+            format_set_pattern(x, LXW_PATTERN_SOLID);
+            format_set_bg_color(x, toLxwColor(*f.fill));
+        }
+        if (f.wrap)
+            format_set_text_wrap(x);
+        format_set_top(x, toLxwLine(f.top));
+        format_set_bottom(x, toLxwLine(f.bottom));
+        format_set_left(x, toLxwLine(f.left));
+        format_set_right(x, toLxwLine(f.right));
+        m_formats.emplace(f, x);
+        return x;
+    }
+
+    // The same, keyed by where the sheet keeps the format: most cells share a few.
+    lxw_format* cellFormat(const CellFormat& f) {
+        if (&f == m_lastKey)
+            return m_lastFormat;
+        auto [it, added] = m_byAddress.try_emplace(&f, nullptr);
+        if (added)
+            it->second = lxwFormat(f);
+        m_lastKey = &f;
+        m_lastFormat = it->second;
+        return it->second;
+    }
+
+    lxw_format* optionalFormat(const std::optional<CellFormat>& f) {
+        return f ? lxwFormat(*f) : nullptr;
+    }
+
+    void writeSheet(const Worksheet& ws, bool active) {
+        m_byAddress.clear();
+        m_lastKey = nullptr;
+        const std::string name = ws.name();
+        if (const lxw_error err = workbook_validate_sheet_name(m_wb.get(), name.c_str()))
+            fail("sheet \"" + name + "\": " + lxw_strerror(err));
+        lxw_worksheet* sh = workbook_add_worksheet(m_wb.get(), name.c_str());
+        if (!sh)
+            fail("sheet \"" + name + "\": cannot be added");
+        if (active)
+            worksheet_activate(sh);
+
+        lxw_format* const sheetDefault = lxwFormat(ws.sheetFormat());
+        std::vector<lxw_format*> colDefault(kMaxCols + 1, sheetDefault);
+        writeColumns(ws, sh, colDefault);
+        for (const std::size_t row : ws.formattedRows())
+            check(worksheet_set_row(sh, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT,
+                                    optionalFormat(ws.rowFormat(row))),
+                  ws, row, 1);
+
+        // Merges first: libxlsxwriter writes into the merged cells, the values below overwrite.
+        for (const RangeRef& m : ws.merges())
+            check(worksheet_merge_range(sh, static_cast<lxw_row_t>(m.first.row - 1),
+                                        static_cast<lxw_col_t>(m.first.col - 1),
+                                        static_cast<lxw_row_t>(m.last.row - 1),
+                                        static_cast<lxw_col_t>(m.last.col - 1), "", nullptr),
+                  ws, m.first.row, m.first.col);
+
+        for (std::size_t row = 1; row <= ws.storedRows(); ++row) {
+            const auto rowFmt = ws.rowFormat(row);
+            lxw_format* const rowDefault = rowFmt ? lxwFormat(*rowFmt) : nullptr;
+            const std::size_t cols = ws.storedCols(row);
+            for (std::size_t col = 1; col <= cols; ++col)
+                writeCell(ws, sh, row, col, rowDefault ? rowDefault : colDefault[col]);
+        }
+
+        if (const auto& f = ws.autoFilter())
+            check(worksheet_autofilter(sh, static_cast<lxw_row_t>(f->first.row - 1),
+                                       static_cast<lxw_col_t>(f->first.col - 1),
+                                       static_cast<lxw_row_t>(f->last.row - 1),
+                                       static_cast<lxw_col_t>(f->last.col - 1)),
+                  ws, f->first.row, f->first.col);
+    }
+
+    // Widths and whole-column formats, as runs of equal columns.
+    void writeColumns(const Worksheet& ws, lxw_worksheet* sh, std::vector<lxw_format*>& colDefault) {
+        std::vector<double> widths(kMaxCols + 1, kDefaultColumnWidth);
+        for (const auto& [col, w] : ws.columnWidths())
+            if (col >= 1 && col <= kMaxCols)
+                widths[col] = w;
+        for (std::size_t col = 1; col <= kMaxCols; ++col)
+            if (const auto f = ws.columnFormat(col))
+                colDefault[col] = lxwFormat(*f);
+        std::size_t start = 1;
+        for (std::size_t col = 2; col <= kMaxCols + 1; ++col) {
+            if (col <= kMaxCols && widths[col] == widths[start] && colDefault[col] == colDefault[start])
+                continue;
+            if (widths[start] != kDefaultColumnWidth || colDefault[start] != m_plain)
+                check(worksheet_set_column(sh, static_cast<lxw_col_t>(start - 1),
+                                           static_cast<lxw_col_t>(col - 2), widths[start],
+                                           colDefault[start] == m_plain ? nullptr : colDefault[start]),
+                      ws, 1, start);
+            start = col;
+        }
+    }
+
+    void writeCell(const Worksheet& ws, lxw_worksheet* sh, std::size_t row, std::size_t col,
+                   lxw_format* positionDefault) {
+        const Value& v = ws.value(row, col);
+        lxw_format* const fmt = cellFormat(ws.format(row, col));
+        const auto r = static_cast<lxw_row_t>(row - 1);
+        const auto c = static_cast<lxw_col_t>(col - 1);
+        switch (v.kind()) {
+        case Value::Kind::Empty:
+            // A blank cell is written only to keep a format its row or column would not give it.
+            if (fmt != positionDefault)
+                check(worksheet_write_blank(sh, r, c, fmt), ws, row, col);
+            return;
+        case Value::Kind::Number:
+            if (!std::isfinite(v.number()))
+                failCell(ws, row, col, "the number " + v.toText() + " cannot be stored in a workbook");
+            check(worksheet_write_number(sh, r, c, v.number(), fmt), ws, row, col);
+            return;
+        case Value::Kind::Bool:
+            check(worksheet_write_boolean(sh, r, c, v.boolean() ? 1 : 0, fmt), ws, row, col);
+            return;
+        case Value::Kind::Text: {
+            const std::string& s = v.text();
+            if (s.find('\0') != std::string::npos || !isValidUtf8(s))
+                failCell(ws, row, col, "the text is not valid UTF-8");
+            check(worksheet_write_string(sh, r, c, escapeForXlsx(s).c_str(), fmt), ws, row, col);
+            return;
+        }
+        case Value::Kind::Array:
+            failCell(ws, row, col, "a table cannot be stored in one cell");
+        }
+    }
+
+    const Workbook& m_book;
+    std::filesystem::path m_target;
+    WorkbookPtr m_wb;
+    lxw_format* m_plain = nullptr;
+    std::unordered_map<CellFormat, lxw_format*, CellFormatHash> m_formats;
+    std::unordered_map<const CellFormat*, lxw_format*> m_byAddress;
+    const CellFormat* m_lastKey = nullptr;
+    lxw_format* m_lastFormat = nullptr;
+};
+
+} // namespace
+
+void saveXlsx(const Workbook& book, const std::filesystem::path& path) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        throw Error(path.string() + ": cannot save: the folder " + folder.string() + " does not exist");
+    if (std::filesystem::is_directory(path, ec))
+        throw Error(path.string() + ": cannot save: a folder has that name");
+    auto tmp = path;
+    tmp += ".tallowin-tmp";
+    try {
+        Writer w(book, path, tmp);
+        w.writeAll();
+        w.close();
+    } catch (...) {
+        std::filesystem::remove(tmp, ec);
+        throw;
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        throw Error(path.string() + ": cannot save: " + ec.message());
+    }
+}
+
+} // namespace tw::sheet

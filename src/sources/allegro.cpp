@@ -33,8 +33,8 @@ bool continues(std::string_view line) {
 
 ReadResult readAllegroNetlist(const TextFile& file) {
     const auto& lines = file.lines;
-    const bool hasPackages =
-        std::any_of(lines.begin(), lines.end(), [](const TextLine& l) { return contains(l.text, "$PACKAGES"); });
+    const bool hasPackages = std::any_of(lines.begin(), lines.end(),
+                                         [](const TextLine& l) { return contains(l.text, "$PACKAGES"); });
     ReadResult r;
     bool inPackages = !hasPackages; // without the section line, the file starts with its package lines
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -84,7 +84,8 @@ ReadResult readAllegroNetlist(const TextFile& file) {
 }
 
 void Allegro(Context& ctx) {
-    runFileReader(ctx, {"请选择由Orcad产生的Allegro格式net文件", "Files,*.net,所有文件(*.*),*.*", readAllegroNetlist});
+    runFileReader(
+        ctx, {"请选择由Orcad产生的Allegro格式net文件", "Files,*.net,所有文件(*.*),*.*", readAllegroNetlist});
 }
 
 } // namespace tw

@@ -5,18 +5,26 @@ namespace {
 
 constexpr std::string_view kBlanks = " \t";
 
-std::size_t firstBlank(std::string_view s) noexcept { return s.find_first_of(kBlanks); }
-std::size_t lastBlank(std::string_view s) noexcept { return s.find_last_of(kBlanks); }
+std::size_t firstBlank(std::string_view s) noexcept {
+    return s.find_first_of(kBlanks);
+}
+std::size_t lastBlank(std::string_view s) noexcept {
+    return s.find_last_of(kBlanks);
+}
 
 } // namespace
 
-bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+bool isBlank(char c) noexcept {
+    return c == ' ' || c == '\t';
+}
 
 bool contains(std::string_view line, std::string_view what) noexcept {
     return line.find(what) != std::string_view::npos;
 }
 
-bool isBlankLine(std::string_view line) noexcept { return trimBlanks(line).empty(); }
+bool isBlankLine(std::string_view line) noexcept {
+    return trimBlanks(line).empty();
+}
 
 std::string_view trimBlanks(std::string_view line) noexcept {
     const std::size_t b = line.find_first_not_of(kBlanks);

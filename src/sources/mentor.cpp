@@ -22,7 +22,8 @@ ReadResult readMentorComponents(const TextFile& file) {
         // comma stood at the end; else the value would repeat the designator.
         const bool hasComma = contains(line, ",");
         const std::string fields = std::string(line) + (hasComma ? "" : ",");
-        RawComponent p{std::string(textBeforeFirstSpace(fields)), std::string(textFromLastSpaceToFirstComma(fields)),
+        RawComponent p{std::string(textBeforeFirstSpace(fields)),
+                       std::string(textFromLastSpaceToFirstComma(fields)),
                        std::string(textAfterLastComma(fields))};
         if (!hasComma)
             r.warnings.push_back("component lines without a comma, value left empty");
@@ -34,7 +35,8 @@ ReadResult readMentorComponents(const TextFile& file) {
 }
 
 void Mentor(Context& ctx) {
-    runFileReader(ctx, {"请选择由Orcad产生的Mentor EE格式CMP文件", "Files,*.CMP,所有文件(*.*),*.*", readMentorComponents});
+    runFileReader(ctx, {"请选择由Orcad产生的Mentor EE格式CMP文件", "Files,*.CMP,所有文件(*.*),*.*",
+                        readMentorComponents});
 }
 
 } // namespace tw

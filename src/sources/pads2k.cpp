@@ -14,8 +14,8 @@ namespace tw {
 
 ReadResult readPads2kNetlist(const TextFile& file) {
     const auto& lines = file.lines;
-    const auto partHeading =
-        std::find_if(lines.begin(), lines.end(), [](const TextLine& l) { return contains(l.text, "*PART*"); });
+    const auto partHeading = std::find_if(lines.begin(), lines.end(),
+                                          [](const TextLine& l) { return contains(l.text, "*PART*"); });
     // Writers put headings and a blank line before "*PART*", and may put one after it too.
     const bool headed = partHeading != lines.end();
     auto it = headed ? partHeading + 1 : lines.begin();
@@ -33,7 +33,8 @@ ReadResult readPads2kNetlist(const TextFile& file) {
         // comma stood at the end; else the value would repeat the designator.
         const bool hasComma = contains(line, ",");
         const std::string fields = std::string(line) + (hasComma ? "" : ",");
-        RawComponent p{std::string(textBeforeFirstSpace(fields)), std::string(textFromLastSpaceToFirstComma(fields)),
+        RawComponent p{std::string(textBeforeFirstSpace(fields)),
+                       std::string(textFromLastSpaceToFirstComma(fields)),
                        std::string(textAfterFirstComma(fields))};
         if (!hasComma)
             r.warnings.push_back("part lines without a comma, value left empty");
@@ -45,7 +46,8 @@ ReadResult readPads2kNetlist(const TextFile& file) {
 }
 
 void pads2k(Context& ctx) {
-    runFileReader(ctx, {"请选择Orcad产生的pads格式的asc文件", "Files,*.asc,所有文件(*.*),*.*", readPads2kNetlist});
+    runFileReader(ctx,
+                  {"请选择Orcad产生的pads格式的asc文件", "Files,*.asc,所有文件(*.*),*.*", readPads2kNetlist});
 }
 
 } // namespace tw

@@ -46,7 +46,8 @@ void addBlock(ReadResult& r, const Block& b) {
 
 ReadResult readProtel2Netlist(const TextFile& file) {
     const auto& lines = file.lines;
-    const auto netStart = std::find_if(lines.begin(), lines.end(), [](const TextLine& l) { return l.text == "("; });
+    const auto netStart =
+        std::find_if(lines.begin(), lines.end(), [](const TextLine& l) { return l.text == "("; });
     const auto counted = static_cast<std::size_t>(netStart - lines.begin());
 
     ReadResult r;
@@ -82,7 +83,8 @@ ReadResult readProtel2Netlist(const TextFile& file) {
 }
 
 void Protel(Context& ctx) {
-    runFileReader(ctx, {"请选择由Orcad产生的Protel2格式net文件", "Files,*.net,所有文件(*.*),*.*", readProtel2Netlist});
+    runFileReader(
+        ctx, {"请选择由Orcad产生的Protel2格式net文件", "Files,*.net,所有文件(*.*),*.*", readProtel2Netlist});
 }
 
 } // namespace tw

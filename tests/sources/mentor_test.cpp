@@ -24,7 +24,8 @@ TEST(MentorLines, ComponentLines) {
         {"tabs separate as spaces do", "R2\tRES\t0603,1K\n", {{"R2", "0603", "1K"}}},
         {"surrounding spaces removed", "  R3 RES 0603,2K  \n", {{"R3", "0603", "2K"}}},
         {"headings skipped", "# Mentor\n#\tRef Part\nR1 RES 0603,10K\n", {{"R1", "0603", "10K"}}},
-        {"a hash and a space skip a component line", "R1 RES 0603,10K # spare\nR2 RES 0603,1K\n",
+        {"a hash and a space skip a component line",
+         "R1 RES 0603,10K # spare\nR2 RES 0603,1K\n",
          {{"R2", "0603", "1K"}}},
         {"a hash without a space is data", "TP#1 PAD,X\n", {{"TP#1", "PAD", "X"}}},
         {"a blank line after the headings ends the reading", "# Mentor\n\nR1 RES 0603,10K\n", {}},
@@ -44,12 +45,13 @@ TEST(MentorLines, LostDetailsAreReported) {
 }
 
 TEST(MentorRun, FixtureGivesOneRowPerComponent) {
-    test::ReaderRun run("Mentor.dll", std::filesystem::path(TALLOWIN_TEST_DATA) / "mentor_headings_parts_blank_end.cmp");
+    test::ReaderRun run("Mentor.dll",
+                        std::filesystem::path(TALLOWIN_TEST_DATA) / "mentor_headings_parts_blank_end.cmp");
     ASSERT_EQ(run.status, Status::Done);
-    EXPECT_EQ(run.sheetRows(), (Rows{{"R1", "0603", "10K"},
-                                     {"C7", "0805", "100nF"},
-                                     {"U3", "SOIC8", ""},
-                                     {"J1,HDR", "", "HDR 2X5"}}));
+    EXPECT_EQ(
+        run.sheetRows(),
+        (Rows{
+            {"R1", "0603", "10K"}, {"C7", "0805", "100nF"}, {"U3", "SOIC8", ""}, {"J1,HDR", "", "HDR 2X5"}}));
     const auto& open = run.h.dialogs.shown().front();
     EXPECT_EQ(open.text, "请选择由Orcad产生的Mentor EE格式CMP文件");
     EXPECT_EQ(run.h.state.PartCount, Value(4));

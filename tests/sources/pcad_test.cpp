@@ -28,7 +28,8 @@ TEST(PcadLines, ComponentLines) {
         {"tabs separate as spaces do", "{I\t0603,10K.PRT\tR1\n", {{"R1", "0603", "10K"}}},
         {"mentioned inside other text", "note {I 0603,10K.PRT R1\n", {{"R1", "0603", "10K"}}},
         {"other lines, empty ones too, are passed over",
-         "{COMPONENT ORCAD.PCB\n\n{I 0603,10K.PRT R1\n{CN\n1 N00012\n}\n\n{i 0603.PRT R9\n{I 0805,1uF.PRT C1\n}\n",
+         "{COMPONENT ORCAD.PCB\n\n{I 0603,10K.PRT R1\n{CN\n1 N00012\n}\n\n{i 0603.PRT R9\n{I 0805,1uF.PRT "
+         "C1\n}\n",
          {{"R1", "0603", "10K"}, {"C1", "0805", "1uF"}}},
     };
     for (const auto& c : cases)

@@ -42,29 +42,36 @@ TEST(Protel2Lines, BlocksFoundByTheirKeywords) {
     const Rows three{{"R1", "0603", "10K"}, {"C1", "0805", "100nF"}, {"U1", "SOIC8", "LM358"}};
     const Case cases[] = {
         {"three 58-line blocks",
-         kHeading + block58("R1", "0603", "10K") + block58("C1", "0805", "100nF") + block58("U1", "SOIC8", "LM358") +
-             kNets,
+         kHeading + block58("R1", "0603", "10K") + block58("C1", "0805", "100nF") +
+             block58("U1", "SOIC8", "LM358") + kNets,
          three},
         {"three 10-line blocks",
-         kHeading + block10("R1", "0603", "10K") + block10("C1", "0805", "100nF") + block10("U1", "SOIC8", "LM358"),
+         kHeading + block10("R1", "0603", "10K") + block10("C1", "0805", "100nF") +
+             block10("U1", "SOIC8", "LM358"),
          three},
         {"one heading line more",
-         kHeading + std::string("extra heading\r\n") + block58("R1", "0603", "10K") + block58("C1", "0805", "100nF") +
-             block58("U1", "SOIC8", "LM358"),
+         kHeading + std::string("extra heading\r\n") + block58("R1", "0603", "10K") +
+             block58("C1", "0805", "100nF") + block58("U1", "SOIC8", "LM358"),
          three},
         {"DESIGNATOR with a space is no keyword",
          kHeading + block58("R1", "0603", "10K", "DESIGNATOR ") + block58("C1", "0805", "100nF"),
          {{"C1", "0805", "100nF"}}},
         {"the net section ends the reading",
-         kHeading + block10("R1", "0603", "10K") + "(\r\n" + block10("C1", "0805", "100nF"), {{"R1", "0603", "10K"}}},
-        {"keywords in another order, empty value, spaces kept",
-         "[\nPARTTYPE\n\nFOOTPRINT\n 0603 \nDESIGNATOR\nR7\n]\n", {{"R7", " 0603 ", ""}}},
-        {"a value that reads like a keyword stays a value",
-         "[\nDESIGNATOR\nR1\nPARTTYPE\nFOOTPRINT\nFOOTPRINT\n0402\n]\n", {{"R1", "0402", "FOOTPRINT"}}},
-        {"a keyword just before the end of its block", "[\nDESIGNATOR\nR1\nFOOTPRINT\n]\n", {{"R1", "", ""}}},
-        {"lines outside blocks are passed over", "DESIGNATOR\nR9\n" + block10("R1", "0603", "10K"),
+         kHeading + block10("R1", "0603", "10K") + "(\r\n" + block10("C1", "0805", "100nF"),
          {{"R1", "0603", "10K"}}},
-        {"block cut short by the end of the file", "[\nDESIGNATOR\nR1\nFOOTPRINT\n0603", {{"R1", "0603", ""}}},
+        {"keywords in another order, empty value, spaces kept",
+         "[\nPARTTYPE\n\nFOOTPRINT\n 0603 \nDESIGNATOR\nR7\n]\n",
+         {{"R7", " 0603 ", ""}}},
+        {"a value that reads like a keyword stays a value",
+         "[\nDESIGNATOR\nR1\nPARTTYPE\nFOOTPRINT\nFOOTPRINT\n0402\n]\n",
+         {{"R1", "0402", "FOOTPRINT"}}},
+        {"a keyword just before the end of its block", "[\nDESIGNATOR\nR1\nFOOTPRINT\n]\n", {{"R1", "", ""}}},
+        {"lines outside blocks are passed over",
+         "DESIGNATOR\nR9\n" + block10("R1", "0603", "10K"),
+         {{"R1", "0603", "10K"}}},
+        {"block cut short by the end of the file",
+         "[\nDESIGNATOR\nR1\nFOOTPRINT\n0603",
+         {{"R1", "0603", ""}}},
         {"empty file", "", {}},
     };
     for (const auto& c : cases)
@@ -72,8 +79,10 @@ TEST(Protel2Lines, BlocksFoundByTheirKeywords) {
 }
 
 TEST(Protel2Lines, LostDetailsAreReported) {
-    const auto r = readProtel2Netlist(textFromBytes(
-        block58("R1", "0603", "10K", "DESIGNATOR ") + "[\nDESIGNATOR\nC1\n]\n[\nDESIGNATOR\nC2\nPARTTYPE\n1n\n", "t.net"));
+    const auto r =
+        readProtel2Netlist(textFromBytes(block58("R1", "0603", "10K", "DESIGNATOR ") +
+                                             "[\nDESIGNATOR\nC1\n]\n[\nDESIGNATOR\nC2\nPARTTYPE\n1n\n",
+                                         "t.net"));
     EXPECT_EQ(r.parts.size(), 2u);
     const std::vector<std::string> kinds{
         "component blocks without a \"DESIGNATOR\" line skipped",
@@ -112,7 +121,9 @@ TEST(Protel2Samples, OneRowPerComponent) {
                        {
                            {"lepton_JD-protelII.out",
                             11,
-                            {{1, {"A1", "unknown", "model"}}, {2, {"Cm", "unknown", "20p"}}, {11, {"X1", "unknown", "LVD"}}}},
+                            {{1, {"A1", "unknown", "model"}},
+                             {2, {"Cm", "unknown", "20p"}},
+                             {11, {"X1", "unknown", "LVD"}}}},
                            {"lepton_SlottedOpamps-protelII.out", 1, {{1, {"U1", "unknown", "LM324"}}}},
                            {"lepton_TwoStageAmp-protelII.out",
                             23,
@@ -121,7 +132,9 @@ TEST(Protel2Samples, OneRowPerComponent) {
                              {23, {"Vinput", "none", "DC 1.6V AC 10MV SIN(0 1MV 1KHZ)"}}}},
                            {"lepton_powersupply-protelII.out",
                             12,
-                            {{2, {"C2", "unknown", "0.1uF"}}, {5, {"CONN1", "unknown", "MAINS_CONNECTOR"}}, {12, {"U2", "unknown", "LM317"}}}},
+                            {{2, {"C2", "unknown", "0.1uF"}},
+                             {5, {"CONN1", "unknown", "MAINS_CONNECTOR"}},
+                             {12, {"U2", "unknown", "LM317"}}}},
                        });
 }
 

@@ -17,7 +17,9 @@ Rows rowsOf(const ReadResult& r) {
     return out;
 }
 
-Rows rowsOf(LineRules read, std::string_view bytes) { return rowsOf(read(textFromBytes(bytes, "t.net"))); }
+Rows rowsOf(LineRules read, std::string_view bytes) {
+    return rowsOf(read(textFromBytes(bytes, "t.net")));
+}
 
 std::vector<std::filesystem::path> sampleFiles(const std::string& folder) {
     std::vector<std::filesystem::path> out;

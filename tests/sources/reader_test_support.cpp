@@ -61,6 +61,8 @@ void checkSamples(const std::string& software, const std::string& folder,
         ASSERT_NE(want, expected.end()) << "no expectation for this sample";
         ReaderRun run(software, file);
         ASSERT_EQ(run.status, Status::Done);
+        ASSERT_NE(run.h.ctx.readerBook, nullptr);
+        EXPECT_EQ(run.h.ctx.readerBook->sheet(2).name(), "List Report");
         const Rows rows = run.sheetRows();
         EXPECT_EQ(rows.size(), want->count);
         EXPECT_EQ(run.h.state.PartCount, Value(want->count));

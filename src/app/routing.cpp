@@ -41,11 +41,11 @@ Status createBom(Context& ctx) {
         {{"Logic"}, nullptr},
         {{"Layout"}, nullptr},
         {{"Protel99se", "Altium Designer"}, &Protel99se},
-        {{"Allegro.dll"}, nullptr},
-        {{"Mentor.dll"}, nullptr},
-        {{"Pcad.dll"}, nullptr},
-        {{"Pads2k.dll"}, nullptr},
-        {{"Protel2.dll"}, nullptr},
+        {{"Allegro.dll"}, &Allegro},
+        {{"Mentor.dll"}, &Mentor},
+        {{"Pcad.dll"}, &PCAD},
+        {{"Pads2k.dll"}, &pads2k},
+        {{"Protel2.dll"}, &Protel},
     };
     for (const Row& row : rows) {
         for (const auto& t : row.texts) {

@@ -1,3 +1,4 @@
+#include "common/a1.h"
 #include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
@@ -125,6 +126,59 @@ TEST(XlsxConformance, OpenpyxlSeesWhatWasSaved) {
         EXPECT_TRUE(known || where == "cell H2" || where == "cell B1" || where == "cell C1" || where == "cell D1")
             << "unexpected: " << l;
     }
+}
+
+// Every cell, merge, width and filter of a against b, and the formats of a few cells that hold
+// nothing but take their row's, column's or sheet's format.
+void expectSameBook(const Workbook& a, const Workbook& b) {
+    ASSERT_EQ(a.sheetCount(), b.sheetCount());
+    EXPECT_EQ(a.activeIndex(), b.activeIndex());
+    for (std::size_t i = 1; i <= a.sheetCount(); ++i) {
+        const Worksheet& x = a.sheet(i);
+        const Worksheet& y = b.sheet(i);
+        SCOPED_TRACE(x.name());
+        EXPECT_EQ(x.name(), y.name());
+        const std::size_t rows = std::max(x.storedRows(), y.storedRows()) + 2;
+        for (std::size_t r = 1; r <= rows; ++r) {
+            const std::size_t cols = std::max(x.storedCols(r), y.storedCols(r)) + 2;
+            for (std::size_t c = 1; c <= cols; ++c) {
+                EXPECT_EQ(x.value(r, c), y.value(r, c)) << cellAddress({r, c}) << " " << x.displayText(r, c);
+                EXPECT_TRUE(x.format(r, c) == y.format(r, c)) << cellAddress({r, c});
+            }
+        }
+        for (const CellRef probe : {CellRef{500, 7}, CellRef{12, 300}, CellRef{999, 99}, CellRef{kMaxRows, kMaxCols}})
+            EXPECT_TRUE(x.format(probe.row, probe.col) == y.format(probe.row, probe.col)) << cellAddress(probe);
+        EXPECT_EQ(x.merges(), y.merges());
+        EXPECT_EQ(x.autoFilter(), y.autoFilter());
+        ASSERT_EQ(x.columnWidths().size(), y.columnWidths().size());
+        for (const auto& [col, w] : x.columnWidths())
+            EXPECT_NEAR(y.columnWidth(col), w, 0.005) << columnLetters(col);
+    }
+}
+
+TEST(XlsxRoundTrip, OpenKeepsWhatSaveWrote) {
+    test::ScratchDir dir;
+    const auto file = dir.file("sample.xlsx");
+    const auto saved = sampleBook();
+    saveXlsx(*saved, file);
+    const auto opened = openXlsx(file);
+    expectSameBook(*saved, *opened);
+    EXPECT_EQ(opened->path(), file);
+    EXPECT_EQ(opened->name(), "sample.xlsx");
+    EXPECT_FALSE(opened->unsaved());
+    // The facts the commands rely on, spelled out.
+    const Worksheet& ws = opened->sheet("List Report");
+    EXPECT_EQ(ws.value(2, 1), Value("0603"));
+    EXPECT_EQ(ws.value(2, 4), Value("1E3"));
+    EXPECT_EQ(ws.value(3, 4), Value(123456789012345.0));
+    EXPECT_EQ(ws.value(2, 8), Value("_x0041_"));
+    EXPECT_EQ(ws.format(1, 1).fill, kTitleFill);
+    EXPECT_EQ(opened->sheet(3).format(70000, 300).fontSize, 9);
+
+    // Saved again, the file reads the same: nothing drifts from one save to the next.
+    const auto again = dir.file("again.xlsx");
+    saveXlsx(*opened, again);
+    expectSameBook(*saved, *openXlsx(again));
 }
 
 // The message of the Error that f throws; fails the test when it throws none.

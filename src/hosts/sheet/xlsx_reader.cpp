@@ -28,7 +28,6 @@ constexpr std::size_t kMaxPart = std::size_t{256} << 20;   // one part, uncompre
 constexpr std::size_t kMaxTotal = std::size_t{1} << 30;    // all parts together
 constexpr std::size_t kMaxElements = 32'000'000;           // XML elements of one part
 constexpr std::size_t kMaxSheets = 4096;
-constexpr std::size_t kMaxColumnEntries = kMaxCols;
 constexpr std::size_t kMaxUnits = 16'777'216;              // stored cells, rows and merges
 constexpr std::size_t kMaxMergedCells = std::size_t{1} << 28;
 
@@ -541,18 +540,23 @@ private:
 
     void readColumns(const XmlPart& part, pugi::xml_node cols, Worksheet& ws) {
         const std::string& name = part.name;
-        std::vector<std::size_t> style(kMaxCols + 1, 0);
-        std::vector<bool> styled(kMaxCols + 1, false);
-        std::vector<double> width(kMaxCols + 1, -1);
-        std::size_t entries = 0;
+        struct Column {
+            double width = -1; // none
+            std::size_t style = 0;
+            bool styled = false;
+        };
+        std::vector<Column> columns;
+        std::size_t covered = 0;
         eachChild(cols, "col", [&](pugi::xml_node c) {
-            if (++entries > kMaxColumnEntries)
-                fail(name, "has more than " + withCommas(kMaxColumnEntries) + " column entries");
             const std::size_t first = number(name, attribute(c, "min"), 0);
             const std::size_t last = number(name, attribute(c, "max"), first);
             if (first < 1 || last < first || last > kMaxCols)
                 fail(name, "column entry " + std::to_string(first) + ".." + std::to_string(last) +
                                " lies outside the sheet");
+            // Entries never overlap in a sound file; this bounds the work for one that does.
+            covered += last - first + 1;
+            if (covered > kMaxCols)
+                fail(name, "its column entries overlap");
             std::optional<double> w;
             if (truth(attribute(c, "hidden"), false)) {
                 w = 0;
@@ -565,25 +569,26 @@ private:
             const pugi::xml_attribute s = attribute(c, "style");
             if (s)
                 xf(name, s, [&] { return "column " + columnLetters(first); }); // checks the id
+            if (columns.size() <= last)
+                columns.resize(last + 1);
             for (std::size_t col = first; col <= last; ++col) {
                 if (w)
-                    width[col] = *w;
-                if (s) {
-                    style[col] = number(name, s, 0);
-                    styled[col] = true;
-                }
+                    columns[col].width = *w;
+                if (s)
+                    columns[col].style = number(name, s, 0), columns[col].styled = true;
             }
         });
-        for (std::size_t col = 1; col <= kMaxCols; ++col)
-            if (width[col] >= 0 && width[col] != kDefaultColumnWidth)
-                ws.setColumnWidth(col, width[col]);
+        for (std::size_t col = 1; col < columns.size(); ++col)
+            if (columns[col].width >= 0 && columns[col].width != kDefaultColumnWidth)
+                ws.setColumnWidth(col, columns[col].width);
         // Runs of columns with one style: the whole sheet when they span every column.
         std::size_t start = 1;
-        for (std::size_t col = 2; col <= kMaxCols + 1; ++col) {
-            if (col <= kMaxCols && styled[col] == styled[start] && style[col] == style[start])
+        for (std::size_t col = 2; col <= columns.size(); ++col) {
+            if (col < columns.size() && columns[col].styled == columns[start].styled &&
+                columns[col].style == columns[start].style)
                 continue;
-            if (styled[start])
-                setAll(ws, {{1, start}, {kMaxRows, col - 1}}, m_xfs[style[start]]);
+            if (columns[start].styled)
+                setAll(ws, {{1, start}, {kMaxRows, col - 1}}, m_xfs[columns[start].style]);
             start = col;
         }
     }

@@ -51,6 +51,14 @@ TEST(Protel99seLines, CutShortBlockIsReported) {
     EXPECT_EQ(r.warnings.size(), 1u);
 }
 
+TEST(Protel99seLines, EveryPrefixOfAFileReads) {
+    const std::string file = "[\r\nC1\r\n0603\r\n\xB5\xE7\xC8\xDD\r\n]\r\n[\nR1\n0805\n10K\n]\n(\nGND\nC1-1\n)\n";
+    for (std::size_t n = 0; n <= file.size(); ++n) {
+        const auto r = readProtel99seNetlist(textFromBytes(file.substr(0, n), "cut.net"));
+        EXPECT_LE(r.parts.size(), 2u) << n;
+    }
+}
+
 struct Protel99seRun : ::testing::Test {
     test::ScratchDir dir;
     test::Harness h;

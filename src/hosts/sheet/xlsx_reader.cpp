@@ -24,11 +24,11 @@ namespace tw::sheet {
 namespace {
 
 // Bounds for a hostile file, far above what a BOM workbook needs.
-constexpr std::size_t kMaxPart = std::size_t{256} << 20;   // one part, uncompressed
-constexpr std::size_t kMaxTotal = std::size_t{1} << 30;    // all parts together
-constexpr std::size_t kMaxElements = 32'000'000;           // XML elements of one part
+constexpr std::size_t kMaxPart = std::size_t{256} << 20; // one part, uncompressed
+constexpr std::size_t kMaxTotal = std::size_t{1} << 30;  // all parts together
+constexpr std::size_t kMaxElements = 32'000'000;         // XML elements of one part
 constexpr std::size_t kMaxSheets = 4096;
-constexpr std::size_t kMaxUnits = 16'777'216;              // stored cells, rows and merges
+constexpr std::size_t kMaxUnits = 16'777'216; // stored cells, rows and merges
 constexpr std::size_t kMaxMergedCells = std::size_t{1} << 28;
 
 std::string withCommas(std::size_t n) {
@@ -65,7 +65,9 @@ pugi::xml_attribute attribute(pugi::xml_node node, std::string_view name) {
     return {};
 }
 
-bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // Excel writes characters XML cannot hold as "_xHHHH_".
 std::string unescapeXlsx(std::string_view s) {
@@ -104,20 +106,34 @@ struct BuiltinFormat {
 
 // Excel's built-in number formats that mean the same in every locale.
 constexpr std::array<BuiltinFormat, 30> kBuiltinFormats{{
-    {0, "General"},     {1, "0"},
-    {2, "0.00"},        {3, "#,##0"},
-    {4, "#,##0.00"},    {9, "0%"},
-    {10, "0.00%"},      {11, "0.00E+00"},
-    {12, "# ?/?"},      {13, "# ?\?/??"},
-    {14, "mm-dd-yy"},   {15, "d-mmm-yy"},
-    {16, "d-mmm"},      {17, "mmm-yy"},
-    {18, "h:mm AM/PM"}, {19, "h:mm:ss AM/PM"},
-    {20, "h:mm"},       {21, "h:mm:ss"},
-    {22, "m/d/yy h:mm"}, {37, "#,##0 ;(#,##0)"},
-    {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
-    {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"},
-    {46, "[h]:mm:ss"},  {47, "mmss.0"},
-    {48, "##0.0E+0"},   {49, "@"},
+    {0, "General"},
+    {1, "0"},
+    {2, "0.00"},
+    {3, "#,##0"},
+    {4, "#,##0.00"},
+    {9, "0%"},
+    {10, "0.00%"},
+    {11, "0.00E+00"},
+    {12, "# ?/?"},
+    {13, "# ?\?/??"},
+    {14, "mm-dd-yy"},
+    {15, "d-mmm-yy"},
+    {16, "d-mmm"},
+    {17, "mmm-yy"},
+    {18, "h:mm AM/PM"},
+    {19, "h:mm:ss AM/PM"},
+    {20, "h:mm"},
+    {21, "h:mm:ss"},
+    {22, "m/d/yy h:mm"},
+    {37, "#,##0 ;(#,##0)"},
+    {38, "#,##0 ;[Red](#,##0)"},
+    {39, "#,##0.00;(#,##0.00)"},
+    {40, "#,##0.00;[Red](#,##0.00)"},
+    {45, "mm:ss"},
+    {46, "[h]:mm:ss"},
+    {47, "mmss.0"},
+    {48, "##0.0E+0"},
+    {49, "@"},
     {44, "_(\"$\"* #,##0.00_);_(\"$\"* \\(#,##0.00\\);_(\"$\"* \"-\"??_);_(@_)"},
     {42, "_(\"$\"* #,##0_);_(\"$\"* \\(#,##0\\);_(\"$\"* \"-\"_);_(@_)"},
 }};
@@ -277,12 +293,16 @@ private:
             fail(name, "has a DOCTYPE or entity declaration, which an xlsx never has");
         if (static_cast<std::size_t>(std::count(b.begin(), b.end(), '<')) > kMaxElements)
             fail(name, "has more than " + withCommas(kMaxElements) + " XML elements");
-        const pugi::xml_parse_result res =
-            part.doc.load_buffer_inplace(part.bytes.data(), part.bytes.size(),
-                                         pugi::parse_default | pugi::parse_ws_pcdata_single);
+        const pugi::xml_parse_result res = part.doc.load_buffer_inplace(
+            part.bytes.data(), part.bytes.size(),
+            pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype);
         if (!res)
             fail(name, std::string("malformed XML at byte ") + std::to_string(res.offset) + ": " +
                            res.description());
+        // The same for a part in UTF-16, which the byte search above cannot see.
+        for (pugi::xml_node n = part.doc.first_child(); n; n = n.next_sibling())
+            if (n.type() == pugi::node_doctype)
+                fail(name, "has a DOCTYPE or entity declaration, which an xlsx never has");
         return true;
     }
 
@@ -405,7 +425,8 @@ private:
             if (const pugi::xml_node sz = child(f, "sz")) {
                 const auto size = parsePlainDecimal(attribute(sz, "val").value());
                 if (!size || *size < 1 || *size > 409)
-                    fail(name, std::string("font size \"") + attribute(sz, "val").value() + "\" is not one Excel has");
+                    fail(name, std::string("font size \"") + attribute(sz, "val").value() +
+                                   "\" is not one Excel has");
                 font.size = *size;
             }
             if (const auto c = color(child(f, "color")))
@@ -643,8 +664,6 @@ private:
             row = number(name, attribute(r, "r"), row + 1);
             if (row < 1 || row > kMaxRows)
                 fail(name, "row " + std::to_string(row) + " lies outside the sheet");
-            if (row > ws.storedRows())
-                spend(name, row - ws.storedRows());
             if (truth(attribute(r, "customFormat"), false)) {
                 spend(name, 1);
                 setAll(ws, {{row, 1}, {row, kMaxCols}},
@@ -658,20 +677,20 @@ private:
                 if (const pugi::xml_attribute ref = attribute(c, "r")) {
                     const auto parsed = parseCell(ref.value());
                     if (!parsed)
-                        fail(name, std::string("cell reference \"") + ref.value() + "\" is not a cell of the sheet");
+                        fail(name, std::string("cell reference \"") + ref.value() +
+                                       "\" is not a cell of the sheet");
                     at = *parsed;
                 } else if (at.col > kMaxCols) {
                     fail(name, "row " + std::to_string(row) + " has more cells than the sheet has columns");
                 }
                 col = at.col;
-                if (at.row > ws.storedRows())
-                    spend(name, at.row - ws.storedRows());
-                if (at.col > ws.storedCols(at.row))
-                    spend(name, at.col - ws.storedCols(at.row));
+                const std::size_t rowsBefore = ws.storedRows(), colsBefore = ws.storedCols(at.row);
                 ws.storeValue(at.row, at.col, cellValue(name, c, at));
                 const CellFormat& f = xf(name, attribute(c, "s"), [at] { return "cell " + cellAddress(at); });
                 if (ws.format(at.row, at.col) != f)
                     ws.setFormat(at.row, at.col, f);
+                // What the cell made the sheet store; one cell adds at most a column and the rows above.
+                spend(name, ws.storedRows() - rowsBefore + ws.storedCols(at.row) - colsBefore);
             }
         }
     }

@@ -69,7 +69,9 @@ std::set<std::string> lines(const std::string& text) {
     return out;
 }
 
-bool havePython() { return std::filesystem::exists(kPython) && std::filesystem::exists(kScript); }
+bool havePython() {
+    return std::filesystem::exists(kPython) && std::filesystem::exists(kScript);
+}
 
 TEST(XlsxConformance, OpenpyxlSeesWhatWasSaved) {
     if (!havePython())
@@ -123,7 +125,8 @@ TEST(XlsxConformance, OpenpyxlSeesWhatWasSaved) {
         const std::string where = l.substr(0, l.find(' ', 5));
         const bool known = std::any_of(expected.begin(), expected.end(),
                                        [&](const std::string& e) { return e.rfind(where + " ", 0) == 0; });
-        EXPECT_TRUE(known || where == "cell H2" || where == "cell B1" || where == "cell C1" || where == "cell D1")
+        EXPECT_TRUE(known || where == "cell H2" || where == "cell B1" || where == "cell C1" ||
+                    where == "cell D1")
             << "unexpected: " << l;
     }
 }
@@ -146,8 +149,10 @@ void expectSameBook(const Workbook& a, const Workbook& b) {
                 EXPECT_TRUE(x.format(r, c) == y.format(r, c)) << cellAddress({r, c});
             }
         }
-        for (const CellRef probe : {CellRef{500, 7}, CellRef{12, 300}, CellRef{999, 99}, CellRef{kMaxRows, kMaxCols}})
-            EXPECT_TRUE(x.format(probe.row, probe.col) == y.format(probe.row, probe.col)) << cellAddress(probe);
+        for (const CellRef probe :
+             {CellRef{500, 7}, CellRef{12, 300}, CellRef{999, 99}, CellRef{kMaxRows, kMaxCols}})
+            EXPECT_TRUE(x.format(probe.row, probe.col) == y.format(probe.row, probe.col))
+                << cellAddress(probe);
         EXPECT_EQ(x.merges(), y.merges());
         EXPECT_EQ(x.autoFilter(), y.autoFilter());
         ASSERT_EQ(x.columnWidths().size(), y.columnWidths().size());
@@ -202,7 +207,8 @@ void writeZip(const std::filesystem::path& file, const Parts& parts) {
     for (const auto& [name, bytes] : parts) {
         zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
         ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
-        zip_set_file_compression(z, static_cast<zip_uint64_t>(zip_name_locate(z, name.c_str(), 0)), ZIP_CM_DEFLATE, 1);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(zip_name_locate(z, name.c_str(), 0)),
+                                 ZIP_CM_DEFLATE, 1);
     }
     ASSERT_EQ(zip_close(z), 0);
 }
@@ -215,15 +221,18 @@ const std::string kMain = R"(xmlns="http://schemas.openxmlformats.org/spreadshee
 // without addresses, formula results, error values and escaped characters.
 Parts foreignParts() {
     return {
-        {"[Content_Types].xml", R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+        {"[Content_Types].xml",
+         R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
         {"_rels/.rels",
          R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
         {"xl/workbook.xml",
-         "<?xml version=\"1.0\"?><x:workbook " + std::string(R"(xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-         R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
-         R"(<x:bookViews><x:workbookView activeTab="1"/></x:bookViews><x:sheets>)"
-         R"(<x:sheet name="Parts" sheetId="1" r:id="rId1"/><x:sheet name="Chart" sheetId="2" r:id="rId4"/></x:sheets></x:workbook>)")},
+         "<?xml version=\"1.0\"?><x:workbook " +
+             std::string(
+                 R"(xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                 R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                 R"(<x:bookViews><x:workbookView activeTab="1"/></x:bookViews><x:sheets>)"
+                 R"(<x:sheet name="Parts" sheetId="1" r:id="rId1"/><x:sheet name="Chart" sheetId="2" r:id="rId4"/></x:sheets></x:workbook>)")},
         {"xl/_rels/workbook.xml.rels",
          R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
          R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/sheet1.xml"/>)"
@@ -233,29 +242,32 @@ Parts foreignParts() {
          R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="http://example.com" TargetMode="External"/>)"
          R"(</Relationships>)"},
         {"xl/styles.xml",
-         "<?xml version=\"1.0\"?><styleSheet " + kMain + R"(><numFmts count="1"><numFmt numFmtId="164" formatCode="0.000"/></numFmts>)"
-         R"(<fonts count="3"><font><sz val="10"/><name val="Arial"/></font><font><b/><sz val="14"/><color theme="1"/></font>)"
-         R"(<font><b val="0"/><color rgb="FF0000FF"/><sz val="10"/></font></fonts>)"
-         R"(<fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
-         R"(<fill><patternFill patternType="solid"><fgColor rgb="FFFF6464"/><bgColor indexed="64"/></patternFill></fill></fills>)"
-         R"(<borders count="2"><border/><border><left style="thin"/><right style="thick"/><top style="dashed"/><bottom style="mediumDashed"/></border></borders>)"
-         R"(<cellXfs count="5"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
-         R"(<xf numFmtId="49" fontId="1" fillId="2" borderId="1" applyFont="1"/>)"
-         R"(<xf numFmtId="164" fontId="2" fillId="0" borderId="0"><alignment wrapText="1"/></xf>)"
-         R"(<xf numFmtId="14" fontId="0" fillId="0" borderId="0"/><xf numFmtId="7" fontId="0" fillId="0" borderId="0"/></cellXfs></styleSheet>)"},
+         "<?xml version=\"1.0\"?><styleSheet " + kMain +
+             R"(><numFmts count="1"><numFmt numFmtId="164" formatCode="0.000"/></numFmts>)"
+             R"(<fonts count="3"><font><sz val="10"/><name val="Arial"/></font><font><b/><sz val="14"/><color theme="1"/></font>)"
+             R"(<font><b val="0"/><color rgb="FF0000FF"/><sz val="10"/></font></fonts>)"
+             R"(<fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
+             R"(<fill><patternFill patternType="solid"><fgColor rgb="FFFF6464"/><bgColor indexed="64"/></patternFill></fill></fills>)"
+             R"(<borders count="2"><border/><border><left style="thin"/><right style="thick"/><top style="dashed"/><bottom style="mediumDashed"/></border></borders>)"
+             R"(<cellXfs count="5"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+             R"(<xf numFmtId="49" fontId="1" fillId="2" borderId="1" applyFont="1"/>)"
+             R"(<xf numFmtId="164" fontId="2" fillId="0" borderId="0"><alignment wrapText="1"/></xf>)"
+             R"(<xf numFmtId="14" fontId="0" fillId="0" borderId="0"/><xf numFmtId="7" fontId="0" fillId="0" borderId="0"/></cellXfs></styleSheet>)"},
         {"xl/sharedStrings.xml",
-         "<?xml version=\"1.0\"?><sst " + kMain + R"( count="3" uniqueCount="3"><si><t>0603</t></si>)"
-         R"(<si><r><rPr><b/></rPr><t>Rich </t></r><r><t xml:space="preserve">text </t></r><rPh><t>ふりがな</t></rPh></si>)"
-         R"(<si><t>line_x000D_end</t></si></sst>)"},
+         "<?xml version=\"1.0\"?><sst " + kMain +
+             R"( count="3" uniqueCount="3"><si><t>0603</t></si>)"
+             R"(<si><r><rPr><b/></rPr><t>Rich </t></r><r><t xml:space="preserve">text </t></r><rPh><t>ふりがな</t></rPh></si>)"
+             R"(<si><t>line_x000D_end</t></si></sst>)"},
         {"xl/worksheets/sheet1.xml",
-         "<?xml version=\"1.0\"?><worksheet " + kMain + R"(><cols><col min="1" max="1" width="20.7109375" customWidth="1"/>)"
-         R"(<col min="3" max="4" width="12.7109375" style="2" customWidth="1"/></cols><sheetData>)"
-         R"(<row r="1"><c r="A1" t="s" s="1"><v>0</v></c><c t="s"><v>1</v></c><c t="inlineStr"><is><t>inline</t></is></c>)"
-         R"(<c t="b"><v>1</v></c><c t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"
-         R"(<row><c s="2"><v>2.5</v></c><c r="B2" t="str"><f>A1&amp;"x"</f><v>0603x</v></c><c r="C2" t="s"><v>2</v></c>)"
-         R"(<c r="D2" s="3"><v>45000</v></c><c r="E2" s="4"><v>-1E-3</v></c></row>)"
-         R"(<row r="5" s="2" customFormat="1"><c r="B5"><v>7</v></c></row></sheetData>)"
-         R"(<mergeCells count="1"><mergeCell ref="A7:C8"/></mergeCells><autoFilter ref="A1:E2"/></worksheet>)"},
+         "<?xml version=\"1.0\"?><worksheet " + kMain +
+             R"(><cols><col min="1" max="1" width="20.7109375" customWidth="1"/>)"
+             R"(<col min="3" max="4" width="12.7109375" style="2" customWidth="1"/></cols><sheetData>)"
+             R"(<row r="1"><c r="A1" t="s" s="1"><v>0</v></c><c t="s"><v>1</v></c><c t="inlineStr"><is><t>inline</t></is></c>)"
+             R"(<c t="b"><v>1</v></c><c t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"
+             R"(<row><c s="2"><v>2.5</v></c><c r="B2" t="str"><f>A1&amp;"x"</f><v>0603x</v></c><c r="C2" t="s"><v>2</v></c>)"
+             R"(<c r="D2" s="3"><v>45000</v></c><c r="E2" s="4"><v>-1E-3</v></c></row>)"
+             R"(<row r="5" s="2" customFormat="1"><c r="B5"><v>7</v></c></row></sheetData>)"
+             R"(<mergeCells count="1"><mergeCell ref="A7:C8"/></mergeCells><autoFilter ref="A1:E2"/></worksheet>)"},
     };
 }
 
@@ -274,9 +286,9 @@ TEST(XlsxOpen, ReadsPartsAsExcelAndLibreOfficeWriteThem) {
         Value value;
     };
     const std::vector<Cell> cells{
-        {"A1", "0603"},  {"B1", "Rich text "}, {"C1", "inline"},   {"D1", true},     {"E1", "#DIV/0!"},
-        {"A2", 2.5},     {"B2", "0603x"},      {"C2", "line\rend"}, {"D2", 45000.0}, {"E2", -0.001},
-        {"B5", 7.0},     {"A3", Value()},
+        {"A1", "0603"},    {"B1", "Rich text "}, {"C1", "inline"}, {"D1", true},
+        {"E1", "#DIV/0!"}, {"A2", 2.5},          {"B2", "0603x"},  {"C2", "line\rend"},
+        {"D2", 45000.0},   {"E2", -0.001},       {"B5", 7.0},      {"A3", Value()},
     };
     for (const auto& c : cells) {
         const auto at = *parseCell(c.at);
@@ -368,6 +380,9 @@ TEST(XlsxOpen, DamagedOrHostileFilesGiveAnErrorNamingFileAndPart) {
     for (int i = 1; i < 10; ++i)
         bomb += "<!ENTITY " + std::string(1, char('a' + i)) + " \"" + std::string(10, '&') + "\">";
     bomb += "]><sst " + kMain + "><si><t>&j;</t></si></sst>";
+    std::string bomb16 = "\xff\xfe"; // the same in UTF-16, which a byte search would miss
+    for (const char ch : bomb.substr(bomb.find("<!DOCTYPE")))
+        bomb16 += std::string{ch, '\0'};
     std::string overlapping = "<worksheet " + kMain + "><cols>";
     for (int i = 0; i < 2; ++i)
         overlapping += "<col min=\"1\" max=\"16384\" width=\"9\"/>";
@@ -386,27 +401,52 @@ TEST(XlsxOpen, DamagedOrHostileFilesGiveAnErrorNamingFileAndPart) {
         {"missing sheet part", with(sheet1, ""), {}, sheet1 + ": is missing"},
         {"truncated sheet XML", with(sheet1, truncatedSheet), {}, sheet1 + ": malformed XML"},
         {"entity bomb", with("xl/sharedStrings.xml", bomb), {}, "xl/sharedStrings.xml: has a DOCTYPE"},
-        {"cell outside the sheet", with(sheet1, sheetWith(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)")), {},
+        {"entity bomb in UTF-16",
+         with("xl/sharedStrings.xml", bomb16),
+         {},
+         "xl/sharedStrings.xml: has a DOCTYPE"},
+        {"cell outside the sheet",
+         with(sheet1, sheetWith(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)")),
+         {},
          "\"XFE1\" is not a cell of the sheet"},
-        {"row outside the sheet", with(sheet1, sheetWith(R"(<row r="1048577"><c><v>1</v></c></row>)")), {},
+        {"row outside the sheet",
+         with(sheet1, sheetWith(R"(<row r="1048577"><c><v>1</v></c></row>)")),
+         {},
          "row 1048577 lies outside the sheet"},
-        {"too many cells in a row", with(sheet1, sheetWith(R"(<row r="1"><c r="XFD1"/><c/></row>)")), {},
+        {"too many cells in a row",
+         with(sheet1, sheetWith(R"(<row r="1"><c r="XFD1"/><c/></row>)")),
+         {},
          "more cells than the sheet has columns"},
-        {"shared string that is not there", with(sheet1, sheetWith(R"(<row><c t="s"><v>3</v></c></row>)")), {},
+        {"shared string that is not there",
+         with(sheet1, sheetWith(R"(<row><c t="s"><v>3</v></c></row>)")),
+         {},
          "cell A1 refers to shared string \"3\", the file has 3"},
-        {"style that is not there", with(sheet1, sheetWith(R"(<row><c s="5"><v>1</v></c></row>)")), {},
+        {"style that is not there",
+         with(sheet1, sheetWith(R"(<row><c s="5"><v>1</v></c></row>)")),
+         {},
          "cell A1 uses cell format 5, the file has 5"},
-        {"number that is not one", with(sheet1, sheetWith(R"(<row><c><v>1,5</v></c></row>)")), {},
+        {"number that is not one",
+         with(sheet1, sheetWith(R"(<row><c><v>1,5</v></c></row>)")),
+         {},
          "cell A1: \"1,5\" is not a number"},
-        {"merge outside the sheet", with(sheet1, sheetWith("", R"(<mergeCells><mergeCell ref="A1:XFE2"/></mergeCells>)")),
-         {}, "merge \"A1:XFE2\" is not a range"},
+        {"merge outside the sheet",
+         with(sheet1, sheetWith("", R"(<mergeCells><mergeCell ref="A1:XFE2"/></mergeCells>)")),
+         {},
+         "merge \"A1:XFE2\" is not a range"},
         {"overlapping column entries", with(sheet1, overlapping), {}, "its column entries overlap"},
         {"duplicate sheet names",
-         with("xl/workbook.xml", "<workbook " + kMain + R"(><sheets><sheet name="A" r:id="rId1"/><sheet name="a" r:id="rId1"/></sheets></workbook>)"),
-         {}, "xl/workbook.xml: the workbook already has a sheet \"a\""},
+         with(
+             "xl/workbook.xml",
+             "<workbook " + kMain +
+                 R"(><sheets><sheet name="A" r:id="rId1"/><sheet name="a" r:id="rId1"/></sheets></workbook>)"),
+         {},
+         "xl/workbook.xml: the workbook already has a sheet \"a\""},
         {"style pointing past the fonts",
-         with("xl/styles.xml", "<styleSheet " + kMain + R"(><fonts><font/></fonts><cellXfs><xf fontId="4"/></cellXfs></styleSheet>)"),
-         {}, "xl/styles.xml: cell format 0 refers to font 4, the file has 1"},
+         with("xl/styles.xml",
+              "<styleSheet " + kMain +
+                  R"(><fonts><font/></fonts><cellXfs><xf fontId="4"/></cellXfs></styleSheet>)"),
+         {},
+         "xl/styles.xml: cell format 0 refers to font 4, the file has 1"},
     };
     test::ScratchDir dir;
     for (const auto& c : cases) {
@@ -481,7 +521,8 @@ TEST(XlsxSave, FailedSaveKeepsTheEarlierFileAndSaysWhy) {
     const std::vector<Case> cases{
         {"a number Excel cannot hold", [](Workbook& b) { b.sheet(1).storeValue(4, 2, Value(std::nan(""))); },
          "cell B4"},
-        {"a sheet name Excel refuses", [](Workbook& b) { b.sheet(1).setNameUnchecked("a/b"); }, "sheet \"a/b\""},
+        {"a sheet name Excel refuses", [](Workbook& b) { b.sheet(1).setNameUnchecked("a/b"); },
+         "sheet \"a/b\""},
         {"a text over Excel's cell limit",
          [](Workbook& b) { b.sheet(1).storeValue(1, 1, Value(std::string(40000, 'x'))); }, "cell A1"},
         {"bytes that are not UTF-8", [](Workbook& b) { b.sheet(1).storeValue(2, 3, Value("\xff\xfe")); },
@@ -498,7 +539,8 @@ TEST(XlsxSave, FailedSaveKeepsTheEarlierFileAndSaysWhy) {
     }
     const std::string missing = errorOf([&] { saveXlsx(*sampleBook(), dir.file("no/such/bom.xlsx")); });
     EXPECT_NE(missing.find("does not exist"), std::string::npos) << missing;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a temporary file was left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "a temporary file was left";
 }
 
 } // namespace

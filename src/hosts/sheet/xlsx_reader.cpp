@@ -32,9 +32,13 @@ constexpr std::size_t kMaxUnits = 16'777'216; // stored cells, rows and merges
 constexpr std::size_t kMaxMergedCells = std::size_t{1} << 28;
 
 std::string withCommas(std::size_t n) {
-    std::string s = std::to_string(n);
-    for (int i = static_cast<int>(s.size()) - 3; i > 0; i -= 3)
-        s.insert(static_cast<std::size_t>(i), ",");
+    const std::string digits = std::to_string(n);
+    std::string s;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            s += ',';
+        s += digits[i];
+    }
     return s;
 }
 
@@ -328,8 +332,11 @@ private:
             start = slash + 1;
         }
         std::string out;
-        for (const auto& s : segments)
-            out += (out.empty() ? "" : "/") + s;
+        for (const auto& s : segments) {
+            if (!out.empty())
+                out += '/';
+            out += s;
+        }
         return out;
     }
 

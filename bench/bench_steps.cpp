@@ -8,9 +8,10 @@
 namespace tw::bench {
 
 void runRawSheet(const Input& input);
+void runCreateBom(const Input& input);
 
 const std::vector<Run>& runs() {
-    static const std::vector<Run> all = {runRawSheet};
+    static const std::vector<Run> all = {runRawSheet, runCreateBom};
     return all;
 }
 

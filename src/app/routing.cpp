@@ -1,6 +1,7 @@
 #include "app/routing.h"
 
 #include "app/context.h"
+#include "bom/bom_build.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "sources/readers.h"
@@ -57,7 +58,7 @@ Status createBom(Context& ctx) {
             // The BOM building works on the reader's own workbook only; none made, nothing to build.
             if (s != Status::Done || !ctx.readerBook)
                 return s == Status::Done ? Status::Stopped : s;
-            return Status::Done;
+            return guarded(ctx, [&] { 转换(ctx); });
         }
     }
     ctx.dialogs.notify("请选择对应软件");

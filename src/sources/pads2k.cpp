@@ -29,6 +29,10 @@ ReadResult readPads2kNetlist(const TextFile& file) {
             break;
         if (contains(line, "*PA"))
             continue;
+        // A section heading such as "*NET*" or "*END*" ends the parts too, blank line or not:
+        // no designator begins with "*", and the net lines after it are not parts.
+        if (line.front() == '*')
+            break;
         // Without a comma the footprint is the last field and there is no value, as if the
         // comma stood at the end; else the value would repeat the designator.
         const bool hasComma = contains(line, ",");

@@ -136,4 +136,17 @@ std::vector<std::string> designatorList(std::string_view text) {
     return out;
 }
 
+RawComponent refFootprintValue(std::string_view line, std::string_view (*valueRule)(std::string_view),
+                               const char* noComma, std::vector<std::string>& warnings) {
+    const bool hasComma = contains(line, ",");
+    const std::string fields = std::string(line) + (hasComma ? "" : ",");
+    RawComponent p{std::string(textBeforeFirstSpace(fields)), std::string(textFromLastSpaceToFirstComma(fields)),
+                   std::string(valueRule(fields))};
+    if (!hasComma)
+        warnings.push_back(noComma);
+    if (p.designator.empty())
+        warnings.push_back("components without a designator");
+    return p;
+}
+
 } // namespace tw

@@ -2,6 +2,8 @@
 // Position rules over one netlist line, shared by the readers' line rules. A tab separates
 // fields as a space does; positions count bytes, which is safe for the ASCII marks searched.
 
+#include "sources/raw_component.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -43,5 +45,12 @@ std::string_view textFrom(std::string_view line, std::string_view marker) noexce
 std::string_view unquoted(std::string_view field) noexcept;
 // The words of a designator list, separated by blanks or commas, each unquoted.
 std::vector<std::string> designatorList(std::string_view text);
+
+// "REF PARTTYPE FOOTPRINT,VALUE": the designator before the first blank, the footprint from the
+// last blank to the first comma, the value by valueRule. Without a comma the footprint is the last
+// field and there is no value, as if the comma stood at the end; else the value would repeat the
+// designator. Warns of the missing comma (as noComma) and of an empty designator.
+RawComponent refFootprintValue(std::string_view line, std::string_view (*valueRule)(std::string_view),
+                               const char* noComma, std::vector<std::string>& warnings);
 
 } // namespace tw

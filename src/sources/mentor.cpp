@@ -18,18 +18,8 @@ ReadResult readMentorComponents(const TextFile& file) {
             break;
         if (contains(line, "# ") || contains(line, "#\t"))
             continue;
-        // Without a comma the footprint is the last field and there is no value, as if the
-        // comma stood at the end; else the value would repeat the designator.
-        const bool hasComma = contains(line, ",");
-        const std::string fields = std::string(line) + (hasComma ? "" : ",");
-        RawComponent p{std::string(textBeforeFirstSpace(fields)),
-                       std::string(textFromLastSpaceToFirstComma(fields)),
-                       std::string(textAfterLastComma(fields))};
-        if (!hasComma)
-            r.warnings.push_back("component lines without a comma, value left empty");
-        if (p.designator.empty())
-            r.warnings.push_back("components without a designator");
-        r.parts.push_back(std::move(p));
+        r.parts.push_back(refFootprintValue(line, textAfterLastComma,
+                                            "component lines without a comma, value left empty", r.warnings));
     }
     return r;
 }

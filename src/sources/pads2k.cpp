@@ -33,18 +33,8 @@ ReadResult readPads2kNetlist(const TextFile& file) {
         // no designator begins with "*", and the net lines after it are not parts.
         if (line.front() == '*')
             break;
-        // Without a comma the footprint is the last field and there is no value, as if the
-        // comma stood at the end; else the value would repeat the designator.
-        const bool hasComma = contains(line, ",");
-        const std::string fields = std::string(line) + (hasComma ? "" : ",");
-        RawComponent p{std::string(textBeforeFirstSpace(fields)),
-                       std::string(textFromLastSpaceToFirstComma(fields)),
-                       std::string(textAfterFirstComma(fields))};
-        if (!hasComma)
-            r.warnings.push_back("part lines without a comma, value left empty");
-        if (p.designator.empty())
-            r.warnings.push_back("components without a designator");
-        r.parts.push_back(std::move(p));
+        r.parts.push_back(refFootprintValue(line, textAfterFirstComma,
+                                            "part lines without a comma, value left empty", r.warnings));
     }
     return r;
 }

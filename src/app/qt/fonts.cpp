@@ -1,0 +1,53 @@
+#include "app/qt/fonts.h"
+
+#include <QFontDatabase>
+
+namespace tw::qt {
+namespace {
+
+// SimSun first, as the window was drawn with it; then the families Linux desktops carry.
+const QStringList kCandidates = {"宋体",
+                                 "SimSun",
+                                 "NSimSun",
+                                 "Noto Sans CJK SC",
+                                 "Noto Serif CJK SC",
+                                 "Source Han Sans SC",
+                                 "WenQuanYi Micro Hei",
+                                 "WenQuanYi Zen Hei",
+                                 "AR PL UMing CN",
+                                 "Droid Sans Fallback"};
+
+} // namespace
+
+QStringList cjkFamilies() {
+    QStringList found;
+    for (const QString& f : kCandidates)
+        if (QFontDatabase::hasFamily(f))
+            found << f;
+    return found;
+}
+
+void useCjkFallback(QFont& font) {
+    const QStringList cjk = cjkFamilies();
+    if (cjk.isEmpty())
+        return;
+    // The Latin face stays the desktop's; Chinese characters come from the CJK families.
+    QStringList families = font.families();
+    if (families.isEmpty())
+        families << font.family();
+    for (const QString& f : cjk)
+        if (!families.contains(f))
+            families << f;
+    font.setFamilies(families);
+}
+
+QFont findBoxFont() {
+    QFont font;
+    const QStringList cjk = cjkFamilies();
+    if (!cjk.isEmpty())
+        font.setFamilies(cjk);
+    font.setPointSizeF(9.75);
+    return font;
+}
+
+} // namespace tw::qt

@@ -1,0 +1,18 @@
+#pragma once
+// Fonts that show Chinese texts as Chinese where the machine has a CJK font.
+
+#include <QFont>
+#include <QStringList>
+
+namespace tw::qt {
+
+// CJK families the machine has, best first; empty when it has none.
+QStringList cjkFamilies();
+
+// Makes the application font fall back to a CJK family for Chinese characters.
+void useCjkFallback(QFont& font);
+
+// The font of Text1: "宋体" 9.75 points where the machine has it, else the nearest CJK family.
+QFont findBoxFont();
+
+} // namespace tw::qt

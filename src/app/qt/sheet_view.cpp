@@ -1,0 +1,122 @@
+#include "app/qt/sheet_view.h"
+
+#include "app/qt/fonts.h"
+#include "app/qt/sheet_model.h"
+#include "hosts/sheet/worksheet.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+namespace tw::qt {
+namespace {
+
+// Filter buttons sit at the right of the cell; borders are drawn over the grid.
+class CellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const int bits = index.data(SheetModel::kBordersRole).toInt();
+        // A left or top edge is drawn by this cell only where the neighbour draws no right or
+        // bottom edge, so a line shared by two cells stays one line.
+        auto neighbour = [&](int dr, int dc) {
+            const QModelIndex n = index.sibling(index.row() + dr, index.column() + dc);
+            return n.isValid() ? n.data(SheetModel::kBordersRole).toInt() : 0;
+        };
+        const int top = (bits >> 0) & 3, bottom = (bits >> 2) & 3, left = (bits >> 4) & 3, right = (bits >> 6) & 3;
+        const int ownTop = top && !((neighbour(-1, 0) >> 2) & 3) ? top : 0;
+        const int ownLeft = left && !((neighbour(0, -1) >> 6) & 3) ? left : 0;
+        if (!ownTop && !bottom && !ownLeft && !right)
+            return;
+        const QRect r = option.rect;
+        painter->save();
+        auto edge = [&](int kind, QRect line) {
+            if (kind)
+                painter->fillRect(line, Qt::black);
+        };
+        auto thick = [](int kind) { return kind == 2 ? 2 : 1; };
+        edge(ownTop, QRect(r.left(), r.top(), r.width(), thick(ownTop)));
+        edge(bottom, QRect(r.left(), r.bottom() + 1 - thick(bottom), r.width(), thick(bottom)));
+        edge(ownLeft, QRect(r.left(), r.top(), thick(ownLeft), r.height()));
+        edge(right, QRect(r.right() + 1 - thick(right), r.top(), thick(right), r.height()));
+        painter->restore();
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Right;
+        option->decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+QFont sheetFont() {
+    QFont f = QApplication::font();
+    useCjkFallback(f);
+    f.setPointSizeF(sheet::CellFormat{}.fontSize);
+    return f;
+}
+
+} // namespace
+
+SheetView::SheetView(sheet::SheetApp& app, std::size_t book, std::size_t sheet, QWidget* parent)
+    : QTableView(parent), m_model(new SheetModel(app, book, sheet, sheetFont(), this)) {
+    setModel(m_model);
+    setItemDelegate(new CellDelegate(this));
+    setWordWrap(false);
+    // Text that does not fit is cut at the cell's edge, as a spreadsheet does.
+    setTextElideMode(Qt::ElideNone);
+    setGridStyle(Qt::SolidLine);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(true);
+    applyLayout();
+}
+
+void SheetView::applyLayout() {
+    const sheet::Worksheet* ws = m_model->worksheet();
+    const QFontMetrics base(m_model->cellFont(sheet::CellFormat{}.fontSize, false));
+    const int digit = base.horizontalAdvance(QLatin1Char('0'));
+    const int rowHeight = base.height() + 3;
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    horizontalHeader()->setDefaultSectionSize(columnPixels(sheet::kDefaultColumnWidth, digit));
+    if (!ws)
+        return;
+
+    const int rows = m_model->rowCount();
+    const int cols = m_model->columnCount();
+    for (int c = 0; c < cols; ++c) {
+        const double width = ws->columnWidth(static_cast<std::size_t>(c) + 1);
+        if (width != sheet::kDefaultColumnWidth)
+            setColumnWidth(c, columnPixels(width, digit));
+    }
+    for (const RangeRef& m : ws->merges()) {
+        if (m.first.row > static_cast<std::size_t>(rows) || m.first.col > static_cast<std::size_t>(cols))
+            continue;
+        if (m.rows() > 1 || m.cols() > 1)
+            setSpan(static_cast<int>(m.first.row - 1), static_cast<int>(m.first.col - 1), static_cast<int>(m.rows()),
+                    static_cast<int>(m.cols()));
+    }
+    // Rows grow for fonts larger than the default, as a spreadsheet fits them.
+    for (std::size_t r = 1; r <= ws->storedRows(); ++r) {
+        double largest = 0;
+        bool bold = false;
+        for (std::size_t c = 1; c <= ws->storedCols(r); ++c) {
+            const sheet::CellFormat& f = ws->format(r, c);
+            if (f.fontSize > largest) {
+                largest = f.fontSize;
+                bold = f.bold;
+            }
+        }
+        if (largest > sheet::CellFormat{}.fontSize)
+            setRowHeight(static_cast<int>(r - 1), QFontMetrics(m_model->cellFont(largest, bold)).height() + 3);
+    }
+}
+
+} // namespace tw::qt

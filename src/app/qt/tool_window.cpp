@@ -1,0 +1,195 @@
+#include "app/qt/tool_window.h"
+
+#include "app/qt/fonts.h"
+#include "app/qt/qt_text.h"
+#include "app/qt/twips.h"
+#include "app/qt/workbook_window.h"
+#include "hosts/dialogs.h"
+#include "hosts/sheet/sheet_app.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace tw::qt {
+namespace {
+
+const QColor kWindowColour(0, 192, 192);
+const QColor kComboColour(0, 255, 255);
+const QColor kCreateBomColour(192, 192, 192);
+
+void paint(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(role, c);
+    w->setPalette(p);
+}
+
+class BusyCursor final {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+ToolWindow::ToolWindow(ToolState& state, sheet::SheetApp& excel, Dialogs& dialogs, Platform& platform,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_ctx(state, excel, dialogs, platform), m_workbooks(std::make_unique<WorkbookWindow>(excel, dialogs)) {
+    setObjectName("Tool");
+    setWindowTitle("Tallowin");
+    setAutoFillBackground(true);
+    paint(this, QPalette::Window, kWindowColour);
+    setFixedSize(placed({0, 0, 3120, 3525}).size());
+    buildControls();
+
+    // "Excel is running" is the workbook window being open.
+    excel.onStart = [this] {
+        m_workbooks->refresh();
+        m_workbooks->show();
+        m_workbooks->raise();
+    };
+    load();
+}
+
+ToolWindow::~ToolWindow() { m_ctx.excel.onStart = nullptr; }
+
+QRect ToolWindow::placed(QRect twips) const {
+    return twipsRect(twips.x(), twips.y(), twips.width(), twips.height(), logicalDpiX());
+}
+
+QPushButton* ToolWindow::addButton(QWidget* container, const char* name, const char* caption, QRect twips,
+                                   Button button) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), container);
+    b->setObjectName(name);
+    b->setGeometry(placed(twips));
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, button] { run(button); });
+    return b;
+}
+
+void ToolWindow::buildControls() {
+    auto frame = [this](const char* name, const char* caption, QRect twips) {
+        auto* f = new QGroupBox(QString::fromUtf8(caption), this);
+        f->setObjectName(name);
+        f->setGeometry(placed(twips));
+        f->setAutoFillBackground(true);
+        paint(f, QPalette::Window, kWindowColour);
+        return f;
+    };
+
+    QGroupBox* frame1 = frame("Frame1", "Corvane", {60, 20, 2985, 735});
+    QPushButton* command1 = addButton(frame1, "Command1", "Create BOM", {1650, 240, 1145, 320}, Button::CreateBom);
+    paint(command1, QPalette::Button, kCreateBomColour);
+
+    QGroupBox* frame2 = frame("Frame2", "PADS", {60, 800, 2985, 1740});
+    QPushButton* command2 = addButton(frame2, "Command2", "Add Value", {1750, 270, 1000, 345}, Button::AddValue);
+    QPushButton* command3 = addButton(frame2, "Command3", "Modify", {1750, 720, 1000, 355}, Button::Modify);
+
+    QGroupBox* frame3 = frame("Frame3", "Tool", {60, 2640, 2985, 795});
+    QPushButton* command4 = addButton(frame3, "Command4", "PADS-Protel", {230, 300, 1155, 345}, Button::PadsProtel);
+    QPushButton* command5 = addButton(frame3, "Command5", "Format BOM", {1650, 300, 1125, 345}, Button::FormatBom);
+
+    m_find = new QLineEdit(frame2);
+    m_find->setObjectName("Text1");
+    m_find->setGeometry(placed({240, 720, 975, 315}));
+    m_find->setFont(findBoxFont());
+    connect(m_find, &QLineEdit::returnPressed, this, [this] { run(Button::Find); });
+
+    QPushButton* compare = addButton(frame2, "Compare", "Compare", {240, 270, 975, 345}, Button::Compare);
+    QPushButton* command6 = addButton(frame2, "Command6", "Rename", {240, 1200, 975, 375}, Button::Rename);
+    QPushButton* command7 = addButton(frame2, "Command7", "Align ", {1750, 1200, 1000, 355}, Button::Align);
+
+    // The combo box belongs to the window and is drawn over Frame1, so it stays usable.
+    m_combo = new QComboBox(this);
+    m_combo->setObjectName("Combo1");
+    m_combo->setEditable(true);
+    // The typed text is what the commands compare: no completion, no additions to the list.
+    m_combo->setCompleter(nullptr);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->setGeometry(placed({240, 260, 1275, 300}));
+    paint(m_combo, QPalette::Base, kComboColour);
+    paint(m_combo, QPalette::Button, kComboColour);
+    m_combo->raise();
+
+    QWidget* order[] = {m_combo, command1, command2, command3, command4, command5,
+                        m_find,  compare,  command6, command7};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+    m_combo->setFocus();
+}
+
+void ToolWindow::load() {
+    m_combo->clear();
+    for (const std::string& item : softwareList())
+        m_combo->addItem(toQt(item));
+    m_combo->setEditText(toQt(kInitialSoftwareText));
+    m_find->setText(toQt(kInitialFindText));
+}
+
+void ToolWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(s->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void ToolWindow::refreshWorkbooks() {
+    if (m_ctx.excel.running())
+        m_workbooks->refresh();
+}
+
+Status ToolWindow::run(Button button) {
+    // One command at a time: a click that arrives while a box of a command is open waits.
+    if (m_running)
+        return Status::Stopped;
+    m_running = true;
+    m_ctx.software = fromQt(m_combo->currentText());
+    m_ctx.findText = fromQt(m_find->text());
+    const std::size_t booksBefore = m_ctx.excel.workbookCount();
+    Status status;
+    {
+        const BusyCursor busy;
+        status = press(m_ctx, button);
+    }
+    m_running = false;
+    refreshWorkbooks();
+    if (m_ctx.excel.running() && m_ctx.excel.workbookCount() > booksBefore) {
+        m_workbooks->show();
+        m_workbooks->raise();
+    }
+    // A file reader whose open-file dialogue was cancelled ends the program.
+    if (status == Status::Cancelled && button == Button::CreateBom)
+        close();
+    return status;
+}
+
+void ToolWindow::closeEvent(QCloseEvent* event) {
+    const QString unsaved = unsavedWorkbooks(m_ctx.excel);
+    if (!unsaved.isEmpty()) {
+        const QString text = "以下工作簿尚未保存:\n" + unsaved + "\n是否退出而不保存?";
+        if (m_ctx.dialogs.message("quit-unsaved", fromQt(text), "Tallowin", Buttons::YesNo) != Answer::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    if (m_workbooks->isVisible())
+        m_workbooks->discardAndClose();
+    event->accept();
+}
+
+} // namespace tw::qt

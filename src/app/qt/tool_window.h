@@ -1,0 +1,54 @@
+#pragma once
+// The window `Tool`: the software box, the find box and eight buttons, each running its routing
+// to its end inside the click.
+
+#include "app/context.h"
+#include "app/routing.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+
+namespace tw::qt {
+
+class WorkbookWindow;
+
+class ToolWindow final : public QWidget {
+    Q_OBJECT
+public:
+    // The hosts, dialogs and platform outlive the window; tests pass scripted dialogs.
+    ToolWindow(ToolState& state, sheet::SheetApp& excel, Dialogs& dialogs, Platform& platform,
+               QWidget* parent = nullptr);
+    ~ToolWindow() override;
+
+    // Runs what a button runs, with the texts of the boxes as they are now.
+    Status run(Button button);
+
+    WorkbookWindow& workbookWindow() const { return *m_workbooks; }
+    // Shows the workbooks again; the views never hold a sheet a command has changed since.
+    void refreshWorkbooks();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void load();
+    QPushButton* addButton(QWidget* container, const char* name, const char* caption, QRect twips, Button button);
+    QRect placed(QRect twips) const;
+
+    Context m_ctx;
+    std::unique_ptr<WorkbookWindow> m_workbooks;
+    QComboBox* m_combo = nullptr;
+    QLineEdit* m_find = nullptr;
+    bool m_running = false;
+    bool m_centred = false;
+};
+
+} // namespace tw::qt

@@ -1,0 +1,310 @@
+// The window Tool: its layout from the twips table, its colours, and each control running its routing.
+
+#include "app/context.h"
+#include "app/qt/fonts.h"
+#include "app/qt/twips.h"
+#include "app/qt/workbook_window.h"
+#include "app/routing.h"
+#include "qt_test_registry.h"
+#include "qt_test_support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace tw::qt::test {
+namespace {
+
+// The messages a press of the button gives on a context of its own, for comparison with a click.
+std::vector<std::string> pressedAlone(Button button, const std::string& software) {
+    ToolState state;
+    sheet::SheetApp excel;
+    ScriptedDialogs dialogs;
+    FixedPlatform platform(pathFromQt(QDir::tempPath()));
+    Context ctx(state, excel, dialogs, platform);
+    ctx.software = software;
+    ctx.findText = kInitialFindText;
+    press(ctx, button);
+    return dialogs.messages();
+}
+
+QColor colour(QWidget* w, QPalette::ColorRole role) { return w->palette().color(role); }
+
+} // namespace
+
+class ToolWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowFrame() {
+        WindowHarness h;
+        ToolWindow& w = *h.window;
+        const double dpi = w.logicalDpiX();
+        QCOMPARE(twipsToPixels(3120, 96), 208);
+        QCOMPARE(twipsToPixels(3525, 96), 235);
+        QCOMPARE(w.size(), QSize(twipsToPixels(3120, dpi), twipsToPixels(3525, dpi)));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.windowTitle(), QString("Tallowin"));
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(w.autoFillBackground());
+        QCOMPARE(colour(&w, QPalette::Window), QColor(0, 192, 192));
+
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPoint centre = w.screen()->availableGeometry().center();
+        QVERIFY2((w.frameGeometry().center() - centre).manhattanLength() <= 2, "the window opens centred");
+    }
+
+    void control_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QRect>("twips");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Combo1") << "Combo1" << "Tool" << QRect(240, 260, 1275, 300) << "选择软件";
+        QTest::newRow("Frame1") << "Frame1" << "Tool" << QRect(60, 20, 2985, 735) << "Corvane";
+        QTest::newRow("Command1") << "Command1" << "Frame1" << QRect(1650, 240, 1145, 320) << "Create BOM";
+        QTest::newRow("Frame2") << "Frame2" << "Tool" << QRect(60, 800, 2985, 1740) << "PADS";
+        QTest::newRow("Command2") << "Command2" << "Frame2" << QRect(1750, 270, 1000, 345) << "Add Value";
+        QTest::newRow("Command3") << "Command3" << "Frame2" << QRect(1750, 720, 1000, 355) << "Modify";
+        QTest::newRow("Frame3") << "Frame3" << "Tool" << QRect(60, 2640, 2985, 795) << "Tool";
+        QTest::newRow("Command4") << "Command4" << "Frame3" << QRect(230, 300, 1155, 345) << "PADS-Protel";
+        QTest::newRow("Command5") << "Command5" << "Frame3" << QRect(1650, 300, 1125, 345) << "Format BOM";
+        QTest::newRow("Text1") << "Text1" << "Frame2" << QRect(240, 720, 975, 315) << "查询元件";
+        QTest::newRow("Compare") << "Compare" << "Frame2" << QRect(240, 270, 975, 345) << "Compare";
+        QTest::newRow("Command6") << "Command6" << "Frame2" << QRect(240, 1200, 975, 375) << "Rename";
+        QTest::newRow("Command7") << "Command7" << "Frame2" << QRect(1750, 1200, 1000, 355) << "Align ";
+    }
+
+    void control() {
+        QFETCH(QString, name);
+        QFETCH(QString, container);
+        QFETCH(QRect, twips);
+        QFETCH(QString, caption);
+        WindowHarness h;
+        auto* c = h.window->findChild<QWidget*>(name);
+        QVERIFY(c);
+        QCOMPARE(c->parentWidget()->objectName(), container);
+        const double dpi = h.window->logicalDpiX();
+        QCOMPARE(c->geometry(), twipsRect(twips.x(), twips.y(), twips.width(), twips.height(), dpi));
+        QString shown;
+        if (auto* b = qobject_cast<QPushButton*>(c))
+            shown = b->text();
+        else if (auto* f = qobject_cast<QGroupBox*>(c))
+            shown = f->title();
+        else if (auto* e = qobject_cast<QLineEdit*>(c))
+            shown = e->text();
+        else if (auto* cb = qobject_cast<QComboBox*>(c))
+            shown = cb->currentText();
+        QCOMPARE(shown, caption);
+    }
+
+    void coloursAndFonts() {
+        WindowHarness h;
+        for (const char* frame : {"Frame1", "Frame2", "Frame3"}) {
+            auto* f = h.control<QGroupBox>(frame);
+            QVERIFY(f->autoFillBackground());
+            QCOMPARE(colour(f, QPalette::Window), QColor(0, 192, 192));
+        }
+        QCOMPARE(colour(h.control<QComboBox>("Combo1"), QPalette::Base), QColor(0, 255, 255));
+        QCOMPARE(colour(h.control<QPushButton>("Command1"), QPalette::Button), QColor(192, 192, 192));
+
+        const QFont font = h.control<QLineEdit>("Text1")->font();
+        QCOMPARE(font.pointSizeF(), 9.75);
+        const QStringList cjk = cjkFamilies();
+        if (!cjk.isEmpty())
+            QCOMPARE(QFontInfo(font).family(), cjk.first());
+    }
+
+    // Combo1 lies over Frame1 and must be the one that takes the click.
+    void comboDrawnOverFrame() {
+        WindowHarness h;
+        auto* combo = h.control<QComboBox>("Combo1");
+        QWidget* hit = h.window->childAt(combo->geometry().center());
+        QVERIFY(hit == combo || combo->isAncestorOf(hit));
+    }
+
+    void tabOrder() {
+        WindowHarness h;
+        const QStringList want = {"Combo1",   "Command1", "Command2", "Command3", "Command4",
+                                  "Command5", "Text1",    "Compare",  "Command6", "Command7"};
+        QStringList got;
+        QWidget* w = h.control<QWidget>("Combo1");
+        for (int steps = 0; steps < 200 && got.size() < want.size(); ++steps, w = w->nextInFocusChain())
+            if (want.contains(w->objectName()) && (w->focusPolicy() & Qt::TabFocus) && !got.contains(w->objectName()))
+                got << w->objectName();
+        QCOMPARE(got, want);
+    }
+
+    void comboList() {
+        WindowHarness h;
+        auto* combo = h.control<QComboBox>("Combo1");
+        QVERIFY(combo->isEditable());
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        QStringList want;
+        for (const std::string& s : softwareList())
+            want << toQt(s);
+        QCOMPARE(items, want);
+    }
+
+    // What the user types is what the routing compares: no completion, nothing added to the list.
+    void typedSoftwareIsTakenExactly() {
+        WindowHarness h;
+        h.window->show();
+        auto* combo = h.control<QComboBox>("Combo1");
+        combo->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), "pcad.dll");
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        QCOMPARE(combo->currentText(), QString("pcad.dll"));
+        QCOMPARE(combo->count(), 10);
+        h.control<QPushButton>("Command1")->click();
+        QCOMPARE(h.dialogs.messages(), std::vector<std::string>{"请选择对应软件"});
+    }
+
+    void routingMessage_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("software");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Create BOM, nothing chosen") << "Command1" << "选择软件" << "请选择对应软件";
+        QTest::newRow("Create BOM, trailing space") << "Command1" << "Logic " << "请选择对应软件";
+        QTest::newRow("Rename, Layout") << "Command6" << "Layout" << "请选择Logic软件!!!";
+        QTest::newRow("Compare, Altium Designer") << "Compare" << "Altium Designer" << "请选择对应软件!!!";
+        QTest::newRow("Format BOM, Protel99se")
+            << "Command5" << "Protel99se"
+            << "如果是格式化现有BOM,选择软件栏则为空白项!!!\n如果是输出Layout的特殊BOM,请选择Layout软件!!!";
+    }
+
+    void routingMessage() {
+        QFETCH(QString, button);
+        QFETCH(QString, software);
+        QFETCH(QString, message);
+        WindowHarness h;
+        h.control<QComboBox>("Combo1")->setEditText(software);
+        h.window->findChild<QPushButton*>(button)->click();
+        QCOMPARE(h.dialogs.messages(), std::vector<std::string>{fromQt(message)});
+        QCOMPARE(h.dialogs.shown().front().title, std::string("Tallowin"));
+        QVERIFY(h.window->isEnabled());
+    }
+
+    // Each button runs its own routing: a click tells what a press of that button tells.
+    void buttonRunsItsRouting_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("routing");
+        QTest::newRow("Command1") << "Command1" << int(Button::CreateBom);
+        QTest::newRow("Command2") << "Command2" << int(Button::AddValue);
+        QTest::newRow("Command3") << "Command3" << int(Button::Modify);
+        QTest::newRow("Command4") << "Command4" << int(Button::PadsProtel);
+        QTest::newRow("Command5") << "Command5" << int(Button::FormatBom);
+        QTest::newRow("Compare") << "Compare" << int(Button::Compare);
+        QTest::newRow("Command6") << "Command6" << int(Button::Rename);
+        QTest::newRow("Command7") << "Command7" << int(Button::Align);
+    }
+
+    void buttonRunsItsRouting() {
+        QFETCH(QString, button);
+        QFETCH(int, routing);
+        for (const char* software : {"选择软件", "Layout", "Logic", "Pcad.dll "}) {
+            WindowHarness h;
+            h.control<QComboBox>("Combo1")->setEditText(QString::fromUtf8(software));
+            h.window->findChild<QPushButton*>(button)->click();
+            const auto want = pressedAlone(static_cast<Button>(routing), software);
+            QVERIFY2(!want.empty(), software);
+            QCOMPARE(h.dialogs.messages(), want);
+        }
+    }
+
+    // The reader's dialogue is titled with the combo text; a cancel there ends the program.
+    void cancelledNetlistClosesTheWindow() {
+        WindowHarness h;
+        h.window->show();
+        h.control<QComboBox>("Combo1")->setEditText("Altium Designer");
+        h.control<QPushButton>("Command1")->click();
+        QCOMPARE(h.dialogs.shown().size(), std::size_t(1));
+        QCOMPARE(h.dialogs.shown()[0].kind, std::string("open"));
+        QCOMPARE(h.dialogs.shown()[0].text, std::string("请选择Altium Designer的net文件"));
+        QVERIFY(!h.window->isVisible());
+        QCOMPARE(h.excel.workbookCount(), std::size_t(0));
+    }
+
+    void findBoxKey_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("Return") << int(Qt::Key_Return) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << true;
+        QTest::newRow("letter") << int(Qt::Key_A) << false;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+        QTest::newRow("Space") << int(Qt::Key_Space) << false;
+        QTest::newRow("F1") << int(Qt::Key_F1) << false;
+    }
+
+    void findBoxKey() {
+        QFETCH(int, key);
+        QFETCH(bool, runs);
+        WindowHarness h;
+        h.window->show();
+        auto* find = h.control<QLineEdit>("Text1");
+        find->setFocus();
+        QTest::keyClick(find, static_cast<Qt::Key>(key));
+        const auto want = runs ? pressedAlone(Button::Find, kInitialSoftwareText) : std::vector<std::string>{};
+        QCOMPARE(h.dialogs.messages(), want);
+    }
+
+    // The cursor is busy while the command runs and normal once it has ended.
+    void busyCursorDuringCommand() {
+        WindowHarness h;
+        Qt::CursorShape during = Qt::ArrowCursor;
+        h.dialogs.onShown = [&](const ScriptedDialogs::Shown&) {
+            during = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        };
+        h.control<QPushButton>("Command1")->click();
+        QCOMPARE(during, Qt::WaitCursor);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void closingWithUnsavedWorkbooksAsks_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("yes") << "yes" << true;
+        QTest::newRow("no") << "no" << false;
+    }
+
+    void closingWithUnsavedWorkbooksAsks() {
+        QFETCH(QString, answer);
+        QFETCH(bool, closes);
+        WindowHarness h;
+        h.window->show();
+        h.excel.start();
+        h.excel.addWorkbook().sheet(1).setValue(1, 1, Value("x"));
+        h.window->refreshWorkbooks();
+        h.dialogs.answer("quit-unsaved", fromQt(answer));
+        h.window->close();
+        QCOMPARE(h.dialogs.shown().size(), std::size_t(1));
+        QVERIFY(h.dialogs.shown()[0].text.find("Book1") != std::string::npos);
+        QCOMPARE(!h.window->isVisible(), closes);
+        QCOMPARE(!h.window->workbookWindow().isVisible(), closes);
+        QCOMPARE(h.excel.running(), !closes);
+    }
+
+    void closingWithSavedWorkbooksDoesNotAsk() {
+        WindowHarness h;
+        h.window->show();
+        h.excel.start();
+        h.excel.addWorkbook();
+        h.window->close();
+        QVERIFY(h.dialogs.shown().empty());
+        QVERIFY(!h.window->isVisible());
+    }
+};
+
+TW_QT_TEST(ToolWindowTest);
+
+} // namespace tw::qt::test
+
+#include "tool_window_test.moc"

@@ -48,6 +48,8 @@ Answer QtDialogs::message(const std::string&, const std::string& text, const std
     const ArrowWhileAsking arrow;
     QMessageBox box(m_parent);
     box.setWindowTitle(toQt(title));
+    // The commands' texts are plain: a "<" in a part name must not turn them into markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(toQt(text));
     if (buttons == Buttons::Ok) {
         box.setIcon(QMessageBox::Information);

@@ -30,6 +30,8 @@ public:
     Status run(Button button);
 
     WorkbookWindow& workbookWindow() const { return *m_workbooks; }
+    // What the commands are given; a front end with PADS hosts sets them here.
+    Context& context() { return m_ctx; }
     // Shows the workbooks again; the views never hold a sheet a command has changed since.
     void refreshWorkbooks();
 

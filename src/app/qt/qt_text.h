@@ -9,10 +9,18 @@
 
 namespace tw::qt {
 
-inline QString toQt(const std::string& s) { return QString::fromStdString(s); }
-inline std::string fromQt(const QString& s) { return s.toStdString(); }
+inline QString toQt(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline std::string fromQt(const QString& s) {
+    return s.toStdString();
+}
 
-inline QString pathToQt(const std::filesystem::path& p) { return QFile::decodeName(p.native().c_str()); }
-inline std::filesystem::path pathFromQt(const QString& s) { return QFile::encodeName(s).toStdString(); }
+inline QString pathToQt(const std::filesystem::path& p) {
+    return QFile::decodeName(p.native().c_str());
+}
+inline std::filesystem::path pathFromQt(const QString& s) {
+    return QFile::encodeName(s).toStdString();
+}
 
 } // namespace tw::qt

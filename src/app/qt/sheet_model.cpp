@@ -20,7 +20,9 @@ constexpr std::size_t kSpareCols = 5;
 constexpr std::size_t kMinRows = 60;
 constexpr std::size_t kMinCols = 16;
 
-QColor packedColor(std::uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
+QColor packedColor(std::uint32_t c) {
+    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+}
 
 QIcon filterButtonIcon() {
     QPixmap pm(12, 12);
@@ -36,7 +38,9 @@ QIcon filterButtonIcon() {
     return QIcon(pm);
 }
 
-int lineBits(sheet::Line l) { return l == sheet::Line::None ? 0 : l == sheet::Line::Thin ? 1 : 2; }
+int lineBits(sheet::Line l) {
+    return l == sheet::Line::None ? 0 : l == sheet::Line::Thin ? 1 : 2;
+}
 
 } // namespace
 
@@ -79,9 +83,13 @@ const sheet::Worksheet* SheetModel::worksheet() const {
     return &book.sheet(m_sheet);
 }
 
-int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int SheetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
 
-int SheetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_cols; }
+int SheetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_cols;
+}
 
 QFont SheetModel::cellFont(double points, bool bold) const {
     QFont f = m_base;
@@ -111,7 +119,8 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
         const sheet::CellFormat& f = ws->format(row, col);
         return cellFont(f.fontSize, f.bold);
     }
-    case Qt::ForegroundRole: return packedColor(ws->format(row, col).fontColor);
+    case Qt::ForegroundRole:
+        return packedColor(ws->format(row, col).fontColor);
     case Qt::BackgroundRole: {
         const auto& fill = ws->format(row, col).fill;
         return fill ? QVariant(packedColor(*fill)) : QVariant();
@@ -128,7 +137,8 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
         const sheet::CellFormat& f = ws->format(row, col);
         return lineBits(f.top) | lineBits(f.bottom) << 2 | lineBits(f.left) << 4 | lineBits(f.right) << 6;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 

@@ -25,7 +25,8 @@ public:
     static constexpr int kBordersRole = Qt::UserRole + 2;
 
     // The sheet is found by position on each call, so a sheet a command deleted is never touched.
-    SheetModel(sheet::SheetApp& app, std::size_t book, std::size_t sheet, QFont base, QObject* parent = nullptr);
+    SheetModel(sheet::SheetApp& app, std::size_t book, std::size_t sheet, QFont base,
+               QObject* parent = nullptr);
 
     // The sheet, or null when the workbook or the sheet is gone.
     const sheet::Worksheet* worksheet() const;

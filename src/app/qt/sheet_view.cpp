@@ -20,7 +20,8 @@ class CellDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         const int bits = index.data(SheetModel::kBordersRole).toInt();
         // A left or top edge is drawn by this cell only where the neighbour draws no right or
@@ -29,7 +30,8 @@ public:
             const QModelIndex n = index.sibling(index.row() + dr, index.column() + dc);
             return n.isValid() ? n.data(SheetModel::kBordersRole).toInt() : 0;
         };
-        const int top = (bits >> 0) & 3, bottom = (bits >> 2) & 3, left = (bits >> 4) & 3, right = (bits >> 6) & 3;
+        const int top = (bits >> 0) & 3, bottom = (bits >> 2) & 3, left = (bits >> 4) & 3,
+                  right = (bits >> 6) & 3;
         const int ownTop = top && !((neighbour(-1, 0) >> 2) & 3) ? top : 0;
         const int ownLeft = left && !((neighbour(0, -1) >> 6) & 3) ? left : 0;
         if (!ownTop && !bottom && !ownLeft && !right)
@@ -100,8 +102,8 @@ void SheetView::applyLayout() {
         if (m.first.row > static_cast<std::size_t>(rows) || m.first.col > static_cast<std::size_t>(cols))
             continue;
         if (m.rows() > 1 || m.cols() > 1)
-            setSpan(static_cast<int>(m.first.row - 1), static_cast<int>(m.first.col - 1), static_cast<int>(m.rows()),
-                    static_cast<int>(m.cols()));
+            setSpan(static_cast<int>(m.first.row - 1), static_cast<int>(m.first.col - 1),
+                    static_cast<int>(m.rows()), static_cast<int>(m.cols()));
     }
     // Rows grow for fonts larger than the default, as a spreadsheet fits them.
     for (std::size_t r = 1; r <= ws->storedRows(); ++r) {
@@ -115,7 +117,8 @@ void SheetView::applyLayout() {
             }
         }
         if (largest > sheet::CellFormat{}.fontSize)
-            setRowHeight(static_cast<int>(r - 1), QFontMetrics(m_model->cellFont(largest, bold)).height() + 3);
+            setRowHeight(static_cast<int>(r - 1),
+                         QFontMetrics(m_model->cellFont(largest, bold)).height() + 3);
     }
 }
 

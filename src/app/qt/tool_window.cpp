@@ -60,7 +60,9 @@ ToolWindow::ToolWindow(ToolState& state, sheet::SheetApp& excel, Dialogs& dialog
     load();
 }
 
-ToolWindow::~ToolWindow() { m_ctx.excel.onStart = nullptr; }
+ToolWindow::~ToolWindow() {
+    m_ctx.excel.onStart = nullptr;
+}
 
 QRect ToolWindow::placed(QRect twips) const {
     return twipsRect(twips.x(), twips.y(), twips.width(), twips.height(), logicalDpiX());
@@ -87,16 +89,20 @@ void ToolWindow::buildControls() {
     };
 
     QGroupBox* frame1 = frame("Frame1", "Corvane", {60, 20, 2985, 735});
-    QPushButton* command1 = addButton(frame1, "Command1", "Create BOM", {1650, 240, 1145, 320}, Button::CreateBom);
+    QPushButton* command1 =
+        addButton(frame1, "Command1", "Create BOM", {1650, 240, 1145, 320}, Button::CreateBom);
     paint(command1, QPalette::Button, kCreateBomColour);
 
     QGroupBox* frame2 = frame("Frame2", "PADS", {60, 800, 2985, 1740});
-    QPushButton* command2 = addButton(frame2, "Command2", "Add Value", {1750, 270, 1000, 345}, Button::AddValue);
+    QPushButton* command2 =
+        addButton(frame2, "Command2", "Add Value", {1750, 270, 1000, 345}, Button::AddValue);
     QPushButton* command3 = addButton(frame2, "Command3", "Modify", {1750, 720, 1000, 355}, Button::Modify);
 
     QGroupBox* frame3 = frame("Frame3", "Tool", {60, 2640, 2985, 795});
-    QPushButton* command4 = addButton(frame3, "Command4", "PADS-Protel", {230, 300, 1155, 345}, Button::PadsProtel);
-    QPushButton* command5 = addButton(frame3, "Command5", "Format BOM", {1650, 300, 1125, 345}, Button::FormatBom);
+    QPushButton* command4 =
+        addButton(frame3, "Command4", "PADS-Protel", {230, 300, 1155, 345}, Button::PadsProtel);
+    QPushButton* command5 =
+        addButton(frame3, "Command5", "Format BOM", {1650, 300, 1125, 345}, Button::FormatBom);
 
     m_find = new QLineEdit(frame2);
     m_find->setObjectName("Text1");
@@ -120,8 +126,8 @@ void ToolWindow::buildControls() {
     paint(m_combo, QPalette::Button, kComboColour);
     m_combo->raise();
 
-    QWidget* order[] = {m_combo, command1, command2, command3, command4, command5,
-                        m_find,  compare,  command6, command7};
+    QWidget* order[] = {m_combo,  command1, command2, command3, command4,
+                        command5, m_find,   compare,  command6, command7};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     m_combo->setFocus();

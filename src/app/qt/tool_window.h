@@ -42,7 +42,8 @@ protected:
 private:
     void buildControls();
     void load();
-    QPushButton* addButton(QWidget* container, const char* name, const char* caption, QRect twips, Button button);
+    QPushButton* addButton(QWidget* container, const char* name, const char* caption, QRect twips,
+                           Button button);
     QRect placed(QRect twips) const;
 
     Context m_ctx;

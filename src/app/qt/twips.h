@@ -8,7 +8,9 @@ namespace tw::qt {
 
 constexpr int kTwipsPerInch = 1440;
 
-inline int twipsToPixels(int twips, double dpi) { return qRound(twips * dpi / kTwipsPerInch); }
+inline int twipsToPixels(int twips, double dpi) {
+    return qRound(twips * dpi / kTwipsPerInch);
+}
 
 // A rectangle given as left, top, width, height in twips.
 inline QRect twipsRect(int left, int top, int width, int height, double dpi) {

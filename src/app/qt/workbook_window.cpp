@@ -24,7 +24,9 @@ namespace {
 constexpr const char* kCloseUnsaved = "close-unsaved";
 constexpr const char* kWorkbookFile = "workbook";
 
-QString bookTitle(const sheet::Workbook& book) { return toQt(book.name()) + (book.unsaved() ? " *" : ""); }
+QString bookTitle(const sheet::Workbook& book) {
+    return toQt(book.name()) + (book.unsaved() ? " *" : "");
+}
 
 } // namespace
 

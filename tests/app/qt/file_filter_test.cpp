@@ -14,13 +14,20 @@ private slots:
     void convert_data() {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("qt");
-        QTest::newRow("netlist") << "Files,*.net,所有文件(*.*),*.*" << "Files (*.net);;所有文件(*.*) (*)";
-        QTest::newRow("every file") << "*.*" << "*";
-        QTest::newRow("pattern list") << "*.pcb;*.asc" << "*.pcb *.asc";
-        QTest::newRow("named pattern list") << "PADS Layout,*.pcb;*.asc" << "PADS Layout (*.pcb *.asc)";
-        QTest::newRow("spaces around") << " Files , *.net ; *.NET " << "Files (*.net *.NET)";
-        QTest::newRow("name without patterns dropped") << "Files,,All,*.*" << "All (*)";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("netlist") << "Files,*.net,所有文件(*.*),*.*"
+                                 << "Files (*.net);;所有文件(*.*) (*)";
+        QTest::newRow("every file") << "*.*"
+                                    << "*";
+        QTest::newRow("pattern list") << "*.pcb;*.asc"
+                                      << "*.pcb *.asc";
+        QTest::newRow("named pattern list") << "PADS Layout,*.pcb;*.asc"
+                                            << "PADS Layout (*.pcb *.asc)";
+        QTest::newRow("spaces around") << " Files , *.net ; *.NET "
+                                       << "Files (*.net *.NET)";
+        QTest::newRow("name without patterns dropped") << "Files,,All,*.*"
+                                                       << "All (*)";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void convert() {

@@ -26,7 +26,8 @@ private slots:
 
     void shortDateIsTheLocalesShortForm() {
         QtPlatform platform;
-        QCOMPARE(toQt(platform.shortDate()), QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
+        QCOMPARE(toQt(platform.shortDate()),
+                 QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat));
         QVERIFY(!platform.shortTime().empty());
     }
 };

@@ -23,5 +23,5 @@ struct Register {
 
 } // namespace tw::qt::test
 
-#define TW_QT_TEST(Class) \
+#define TW_QT_TEST(Class)                                                                                    \
     static const ::tw::qt::test::Register kRegister##Class([] { return std::make_unique<Class>(); })

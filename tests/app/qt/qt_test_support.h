@@ -21,12 +21,13 @@ struct WindowHarness {
     FixedPlatform platform{pathFromQt(QDir::tempPath())};
     std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(state, excel, dialogs, platform);
 
-    template <class W>
-    W* control(const char* name) const {
+    template <class W> W* control(const char* name) const {
         return window->findChild<W*>(QString::fromUtf8(name));
     }
 };
 
-inline std::string fixture(const char* name) { return std::string(TALLOWIN_TEST_DATA) + "/" + name; }
+inline std::string fixture(const char* name) {
+    return std::string(TALLOWIN_TEST_DATA) + "/" + name;
+}
 
 } // namespace tw::qt::test

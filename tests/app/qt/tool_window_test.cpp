@@ -32,7 +32,9 @@ std::vector<std::string> pressedAlone(Button button, const std::string& software
     return dialogs.messages();
 }
 
-QColor colour(QWidget* w, QPalette::ColorRole role) { return w->palette().color(role); }
+QColor colour(QWidget* w, QPalette::ColorRole role) {
+    return w->palette().color(role);
+}
 
 } // namespace
 
@@ -65,19 +67,32 @@ private slots:
         QTest::addColumn<QString>("container");
         QTest::addColumn<QRect>("twips");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("Combo1") << "Combo1" << "Tool" << QRect(240, 260, 1275, 300) << "选择软件";
-        QTest::newRow("Frame1") << "Frame1" << "Tool" << QRect(60, 20, 2985, 735) << "Corvane";
-        QTest::newRow("Command1") << "Command1" << "Frame1" << QRect(1650, 240, 1145, 320) << "Create BOM";
-        QTest::newRow("Frame2") << "Frame2" << "Tool" << QRect(60, 800, 2985, 1740) << "PADS";
-        QTest::newRow("Command2") << "Command2" << "Frame2" << QRect(1750, 270, 1000, 345) << "Add Value";
-        QTest::newRow("Command3") << "Command3" << "Frame2" << QRect(1750, 720, 1000, 355) << "Modify";
-        QTest::newRow("Frame3") << "Frame3" << "Tool" << QRect(60, 2640, 2985, 795) << "Tool";
-        QTest::newRow("Command4") << "Command4" << "Frame3" << QRect(230, 300, 1155, 345) << "PADS-Protel";
-        QTest::newRow("Command5") << "Command5" << "Frame3" << QRect(1650, 300, 1125, 345) << "Format BOM";
-        QTest::newRow("Text1") << "Text1" << "Frame2" << QRect(240, 720, 975, 315) << "查询元件";
-        QTest::newRow("Compare") << "Compare" << "Frame2" << QRect(240, 270, 975, 345) << "Compare";
-        QTest::newRow("Command6") << "Command6" << "Frame2" << QRect(240, 1200, 975, 375) << "Rename";
-        QTest::newRow("Command7") << "Command7" << "Frame2" << QRect(1750, 1200, 1000, 355) << "Align ";
+        QTest::newRow("Combo1") << "Combo1"
+                                << "Tool" << QRect(240, 260, 1275, 300) << "选择软件";
+        QTest::newRow("Frame1") << "Frame1"
+                                << "Tool" << QRect(60, 20, 2985, 735) << "Corvane";
+        QTest::newRow("Command1") << "Command1"
+                                  << "Frame1" << QRect(1650, 240, 1145, 320) << "Create BOM";
+        QTest::newRow("Frame2") << "Frame2"
+                                << "Tool" << QRect(60, 800, 2985, 1740) << "PADS";
+        QTest::newRow("Command2") << "Command2"
+                                  << "Frame2" << QRect(1750, 270, 1000, 345) << "Add Value";
+        QTest::newRow("Command3") << "Command3"
+                                  << "Frame2" << QRect(1750, 720, 1000, 355) << "Modify";
+        QTest::newRow("Frame3") << "Frame3"
+                                << "Tool" << QRect(60, 2640, 2985, 795) << "Tool";
+        QTest::newRow("Command4") << "Command4"
+                                  << "Frame3" << QRect(230, 300, 1155, 345) << "PADS-Protel";
+        QTest::newRow("Command5") << "Command5"
+                                  << "Frame3" << QRect(1650, 300, 1125, 345) << "Format BOM";
+        QTest::newRow("Text1") << "Text1"
+                               << "Frame2" << QRect(240, 720, 975, 315) << "查询元件";
+        QTest::newRow("Compare") << "Compare"
+                                 << "Frame2" << QRect(240, 270, 975, 345) << "Compare";
+        QTest::newRow("Command6") << "Command6"
+                                  << "Frame2" << QRect(240, 1200, 975, 375) << "Rename";
+        QTest::newRow("Command7") << "Command7"
+                                  << "Frame2" << QRect(1750, 1200, 1000, 355) << "Align ";
     }
 
     void control() {
@@ -135,7 +150,8 @@ private slots:
         QStringList got;
         QWidget* w = h.control<QWidget>("Combo1");
         for (int steps = 0; steps < 200 && got.size() < want.size(); ++steps, w = w->nextInFocusChain())
-            if (want.contains(w->objectName()) && (w->focusPolicy() & Qt::TabFocus) && !got.contains(w->objectName()))
+            if (want.contains(w->objectName()) && (w->focusPolicy() & Qt::TabFocus) &&
+                !got.contains(w->objectName()))
                 got << w->objectName();
         QCOMPARE(got, want);
     }
@@ -172,12 +188,21 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("software");
         QTest::addColumn<QString>("message");
-        QTest::newRow("Create BOM, nothing chosen") << "Command1" << "选择软件" << "请选择对应软件";
-        QTest::newRow("Create BOM, trailing space") << "Command1" << "Logic " << "请选择对应软件";
-        QTest::newRow("Rename, Layout") << "Command6" << "Layout" << "请选择Logic软件!!!";
-        QTest::newRow("Compare, Altium Designer") << "Compare" << "Altium Designer" << "请选择对应软件!!!";
+        QTest::newRow("Create BOM, nothing chosen") << "Command1"
+                                                    << "选择软件"
+                                                    << "请选择对应软件";
+        QTest::newRow("Create BOM, trailing space") << "Command1"
+                                                    << "Logic "
+                                                    << "请选择对应软件";
+        QTest::newRow("Rename, Layout") << "Command6"
+                                        << "Layout"
+                                        << "请选择Logic软件!!!";
+        QTest::newRow("Compare, Altium Designer") << "Compare"
+                                                  << "Altium Designer"
+                                                  << "请选择对应软件!!!";
         QTest::newRow("Format BOM, Protel99se")
-            << "Command5" << "Protel99se"
+            << "Command5"
+            << "Protel99se"
             << "如果是格式化现有BOM,选择软件栏则为空白项!!!\n如果是输出Layout的特殊BOM,请选择Layout软件!!!";
     }
 
@@ -252,7 +277,8 @@ private slots:
         auto* find = h.control<QLineEdit>("Text1");
         find->setFocus();
         QTest::keyClick(find, static_cast<Qt::Key>(key));
-        const auto want = runs ? pressedAlone(Button::Find, kInitialSoftwareText) : std::vector<std::string>{};
+        const auto want =
+            runs ? pressedAlone(Button::Find, kInitialSoftwareText) : std::vector<std::string>{};
         QCOMPARE(h.dialogs.messages(), want);
     }
 
@@ -261,7 +287,8 @@ private slots:
         WindowHarness h;
         Qt::CursorShape during = Qt::ArrowCursor;
         h.dialogs.onShown = [&](const ScriptedDialogs::Shown&) {
-            during = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            during =
+                QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
         };
         h.control<QPushButton>("Command1")->click();
         QCOMPARE(during, Qt::WaitCursor);

@@ -32,7 +32,9 @@ QVariant cell(const SheetView* view, int row, int col, int role) {
     return view->model()->data(view->model()->index(row - 1, col - 1), role);
 }
 
-QColor packed(std::uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
+QColor packed(std::uint32_t c) {
+    return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+}
 
 // Create BOM on the small Protel 99se fixture, answered by script.
 void createBom(WindowHarness& h) {
@@ -52,7 +54,8 @@ private slots:
     void showsCreateBomResult() {
         WindowHarness h;
         createBom(h);
-        QVERIFY2(h.dialogs.messages().empty(), h.dialogs.messages().empty() ? "" : h.dialogs.messages()[0].c_str());
+        QVERIFY2(h.dialogs.messages().empty(),
+                 h.dialogs.messages().empty() ? "" : h.dialogs.messages()[0].c_str());
         WorkbookWindow& w = h.window->workbookWindow();
         QVERIFY(h.excel.running());
         QVERIFY(w.isVisible());

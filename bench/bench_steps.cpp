@@ -1,6 +1,8 @@
 #include "bench_steps.h"
 
+#include "common/text_file.h"
 #include "netlist_generator.h"
+#include "sources/netlist_formats.h"
 
 #include <algorithm>
 #include <fstream>
@@ -8,9 +10,10 @@
 namespace tw::bench {
 
 void runRawSheet(const Input& input);
+void runCreateBom(const Input& input);
 
 const std::vector<Run>& runs() {
-    static const std::vector<Run> all = {runRawSheet};
+    static const std::vector<Run> all = {runRawSheet, runCreateBom};
     return all;
 }
 
@@ -23,6 +26,10 @@ Input makeInput(std::size_t n) {
     in.file = in.folder / ("board-" + std::to_string(n) + ".net");
     std::ofstream(in.file, std::ios::binary).write(in.netlist.data(), static_cast<std::streamsize>(in.netlist.size()));
     return in;
+}
+
+double timeRead(const Input& input, ReadResult& parsed) {
+    return timeIt([&] { parsed = readProtel99seNetlist(readTextFile(input.file)); });
 }
 
 double timeIt(const std::function<void()>& f, int repeat) {

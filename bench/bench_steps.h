@@ -1,6 +1,11 @@
 #pragma once
 // The benchmark's runs: each times its steps on one input and prints them.
 
+#include "app/context.h"
+#include "hosts/scripted_dialogs.h"
+#include "hosts/sheet/sheet_app.h"
+#include "sources/raw_component.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +23,19 @@ struct Input {
 };
 
 Input makeInput(std::size_t n);
+
+// A command context with a running spreadsheet host and nothing asked.
+struct Session {
+    explicit Session(const Input& input) : platform(input.folder) { excel.start(); }
+    ToolState state;
+    sheet::SheetApp excel;
+    ScriptedDialogs dialogs;
+    FixedPlatform platform;
+    Context ctx{state, excel, dialogs, platform};
+};
+
+// Reads the input's netlist file into parsed; returns the seconds it took.
+double timeRead(const Input& input, ReadResult& parsed);
 
 // Seconds taken by f, best of `repeat` runs.
 double timeIt(const std::function<void()>& f, int repeat = 1);

@@ -48,14 +48,9 @@ void baselineWrite(const ReadResult& r, const std::filesystem::path& file) {
 // Referenced from bench_steps.cpp's list of runs.
 void runRawSheet(const Input& input) {
     ReadResult parsed;
-    const double read = timeIt([&] { parsed = readProtel99seNetlist(readTextFile(input.file)); });
-
-    ToolState state;
-    sheet::SheetApp excel;
-    ScriptedDialogs dialogs;
-    FixedPlatform platform(input.folder);
-    Context ctx(state, excel, dialogs, platform);
-    excel.start();
+    const double read = timeRead(input, parsed);
+    Session session(input);
+    Context& ctx = session.ctx;
     const double sheetTime = timeIt([&] { writeRawComponentSheet(ctx, parsed); });
 
     const auto ours = input.folder / "raw.xlsx";

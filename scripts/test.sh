@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 dir="${TALLOWIN_BUILD_DIR:-build}"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${TALLOWIN_BUILD_TYPE:-RelWithDebInfo}" \
-  -DTALLOWIN_WERROR="${TALLOWIN_WERROR:-OFF}" -DTALLOWIN_SANITIZE="${TALLOWIN_SANITIZE:-OFF}" >/dev/null
+  -DTALLOWIN_TESTS=ON -DTALLOWIN_WERROR="${TALLOWIN_WERROR:-OFF}" -DTALLOWIN_SANITIZE="${TALLOWIN_SANITIZE:-OFF}" >/dev/null
 ninja -C "$dir"
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

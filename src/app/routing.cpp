@@ -1,6 +1,7 @@
 #include "app/routing.h"
 
 #include "app/context.h"
+#include "bom/bom_build.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "sources/readers.h"
@@ -40,11 +41,11 @@ Status createBom(Context& ctx) {
         {{"Logic"}, nullptr},
         {{"Layout"}, nullptr},
         {{"Protel99se", "Altium Designer"}, &Protel99se},
-        {{"Allegro.dll"}, nullptr},
-        {{"Mentor.dll"}, nullptr},
-        {{"Pcad.dll"}, nullptr},
-        {{"Pads2k.dll"}, nullptr},
-        {{"Protel2.dll"}, nullptr},
+        {{"Allegro.dll"}, &Allegro},
+        {{"Mentor.dll"}, &Mentor},
+        {{"Pcad.dll"}, &PCAD},
+        {{"Pads2k.dll"}, &pads2k},
+        {{"Protel2.dll"}, &Protel},
     };
     for (const Row& row : rows) {
         for (const auto& t : row.texts) {
@@ -57,7 +58,7 @@ Status createBom(Context& ctx) {
             // The BOM building works on the reader's own workbook only; none made, nothing to build.
             if (s != Status::Done || !ctx.readerBook)
                 return s == Status::Done ? Status::Stopped : s;
-            return Status::Done;
+            return guarded(ctx, [&] { 转换(ctx); });
         }
     }
     ctx.dialogs.notify("请选择对应软件");

@@ -6,5 +6,10 @@ namespace tw {
 struct Context;
 
 void Protel99se(Context& ctx); // Protel 99se / Altium Designer netlist
+void Protel(Context& ctx);     // OrCAD Protel2 netlist
+void Allegro(Context& ctx);    // OrCAD Allegro netlist
+void Mentor(Context& ctx);     // OrCAD Mentor EE component file
+void PCAD(Context& ctx);       // OrCAD PCAD netlist
+void pads2k(Context& ctx);     // OrCAD PADS 2000 .asc netlist
 
 } // namespace tw

@@ -2,6 +2,7 @@
 #include "common/text_file.h"
 #include "hosts/sheet/sheet_app.h"
 #include "sources/netlist_formats.h"
+#include "sources/readers.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -68,11 +69,17 @@ struct Protel99seRun : ::testing::Test {
         h.ctx.software = software;
         return press(h.ctx, Button::CreateBom);
     }
+    // The reader alone: Create BOM goes on to the BOM building, which clears what the reader left.
+    void readNetlist(const std::string& bytes) {
+        h.dialogs.answer("netlist", dir.write("design.net", bytes).string());
+        h.ctx.software = "Protel99se";
+        Protel99se(h.ctx);
+    }
     sheet::Worksheet& rawSheet() { return h.ctx.readerBook->sheet(2); }
 };
 
 TEST_F(Protel99seRun, WritesTheRawComponentSheet) {
-    ASSERT_EQ(createBom("[\r\nC1\r\n0603\r\n100nF\r\n]\r\n[\r\nR1\r\n0805\r\n10K\r\n]\r\n"), Status::Done);
+    readNetlist("[\r\nC1\r\n0603\r\n100nF\r\n]\r\n[\r\nR1\r\n0805\r\n10K\r\n]\r\n");
     ASSERT_NE(h.ctx.readerBook, nullptr);
     auto& ws = rawSheet();
     const std::vector<std::string> titles{"No.", "Comment", "Footprint", "Qty", "Designator"};
@@ -106,7 +113,7 @@ TEST_F(Protel99seRun, WritesTheRawComponentSheet) {
 }
 
 TEST_F(Protel99seRun, FileWithoutBlocksGivesTheTitleRowOnly) {
-    ASSERT_EQ(createBom("(\r\nGND\r\n)\r\n"), Status::Done);
+    readNetlist("(\r\nGND\r\n)\r\n");
     EXPECT_EQ(h.state.PartCount, Value(0));
     EXPECT_EQ(h.state.CurRow, 1);
     EXPECT_EQ(h.state.BomTable.table().rows(), 0u);

@@ -258,40 +258,36 @@ std::optional<RangeRef> Worksheet::usedRange() const {
 RangeRef Worksheet::currentRegion(CellRef c) const {
     RangeRef r{c, c};
     auto filled = [this](std::size_t row, std::size_t col) {
-        return row >= 1 && col >= 1 && !value(row, col).isEmpty();
+        return row >= 1 && col >= 1 && col <= kMaxCols && !value(row, col).isEmpty();
     };
-    // Grow while any cell on the border just outside the block (diagonals included) is filled.
-    bool grew = true;
-    while (grew) {
-        grew = false;
+    // Any filled cell in row `row` over the block's columns and their neighbours (diagonals count).
+    auto rowTouches = [&](std::size_t row) {
         const std::size_t c0 = r.first.col > 1 ? r.first.col - 1 : 1;
-        const std::size_t c1 = std::min(r.last.col + 1, kMaxCols);
-        if (r.first.row > 1)
-            for (std::size_t col = c0; col <= c1; ++col)
-                if (filled(r.first.row - 1, col)) {
-                    --r.first.row, grew = true;
-                    break;
-                }
-        if (r.last.row < kMaxRows && r.last.row < m_rows.size())
-            for (std::size_t col = c0; col <= c1; ++col)
-                if (filled(r.last.row + 1, col)) {
-                    ++r.last.row, grew = true;
-                    break;
-                }
+        for (std::size_t col = c0; col <= r.last.col + 1; ++col)
+            if (filled(row, col))
+                return true;
+        return false;
+    };
+    auto colTouches = [&](std::size_t col) {
         const std::size_t r0 = r.first.row > 1 ? r.first.row - 1 : 1;
         const std::size_t r1 = std::min(r.last.row + 1, m_rows.size());
-        if (r.first.col > 1)
-            for (std::size_t row = r0; row <= r1; ++row)
-                if (filled(row, r.first.col - 1)) {
-                    --r.first.col, grew = true;
-                    break;
-                }
-        if (r.last.col < kMaxCols)
-            for (std::size_t row = r0; row <= r1; ++row)
-                if (filled(row, r.last.col + 1)) {
-                    ++r.last.col, grew = true;
-                    break;
-                }
+        for (std::size_t row = r0; row <= r1; ++row)
+            if (filled(row, col))
+                return true;
+        return false;
+    };
+    // Rows first, one at a time, each costing a row's width; columns only when rows are done,
+    // so a long narrow table costs its cells once or twice, not its rows squared.
+    for (bool grew = true; grew;) {
+        grew = false;
+        while (r.last.row < m_rows.size() && rowTouches(r.last.row + 1))
+            ++r.last.row, grew = true;
+        while (r.first.row > 1 && rowTouches(r.first.row - 1))
+            --r.first.row, grew = true;
+        if (r.last.col < kMaxCols && colTouches(r.last.col + 1))
+            ++r.last.col, grew = true;
+        if (r.first.col > 1 && colTouches(r.first.col - 1))
+            --r.first.col, grew = true;
     }
     return r;
 }

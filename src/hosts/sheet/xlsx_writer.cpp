@@ -144,9 +144,7 @@ private:
         return it->second;
     }
 
-    lxw_format* optionalFormat(const std::optional<CellFormat>& f) {
-        return f ? lxwFormat(*f) : nullptr;
-    }
+    lxw_format* optionalFormat(const std::optional<CellFormat>& f) { return f ? lxwFormat(*f) : nullptr; }
 
     void writeSheet(const Worksheet& ws, bool active) {
         m_byAddress.clear();
@@ -185,10 +183,9 @@ private:
         }
 
         if (const auto& f = ws.autoFilter())
-            check(worksheet_autofilter(sh, static_cast<lxw_row_t>(f->first.row - 1),
-                                       static_cast<lxw_col_t>(f->first.col - 1),
-                                       static_cast<lxw_row_t>(f->last.row - 1),
-                                       static_cast<lxw_col_t>(f->last.col - 1)),
+            check(worksheet_autofilter(
+                      sh, static_cast<lxw_row_t>(f->first.row - 1), static_cast<lxw_col_t>(f->first.col - 1),
+                      static_cast<lxw_row_t>(f->last.row - 1), static_cast<lxw_col_t>(f->last.col - 1)),
                   ws, f->first.row, f->first.col);
     }
 

@@ -1,3 +1,4 @@
+#include "common/a1.h"
 #include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
@@ -68,7 +69,9 @@ std::set<std::string> lines(const std::string& text) {
     return out;
 }
 
-bool havePython() { return std::filesystem::exists(kPython) && std::filesystem::exists(kScript); }
+bool havePython() {
+    return std::filesystem::exists(kPython) && std::filesystem::exists(kScript);
+}
 
 TEST(XlsxConformance, OpenpyxlSeesWhatWasSaved) {
     if (!havePython())
@@ -122,9 +125,65 @@ TEST(XlsxConformance, OpenpyxlSeesWhatWasSaved) {
         const std::string where = l.substr(0, l.find(' ', 5));
         const bool known = std::any_of(expected.begin(), expected.end(),
                                        [&](const std::string& e) { return e.rfind(where + " ", 0) == 0; });
-        EXPECT_TRUE(known || where == "cell H2" || where == "cell B1" || where == "cell C1" || where == "cell D1")
+        EXPECT_TRUE(known || where == "cell H2" || where == "cell B1" || where == "cell C1" ||
+                    where == "cell D1")
             << "unexpected: " << l;
     }
+}
+
+// Every cell, merge, width and filter of a against b, and the formats of a few cells that hold
+// nothing but take their row's, column's or sheet's format.
+void expectSameBook(const Workbook& a, const Workbook& b) {
+    ASSERT_EQ(a.sheetCount(), b.sheetCount());
+    EXPECT_EQ(a.activeIndex(), b.activeIndex());
+    for (std::size_t i = 1; i <= a.sheetCount(); ++i) {
+        const Worksheet& x = a.sheet(i);
+        const Worksheet& y = b.sheet(i);
+        SCOPED_TRACE(x.name());
+        EXPECT_EQ(x.name(), y.name());
+        const std::size_t rows = std::max(x.storedRows(), y.storedRows()) + 2;
+        for (std::size_t r = 1; r <= rows; ++r) {
+            const std::size_t cols = std::max(x.storedCols(r), y.storedCols(r)) + 2;
+            for (std::size_t c = 1; c <= cols; ++c) {
+                EXPECT_EQ(x.value(r, c), y.value(r, c)) << cellAddress({r, c}) << " " << x.displayText(r, c);
+                EXPECT_TRUE(x.format(r, c) == y.format(r, c)) << cellAddress({r, c});
+            }
+        }
+        for (const CellRef probe :
+             {CellRef{500, 7}, CellRef{12, 300}, CellRef{999, 99}, CellRef{kMaxRows, kMaxCols}})
+            EXPECT_TRUE(x.format(probe.row, probe.col) == y.format(probe.row, probe.col))
+                << cellAddress(probe);
+        EXPECT_EQ(x.merges(), y.merges());
+        EXPECT_EQ(x.autoFilter(), y.autoFilter());
+        ASSERT_EQ(x.columnWidths().size(), y.columnWidths().size());
+        for (const auto& [col, w] : x.columnWidths())
+            EXPECT_NEAR(y.columnWidth(col), w, 0.005) << columnLetters(col);
+    }
+}
+
+TEST(XlsxRoundTrip, OpenKeepsWhatSaveWrote) {
+    test::ScratchDir dir;
+    const auto file = dir.file("sample.xlsx");
+    const auto saved = sampleBook();
+    saveXlsx(*saved, file);
+    const auto opened = openXlsx(file);
+    expectSameBook(*saved, *opened);
+    EXPECT_EQ(opened->path(), file);
+    EXPECT_EQ(opened->name(), "sample.xlsx");
+    EXPECT_FALSE(opened->unsaved());
+    // The facts the commands rely on, spelled out.
+    const Worksheet& ws = opened->sheet("List Report");
+    EXPECT_EQ(ws.value(2, 1), Value("0603"));
+    EXPECT_EQ(ws.value(2, 4), Value("1E3"));
+    EXPECT_EQ(ws.value(3, 4), Value(123456789012345.0));
+    EXPECT_EQ(ws.value(2, 8), Value("_x0041_"));
+    EXPECT_EQ(ws.format(1, 1).fill, kTitleFill);
+    EXPECT_EQ(opened->sheet(3).format(70000, 300).fontSize, 9);
+
+    // Saved again, the file reads the same: nothing drifts from one save to the next.
+    const auto again = dir.file("again.xlsx");
+    saveXlsx(*opened, again);
+    expectSameBook(*saved, *openXlsx(again));
 }
 
 // The message of the Error that f throws; fails the test when it throws none.
@@ -136,6 +195,316 @@ template <class F> std::string errorOf(F&& f) {
     }
     ADD_FAILURE() << "no Error";
     return {};
+}
+
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+// Writes a zip of the given parts, deflated.
+void writeZip(const std::filesystem::path& file, const Parts& parts) {
+    int err = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& [name, bytes] : parts) {
+        zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
+        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
+        zip_set_file_compression(z, static_cast<zip_uint64_t>(zip_name_locate(z, name.c_str(), 0)),
+                                 ZIP_CM_DEFLATE, 1);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+
+const std::string kMain = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                          R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
+
+// The parts of a workbook as Excel and LibreOffice write them: an absolute target, prefixed
+// elements, a default font that is not Calibri 11, theme colours, inline and rich text, cells
+// without addresses, formula results, error values and escaped characters.
+Parts foreignParts() {
+    return {
+        {"[Content_Types].xml",
+         R"(<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
+        {"_rels/.rels",
+         R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+        {"xl/workbook.xml",
+         "<?xml version=\"1.0\"?><x:workbook " +
+             std::string(
+                 R"(xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+                 R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">)"
+                 R"(<x:bookViews><x:workbookView activeTab="1"/></x:bookViews><x:sheets>)"
+                 R"(<x:sheet name="Parts" sheetId="1" r:id="rId1"/><x:sheet name="Chart" sheetId="2" r:id="rId4"/></x:sheets></x:workbook>)")},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+         R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/sheet1.xml"/>)"
+         R"(<Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+         R"(<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)"
+         R"(<Relationship Id="rId4" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet1.xml"/>)"
+         R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/hyperlink" Target="http://example.com" TargetMode="External"/>)"
+         R"(</Relationships>)"},
+        {"xl/styles.xml",
+         "<?xml version=\"1.0\"?><styleSheet " + kMain +
+             R"(><numFmts count="1"><numFmt numFmtId="164" formatCode="0.000"/></numFmts>)"
+             R"(<fonts count="3"><font><sz val="10"/><name val="Arial"/></font><font><b/><sz val="14"/><color theme="1"/></font>)"
+             R"(<font><b val="0"/><color rgb="FF0000FF"/><sz val="10"/></font></fonts>)"
+             R"(<fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>)"
+             R"(<fill><patternFill patternType="solid"><fgColor rgb="FFFF6464"/><bgColor indexed="64"/></patternFill></fill></fills>)"
+             R"(<borders count="2"><border/><border><left style="thin"/><right style="thick"/><top style="dashed"/><bottom style="mediumDashed"/></border></borders>)"
+             R"(<cellXfs count="5"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>)"
+             R"(<xf numFmtId="49" fontId="1" fillId="2" borderId="1" applyFont="1"/>)"
+             R"(<xf numFmtId="164" fontId="2" fillId="0" borderId="0"><alignment wrapText="1"/></xf>)"
+             R"(<xf numFmtId="14" fontId="0" fillId="0" borderId="0"/><xf numFmtId="7" fontId="0" fillId="0" borderId="0"/></cellXfs></styleSheet>)"},
+        {"xl/sharedStrings.xml",
+         "<?xml version=\"1.0\"?><sst " + kMain +
+             R"( count="3" uniqueCount="3"><si><t>0603</t></si>)"
+             R"(<si><r><rPr><b/></rPr><t>Rich </t></r><r><t xml:space="preserve">text </t></r><rPh><t>ふりがな</t></rPh></si>)"
+             R"(<si><t>line_x000D_end</t></si></sst>)"},
+        {"xl/worksheets/sheet1.xml",
+         "<?xml version=\"1.0\"?><worksheet " + kMain +
+             R"(><cols><col min="1" max="1" width="20.7109375" customWidth="1"/>)"
+             R"(<col min="3" max="4" width="12.7109375" style="2" customWidth="1"/></cols><sheetData>)"
+             R"(<row r="1"><c r="A1" t="s" s="1"><v>0</v></c><c t="s"><v>1</v></c><c t="inlineStr"><is><t>inline</t></is></c>)"
+             R"(<c t="b"><v>1</v></c><c t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"
+             R"(<row><c s="2"><v>2.5</v></c><c r="B2" t="str"><f>A1&amp;"x"</f><v>0603x</v></c><c r="C2" t="s"><v>2</v></c>)"
+             R"(<c r="D2" s="3"><v>45000</v></c><c r="E2" s="4"><v>-1E-3</v></c></row>)"
+             R"(<row r="5" s="2" customFormat="1"><c r="B5"><v>7</v></c></row></sheetData>)"
+             R"(<mergeCells count="1"><mergeCell ref="A7:C8"/></mergeCells><autoFilter ref="A1:E2"/></worksheet>)"},
+    };
+}
+
+TEST(XlsxOpen, ReadsPartsAsExcelAndLibreOfficeWriteThem) {
+    test::ScratchDir dir;
+    const auto file = dir.file("foreign.xlsx");
+    writeZip(file, foreignParts());
+    const auto book = openXlsx(file);
+    ASSERT_EQ(book->sheetCount(), 2u);
+    EXPECT_EQ(book->sheet(1).name(), "Parts");
+    EXPECT_EQ(book->sheet(2).name(), "Chart");
+    EXPECT_EQ(book->activeIndex(), 2u);
+    const Worksheet& ws = book->sheet(1);
+    struct Cell {
+        const char* at;
+        Value value;
+    };
+    const std::vector<Cell> cells{
+        {"A1", "0603"},    {"B1", "Rich text "}, {"C1", "inline"}, {"D1", true},
+        {"E1", "#DIV/0!"}, {"A2", 2.5},          {"B2", "0603x"},  {"C2", "line\rend"},
+        {"D2", 45000.0},   {"E2", -0.001},       {"B5", 7.0},      {"A3", Value()},
+    };
+    for (const auto& c : cells) {
+        const auto at = *parseCell(c.at);
+        EXPECT_EQ(ws.value(at.row, at.col), c.value) << c.at;
+    }
+    const CellFormat& title = ws.format(1, 1);
+    EXPECT_EQ(title.numberFormat, "@");
+    EXPECT_TRUE(title.bold);
+    EXPECT_EQ(title.fontSize, 14);
+    EXPECT_EQ(title.fontColor, 0u) << "a theme colour reads as automatic";
+    EXPECT_EQ(title.fill, kTitleFill);
+    EXPECT_EQ(title.left, Line::Thin);
+    EXPECT_EQ(title.right, Line::Medium);
+    EXPECT_EQ(title.top, Line::Thin);
+    EXPECT_EQ(title.bottom, Line::Medium);
+    const CellFormat& wrapped = ws.format(2, 1);
+    EXPECT_EQ(wrapped.numberFormat, "0.000");
+    EXPECT_TRUE(wrapped.wrap);
+    EXPECT_FALSE(wrapped.bold);
+    EXPECT_EQ(wrapped.fontColor, kBlue);
+    EXPECT_EQ(ws.format(2, 4).numberFormat, "mm-dd-yy");
+    EXPECT_EQ(ws.format(2, 5).numberFormat, "General") << "a locale's currency format is unknown";
+    EXPECT_EQ(ws.format(1, 2).fontSize, 10) << "format 0 is the file's default font";
+    EXPECT_EQ(ws.format(900, 20).fontSize, 10);
+    EXPECT_EQ(ws.format(900, 3).numberFormat, "0.000") << "column style";
+    EXPECT_EQ(ws.format(5, 9).numberFormat, "0.000") << "row style";
+    EXPECT_EQ(ws.format(5, 2).numberFormat, "General") << "a cell's own style beats its row's";
+    EXPECT_NEAR(ws.columnWidth(1), 20, 0.005);
+    EXPECT_NEAR(ws.columnWidth(4), 12, 0.005);
+    EXPECT_EQ(ws.columnWidth(2), kDefaultColumnWidth);
+    EXPECT_EQ(ws.merges(), (std::vector<RangeRef>{*parseRange("A7:C8")}));
+    EXPECT_EQ(ws.autoFilter(), parseRange("A1:E2"));
+}
+
+TEST(XlsxOpen, ReadsWhatOpenpyxlWrites) {
+    if (!havePython())
+        GTEST_SKIP() << "no " << kPython << ": the openpyxl check needs Debian's python3-openpyxl";
+    test::ScratchDir dir;
+    const auto file = dir.file("openpyxl.xlsx");
+    const auto r = test::runProcess(kPython, {kScript, "make", file.string()});
+    if (r.exitCode == kNoOpenpyxl)
+        GTEST_SKIP() << "openpyxl is missing: apt-get install python3-openpyxl";
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto book = openXlsx(file);
+    ASSERT_EQ(book->sheetCount(), 2u);
+    EXPECT_EQ(book->sheet(2).name(), "电阻");
+    EXPECT_EQ(book->activeIndex(), 2u);
+    EXPECT_EQ(book->sheet(2).value(1, 1), Value("中文"));
+    const Worksheet& ws = book->sheet(1);
+    EXPECT_EQ(ws.value(1, 1), Value("Designator"));
+    EXPECT_EQ(ws.value(1, 2), Value("0603"));
+    EXPECT_EQ(ws.value(1, 3), Value(2.5));
+    EXPECT_EQ(ws.value(1, 4), Value(true));
+    EXPECT_EQ(ws.value(2, 2), Value(7));
+    EXPECT_EQ(ws.value(4, 1), Value("merged"));
+    const CellFormat& a1 = ws.format(1, 1);
+    EXPECT_TRUE(a1.bold);
+    EXPECT_EQ(a1.fontSize, 14);
+    EXPECT_EQ(a1.fontColor, kBlue);
+    EXPECT_EQ(a1.fill, kTitleFill);
+    EXPECT_EQ(ws.format(1, 2).numberFormat, "@");
+    EXPECT_EQ(ws.format(1, 3).numberFormat, "0.00");
+    EXPECT_TRUE(ws.format(2, 1).wrap);
+    EXPECT_EQ(ws.format(2, 1).left, Line::Thin);
+    EXPECT_EQ(ws.format(2, 1).top, Line::Medium);
+    EXPECT_EQ(ws.merges(), (std::vector<RangeRef>{*parseRange("A4:C5")}));
+    EXPECT_EQ(ws.autoFilter(), parseRange("A1:D2"));
+    EXPECT_NEAR(ws.columnWidth(1), 19.29, 0.005) << "openpyxl stores the width as given; Excel shows 19.29";
+}
+
+// A part of the foreign workbook replaced (or removed, when bytes is empty).
+Parts with(std::string part, std::string bytes) {
+    Parts parts = foreignParts();
+    std::erase_if(parts, [&](const auto& p) { return p.first == part; });
+    if (!bytes.empty())
+        parts.emplace_back(std::move(part), std::move(bytes));
+    return parts;
+}
+
+std::string sheetWith(const std::string& data, const std::string& after = "") {
+    return "<worksheet " + kMain + "><sheetData>" + data + "</sheetData>" + after + "</worksheet>";
+}
+
+TEST(XlsxOpen, DamagedOrHostileFilesGiveAnErrorNamingFileAndPart) {
+    const std::string sheet1 = "xl/worksheets/sheet1.xml";
+    std::string truncatedSheet = foreignParts()[6].second;
+    truncatedSheet.resize(truncatedSheet.size() / 2);
+    std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\">";
+    for (int i = 1; i < 10; ++i)
+        bomb += "<!ENTITY " + std::string(1, char('a' + i)) + " \"" + std::string(10, '&') + "\">";
+    bomb += "]><sst " + kMain + "><si><t>&j;</t></si></sst>";
+    std::string bomb16 = "\xff\xfe"; // the same in UTF-16, which a byte search would miss
+    for (const char ch : bomb.substr(bomb.find("<!DOCTYPE")))
+        bomb16 += std::string{ch, '\0'};
+    std::string overlapping = "<worksheet " + kMain + "><cols>";
+    for (int i = 0; i < 2; ++i)
+        overlapping += "<col min=\"1\" max=\"16384\" width=\"9\"/>";
+    overlapping += "</cols><sheetData/></worksheet>";
+
+    struct Case {
+        const char* what;
+        std::optional<Parts> parts; // nothing: the bytes are written as they are
+        std::string bytes;
+        std::string phrase;
+    };
+    const std::vector<Case> cases{
+        {"not a zip", std::nullopt, "PK? no, a netlist\r\n", "not a zip archive"},
+        {"empty file", std::nullopt, "", "the file is empty"},
+        {"zip without workbook", with("xl/workbook.xml", ""), {}, "it has no xl/workbook.xml"},
+        {"missing sheet part", with(sheet1, ""), {}, sheet1 + ": is missing"},
+        {"truncated sheet XML", with(sheet1, truncatedSheet), {}, sheet1 + ": malformed XML"},
+        {"entity bomb", with("xl/sharedStrings.xml", bomb), {}, "xl/sharedStrings.xml: has a DOCTYPE"},
+        {"entity bomb in UTF-16",
+         with("xl/sharedStrings.xml", bomb16),
+         {},
+         "xl/sharedStrings.xml: has a DOCTYPE"},
+        {"cell outside the sheet",
+         with(sheet1, sheetWith(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)")),
+         {},
+         "\"XFE1\" is not a cell of the sheet"},
+        {"row outside the sheet",
+         with(sheet1, sheetWith(R"(<row r="1048577"><c><v>1</v></c></row>)")),
+         {},
+         "row 1048577 lies outside the sheet"},
+        {"too many cells in a row",
+         with(sheet1, sheetWith(R"(<row r="1"><c r="XFD1"/><c/></row>)")),
+         {},
+         "more cells than the sheet has columns"},
+        {"shared string that is not there",
+         with(sheet1, sheetWith(R"(<row><c t="s"><v>3</v></c></row>)")),
+         {},
+         "cell A1 refers to shared string \"3\", the file has 3"},
+        {"style that is not there",
+         with(sheet1, sheetWith(R"(<row><c s="5"><v>1</v></c></row>)")),
+         {},
+         "cell A1 uses cell format 5, the file has 5"},
+        {"number that is not one",
+         with(sheet1, sheetWith(R"(<row><c><v>1,5</v></c></row>)")),
+         {},
+         "cell A1: \"1,5\" is not a number"},
+        {"merge outside the sheet",
+         with(sheet1, sheetWith("", R"(<mergeCells><mergeCell ref="A1:XFE2"/></mergeCells>)")),
+         {},
+         "merge \"A1:XFE2\" is not a range"},
+        {"overlapping column entries", with(sheet1, overlapping), {}, "its column entries overlap"},
+        {"duplicate sheet names",
+         with(
+             "xl/workbook.xml",
+             "<workbook " + kMain +
+                 R"(><sheets><sheet name="A" r:id="rId1"/><sheet name="a" r:id="rId1"/></sheets></workbook>)"),
+         {},
+         "xl/workbook.xml: the workbook already has a sheet \"a\""},
+        {"style pointing past the fonts",
+         with("xl/styles.xml",
+              "<styleSheet " + kMain +
+                  R"(><fonts><font/></fonts><cellXfs><xf fontId="4"/></cellXfs></styleSheet>)"),
+         {},
+         "xl/styles.xml: cell format 0 refers to font 4, the file has 1"},
+    };
+    test::ScratchDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto file = dir.file("damaged.xlsx");
+        if (c.parts)
+            writeZip(file, *c.parts);
+        else
+            dir.write("damaged.xlsx", c.bytes);
+        const std::string msg = errorOf([&] { openXlsx(file); });
+        EXPECT_EQ(msg.rfind(file.string() + ": ", 0), 0u) << msg;
+        EXPECT_NE(msg.find(c.phrase), std::string::npos) << msg;
+    }
+}
+
+TEST(XlsxOpen, PartOverTheBoundIsRefusedWhileInflating) {
+    test::ScratchDir dir;
+    const auto file = dir.file("huge.xlsx");
+    // 257 MiB of spaces deflate to a few hundred kilobytes: the zip bomb shape.
+    writeZip(file, with("xl/sharedStrings.xml", std::string((std::size_t{257} << 20), ' ')));
+    const auto started = std::chrono::steady_clock::now();
+    const std::string msg = errorOf([&] { openXlsx(file); });
+    EXPECT_NE(msg.find("xl/sharedStrings.xml: is larger than 256 MiB"), std::string::npos) << msg;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+TEST(XlsxOpen, EveryPrefixAndDamagedByteFailsCleanlyOrReads) {
+    test::ScratchDir dir;
+    Workbook book("small.xlsx", 2);
+    book.sheet(1).range("A1:C1").setList({"No.", "0603", 4.7});
+    book.sheet(1).range("A1:C1").setBold(true);
+    book.sheet(1).range("A1:B2").merge();
+    const auto good = dir.file("good.xlsx");
+    saveXlsx(book, good);
+    const std::string bytes = test::readFileBytes(good);
+    const auto file = dir.file("cut.xlsx");
+    std::size_t failed = 0;
+    auto attempt = [&](const std::string& b) {
+        dir.write("cut.xlsx", b);
+        try {
+            openXlsx(file);
+        } catch (const Error& e) {
+            ++failed;
+            EXPECT_EQ(std::string(e.what()).rfind(file.string(), 0), 0u) << e.what();
+        }
+    };
+    // Every cut through the zip's directory at the end; a sample of the cuts before it, which
+    // all lose the directory the same way.
+    const std::size_t directory = bytes.size() > 1024 ? bytes.size() - 1024 : 0;
+    std::size_t cuts = 0;
+    for (std::size_t n = 0; n < bytes.size(); n += n < directory ? 16 : 1, ++cuts)
+        attempt(bytes.substr(0, n));
+    EXPECT_EQ(failed, cuts) << "a cut file read as whole";
+    for (std::size_t i = 0; i < bytes.size(); i += 5) {
+        std::string damaged = bytes;
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
+        attempt(damaged);
+    }
 }
 
 TEST(XlsxSave, FailedSaveKeepsTheEarlierFileAndSaysWhy) {
@@ -152,7 +521,8 @@ TEST(XlsxSave, FailedSaveKeepsTheEarlierFileAndSaysWhy) {
     const std::vector<Case> cases{
         {"a number Excel cannot hold", [](Workbook& b) { b.sheet(1).storeValue(4, 2, Value(std::nan(""))); },
          "cell B4"},
-        {"a sheet name Excel refuses", [](Workbook& b) { b.sheet(1).setNameUnchecked("a/b"); }, "sheet \"a/b\""},
+        {"a sheet name Excel refuses", [](Workbook& b) { b.sheet(1).setNameUnchecked("a/b"); },
+         "sheet \"a/b\""},
         {"a text over Excel's cell limit",
          [](Workbook& b) { b.sheet(1).storeValue(1, 1, Value(std::string(40000, 'x'))); }, "cell A1"},
         {"bytes that are not UTF-8", [](Workbook& b) { b.sheet(1).storeValue(2, 3, Value("\xff\xfe")); },
@@ -169,7 +539,8 @@ TEST(XlsxSave, FailedSaveKeepsTheEarlierFileAndSaysWhy) {
     }
     const std::string missing = errorOf([&] { saveXlsx(*sampleBook(), dir.file("no/such/bom.xlsx")); });
     EXPECT_NE(missing.find("does not exist"), std::string::npos) << missing;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "a temporary file was left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "a temporary file was left";
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#include "bom/bom_report.h"
+
+#include "common/a1.h"
+#include "hosts/sheet/worksheet.h"
+
+namespace tw::bom {
+
+void writeReportTitles(sheet::Worksheet& ws) {
+    ws.range("A1:E1").setList({"No", "Value", "Decal", "QTY", "Name"});
+    auto titles = ws.range("A1:E1");
+    titles.setBold(true);
+    titles.setFill(kReportTitleFill);
+}
+
+std::size_t writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::string_view name,
+                              double quantity, const std::vector<Group>& groups) {
+    ws.setValue(classRow, 1, Value(std::string(name)));
+    ws.cell(classRow, 1).setBold(true);
+    ws.range(classRow, 1, classRow, 5).setFill(kClassRowFill);
+    ws.setValue(classRow, 4, Value(quantity));
+    ws.cell(classRow, 4).setBold(true);
+    std::size_t row = classRow + 1;
+    for (std::size_t g = 1; g <= groups.size(); ++g, ++row) {
+        const Group& x = groups[g - 1];
+        ws.setValue(row, 1, Value(g));
+        ws.setValue(row, 2, Value(x.value));
+        ws.setValue(row, 3, Value(x.decal));
+        ws.setValue(row, 4, Value(x.quantity));
+        ws.setValue(row, 5, Value(x.designators));
+    }
+    return row;
+}
+
+void formatBomReport(sheet::Worksheet& ws) {
+    constexpr double widths[] = {10, 15, 15, 5, 25};
+    for (std::size_t c = 1; c <= 5; ++c)
+        ws.setColumnWidth(c, widths[c - 1]);
+    ws.all().setFontSize(9);
+    ws.all().setWrap(true);
+    if (const auto used = ws.usedRange())
+        ws.range(*used).autoFitColumns();
+    ws.range("A1:E1").autoFilter();
+    // The report is one block from A1 (titles, then sections without gaps) out to column E, so its
+    // region is known without growing it cell by cell.
+    auto block = ws.range(rangeTo("A1", "E", ws.lastFilledRow(1)));
+    block.setBorders();
+    block.borderAround();
+}
+
+} // namespace tw::bom

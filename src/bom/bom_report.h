@@ -1,0 +1,29 @@
+#pragma once
+// The layout of the "BOM Report" sheet: the title row, a section per class, the final formats.
+
+#include "bom/grouping.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace tw::sheet {
+class Worksheet;
+}
+
+namespace tw::bom {
+
+inline constexpr std::uint32_t kReportTitleFill = 32 + 256u * 197 + 65536u * 251;
+inline constexpr std::uint32_t kClassRowFill = 254 + 256u * 176 + 65536u * 168;
+
+// "No", "Value", "Decal", "QTY", "Name" in A1:E1, bold on their fill.
+void writeReportTitles(sheet::Worksheet& ws);
+
+// The class row at classRow (name and quantity bold, A:E filled) and a row per group below it.
+// Returns the row after the section.
+std::size_t writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::string_view name,
+                              double quantity, const std::vector<Group>& groups);
+
+// Widths, font, wrap, fitted columns, the filter on the titles and the borders of the filled block.
+void formatBomReport(sheet::Worksheet& ws);
+
+} // namespace tw::bom

@@ -1,0 +1,39 @@
+#include "app/context.h"
+#include "bom/bom_build.h"
+#include "bom/bom_report.h"
+#include "bom/class_summary.h"
+#include "bom/class_tables.h"
+#include "hosts/sheet/sheet_app.h"
+#include "hosts/sheet/workbook.h"
+
+namespace tw {
+
+void 分类统计(Context& ctx) {
+    ToolState& st = ctx.state;
+    sheet::Worksheet& ws = bom::reportSheet(ctx);
+    ctx.excel.displayAlerts = false;
+
+    st.WorkTable = st.BomTable.isArray() ? st.BomTable : Value(Table());
+    st.TotalQty = Value(0);
+
+    ctx.readerBook->activate(1);
+    bom::writeReportTitles(ws);
+    const std::size_t parts = st.PartCount.isNumber() && st.PartCount.number() > 0
+                                  ? static_cast<std::size_t>(st.PartCount.number())
+                                  : 0;
+    const int cols = st.RefDesColumns + 4;
+    if (parts > 0 && cols > 0)
+        ws.cell(1, 1).resize(parts, static_cast<std::size_t>(cols)).setNumberFormat("@");
+
+    st.ClassDict = std::make_shared<Dictionary>();
+    bom::ClassRun run{bom::PendingParts(st.WorkTable.table()), ws.lastFilledRow(1) + 1};
+    const auto prefixes = run.pending.digitPrefixes();
+    const auto hasRound = [&prefixes](int i) { return prefixes.count(std::to_string(i)) != 0; };
+    for (const bom::ClassDef& c : bom::classOrder(st.PrefixMode, hasRound))
+        bom::summariseClass(ctx, run, c.name, c.patterns);
+
+    st.ClassDict.reset();
+    ctx.excel.displayAlerts = true;
+}
+
+} // namespace tw

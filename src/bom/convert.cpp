@@ -1,0 +1,107 @@
+#include "app/context.h"
+#include "bom/bom_build.h"
+#include "bom/bom_report.h"
+#include "bom/change_report.h"
+#include "bom/convert_steps.h"
+#include "bom/value_rules.h"
+#include "common/a1.h"
+#include "common/errors.h"
+#include "hosts/sheet/sheet_app.h"
+#include "hosts/sheet/workbook.h"
+
+#include <algorithm>
+
+namespace tw::bom {
+namespace {
+
+constexpr std::size_t kBomCols = 8;
+constexpr std::size_t kVChangeCol = 7;
+constexpr std::size_t kDChangeCol = 8;
+
+// BomTable with room for the two change flags, whatever the reader left.
+Table& bomTableOf(ToolState& st) {
+    if (!st.BomTable.isArray())
+        st.BomTable = Value(Table(0, kBomCols));
+    Table& t = st.BomTable.table();
+    if (t.cols() < kBomCols) {
+        Table wide(t.rows(), kBomCols);
+        for (std::size_t r = 1; r <= t.rows(); ++r)
+            for (std::size_t c = 1; c <= t.cols(); ++c)
+                wide(r, c) = t(r, c);
+        t = std::move(wide);
+    }
+    return t;
+}
+
+std::size_t partCountOf(const ToolState& st) {
+    return st.PartCount.isNumber() && st.PartCount.number() > 0
+               ? static_cast<std::size_t>(st.PartCount.number())
+               : 0;
+}
+
+std::size_t lastRowOf(const ToolState& st) {
+    return static_cast<std::size_t>(std::max<long long>(st.CurRow, 1));
+}
+
+} // namespace
+
+void checkBomWorkbook(Context& ctx) {
+    if (!ctx.readerBook)
+        throw Error("没有可生成BOM的工作簿");
+    const sheet::Workbook& book = *ctx.readerBook;
+    if (book.sheetCount() < 3)
+        throw HostError(book.name() + ": 生成BOM需要3张工作表, 只有" + std::to_string(book.sheetCount()) +
+                        "张");
+}
+
+void normaliseBom(Context& ctx) {
+    Table& bom = bomTableOf(ctx.state);
+    const std::size_t rows = std::min(partCountOf(ctx.state), bom.rows());
+    for (std::size_t r = 1; r <= rows; ++r) {
+        bom(r, kVChangeCol) = Value(std::string());
+        bom(r, kDChangeCol) = Value(std::string());
+        if (const Value& decal = bom(r, 3); decal.isText())
+            if (auto next = normaliseDecal(decal.text())) {
+                bom(r, 3) = Value(std::move(*next));
+                bom(r, kDChangeCol) = Value("Yes");
+            }
+        if (const Value& value = bom(r, 2); value.isText())
+            if (auto next = normaliseValue(value.text(), bom(r, 5).toText())) {
+                bom(r, 2) = Value(std::move(*next));
+                bom(r, kVChangeCol) = Value("Yes");
+            }
+    }
+}
+
+void writeChangeSheets(Context& ctx) {
+    const std::size_t lastRow = lastRowOf(ctx.state);
+    writeChangeReport(ctx.readerBook->sheet(3), bomTableOf(ctx.state), lastRow);
+    ctx.readerBook->sheet(1).range(rangeTo("A1", "E", lastRow)).setNumberFormat("@");
+}
+
+void finishBomWorkbook(Context& ctx) {
+    sheet::Workbook& book = *ctx.readerBook;
+    ctx.state.BomTable = Value();
+    book.renameSheet(1, "BOM Report");
+    book.renameSheet(2, "List Report");
+    book.renameSheet(3, "Change Report");
+    formatBomReport(book.sheet(1));
+    ctx.excel.enableEvents = false;
+    book.activate(1);
+    ctx.excel.screenUpdating = true;
+    ctx.state.XlApp = nullptr;
+}
+
+} // namespace tw::bom
+
+namespace tw {
+
+void 转换(Context& ctx) {
+    bom::checkBomWorkbook(ctx);
+    bom::normaliseBom(ctx);
+    bom::writeChangeSheets(ctx);
+    分类统计(ctx);
+    bom::finishBomWorkbook(ctx);
+}
+
+} // namespace tw

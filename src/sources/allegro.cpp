@@ -1,0 +1,91 @@
+// OrCAD Allegro netlists: the package lines of the "$PACKAGES" section, up to "$NETS". A package
+// line "footprint,value! ...; R1 R2," names every part of that package after its ";", and a
+// line ending with "," continues on the next line.
+
+#include "app/context.h"
+#include "common/text_file.h"
+#include "sources/line_fields.h"
+#include "sources/netlist_formats.h"
+#include "sources/reader_run.h"
+#include "sources/readers.h"
+
+#include <algorithm>
+
+namespace tw {
+namespace {
+
+// The value ends at the first "!": it starts after the first comma, or at the start of a line
+// without one. More commas before the "!" belong to the value ("0805,X7R,100nF!").
+std::string_view valueOf(std::string_view package) {
+    const std::size_t bang = firstPosition(package, '!');
+    const std::size_t comma = firstPosition(package, ',');
+    if (bang <= comma)
+        return {};
+    return textBeforeFirst(comma ? textAfterFirstComma(package) : package, '!');
+}
+
+bool continues(std::string_view line) {
+    const std::string_view t = trimTrailingBlanks(line);
+    return !t.empty() && t.back() == ',';
+}
+
+} // namespace
+
+ReadResult readAllegroNetlist(const TextFile& file) {
+    const auto& lines = file.lines;
+    const bool hasPackages = std::any_of(lines.begin(), lines.end(),
+                                         [](const TextLine& l) { return contains(l.text, "$PACKAGES"); });
+    ReadResult r;
+    bool inPackages = !hasPackages; // without the section line, the file starts with its package lines
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines[i].text;
+        if (contains(line, "$NETS"))
+            break;
+        if (contains(line, "$PACKAGES")) {
+            inPackages = true;
+            continue;
+        }
+        if (trimBlanks(line).starts_with('$')) {
+            inPackages = false; // another section, such as "$A_PROPERTIES"
+            continue;
+        }
+        if (!inPackages)
+            continue;
+
+        const bool listed = contains(line, ";");
+        const std::string_view package = textBeforeFirst(line, ';');
+        const std::string footprint(unquoted(textBeforeFirstComma(package)));
+        const std::string value(unquoted(valueOf(package)));
+        if (!contains(package, ",") && !isBlankLine(line))
+            r.warnings.push_back("package lines without a comma, footprint left empty");
+
+        std::vector<std::string> designators;
+        if (listed) {
+            designators = designatorList(textAfterFirst(line, ';'));
+            for (bool more = continues(line); more && i + 1 < lines.size(); ++i) {
+                const std::string_view next = lines[i + 1].text;
+                if (contains(next, "$"))
+                    break;
+                const auto words = designatorList(next);
+                designators.insert(designators.end(), words.begin(), words.end());
+                more = continues(next);
+            }
+        } else {
+            designators.emplace_back(unquoted(textAfterLastSpace(line)));
+        }
+        if (designators.empty() || designators.front().empty()) {
+            r.warnings.push_back("components without a designator");
+            designators.assign(1, std::string());
+        }
+        for (auto& d : designators)
+            r.parts.push_back({std::move(d), footprint, value});
+    }
+    return r;
+}
+
+void Allegro(Context& ctx) {
+    runFileReader(
+        ctx, {"请选择由Orcad产生的Allegro格式net文件", "Files,*.net,所有文件(*.*),*.*", readAllegroNetlist});
+}
+
+} // namespace tw

@@ -1,0 +1,43 @@
+// OrCAD PCAD netlists: every line holding "{I" is a component, "{I 0603,10K.PRT R1" or, in the
+// writer's default form, "{I 14DIP300.PRT U1".
+
+#include "app/context.h"
+#include "common/text_file.h"
+#include "sources/line_fields.h"
+#include "sources/netlist_formats.h"
+#include "sources/reader_run.h"
+#include "sources/readers.h"
+
+namespace tw {
+
+ReadResult readPcadNetlist(const TextFile& file) {
+    ReadResult r;
+    for (const auto& l : file.lines) {
+        // Fields count from the marker: PCAD files indent their nested entries.
+        const std::string_view line = trimTrailingBlanks(textFrom(l.text, "{I"));
+        if (line.empty())
+            continue;
+        // The part name ends at its extension's dot, so a value such as "4.7K" stays whole.
+        const std::string_view name = textBeforeLastDot(textBetweenFirstAndLastSpace(line));
+        const bool hasComma = contains(line, ",");
+        RawComponent p{std::string(textAfterLastSpace(line)), "", ""};
+        if (hasComma) {
+            p.footprint = textFromFirstSpaceToFirstComma(line);
+            if (contains(name, ","))
+                p.comment = textAfterFirstComma(name);
+        } else {
+            p.footprint = name;
+        }
+        if (p.designator.empty())
+            r.warnings.push_back("components without a designator");
+        r.parts.push_back(std::move(p));
+    }
+    return r;
+}
+
+void PCAD(Context& ctx) {
+    runFileReader(ctx,
+                  {"请选择由Orcad产生的PCAD格式net文件", "Files,*.net,所有文件(*.*),*.*", readPcadNetlist});
+}
+
+} // namespace tw

@@ -1,0 +1,90 @@
+// OrCAD Protel2 netlists: a heading, then "[" ... "]" blocks in which each keyword line is
+// followed by its value, up to the net section at the first line "(". Blocks are found by their
+// keywords, since the number of fields per block is a setting of the writer.
+
+#include "app/context.h"
+#include "common/text_file.h"
+#include "sources/netlist_formats.h"
+#include "sources/reader_run.h"
+#include "sources/readers.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tw {
+namespace {
+
+struct Block {
+    std::optional<std::string> designator;
+    std::optional<std::string> footprint;
+    std::optional<std::string> value;
+};
+
+std::optional<std::string>* fieldOf(Block& b, const std::string& keyword) {
+    if (keyword == "DESIGNATOR")
+        return &b.designator;
+    if (keyword == "FOOTPRINT")
+        return &b.footprint;
+    if (keyword == "PARTTYPE")
+        return &b.value;
+    return nullptr;
+}
+
+void addBlock(ReadResult& r, const Block& b) {
+    if (!b.designator) {
+        r.warnings.push_back("component blocks without a \"DESIGNATOR\" line skipped");
+        return;
+    }
+    if (!b.footprint)
+        r.warnings.push_back("components without a \"FOOTPRINT\" line, footprint left empty");
+    if (!b.value)
+        r.warnings.push_back("components without a \"PARTTYPE\" line, value left empty");
+    r.parts.push_back({*b.designator, b.footprint.value_or(""), b.value.value_or("")});
+}
+
+} // namespace
+
+ReadResult readProtel2Netlist(const TextFile& file) {
+    const auto& lines = file.lines;
+    const auto netStart =
+        std::find_if(lines.begin(), lines.end(), [](const TextLine& l) { return l.text == "("; });
+    const auto counted = static_cast<std::size_t>(netStart - lines.begin());
+
+    ReadResult r;
+    std::optional<Block> block;
+    for (std::size_t i = 0; i < counted; ++i) {
+        const std::string& text = lines[i].text;
+        if (text == "[" || text == "]") {
+            if (block && text == "[")
+                r.warnings.push_back("component blocks without their closing \"]\"");
+            if (block)
+                addBlock(r, *block);
+            block.reset();
+            if (text == "[")
+                block.emplace();
+            continue;
+        }
+        if (!block)
+            continue;
+        auto* field = fieldOf(*block, text);
+        if (!field || *field)
+            continue;
+        const bool hasValue = i + 1 < counted && lines[i + 1].text != "]" && lines[i + 1].text != "[";
+        *field = hasValue ? lines[i + 1].text : std::string();
+        if (hasValue)
+            ++i;
+    }
+    if (block) {
+        r.warnings.push_back("component blocks without their closing \"]\"");
+        addBlock(r, *block);
+    }
+    r.textFormatRows = std::max(counted, r.parts.size()) + 1;
+    return r;
+}
+
+void Protel(Context& ctx) {
+    runFileReader(
+        ctx, {"请选择由Orcad产生的Protel2格式net文件", "Files,*.net,所有文件(*.*),*.*", readProtel2Netlist});
+}
+
+} // namespace tw

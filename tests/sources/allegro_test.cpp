@@ -1,0 +1,94 @@
+#include "common/text_file.h"
+#include "sources/netlist_formats.h"
+#include "sources/reader_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace {
+
+using test::Rows;
+
+TEST(AllegroLines, PackageLinesAndSections) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"one part", "$PACKAGES\nSOT23,BC847!NPN; Q1\n$NETS\n", {{"Q1", "SOT23", "BC847"}}},
+        {"every part of the package, not only the last",
+         "$PACKAGES\n0603,10K! RES; R1 R2\n$NETS\n",
+         {{"R1", "0603", "10K"}, {"R2", "0603", "10K"}}},
+        {"designators separated by commas",
+         "$PACKAGES\n0603,10K! RES; R1,R2, R3\n",
+         {{"R1", "0603", "10K"}, {"R2", "0603", "10K"}, {"R3", "0603", "10K"}}},
+        {"a list continued on the next lines",
+         "$PACKAGES\r\n0603,'10k'! RES ; R1,\r\n\tR2,\r\n R3\r\nSOT23,BC847!NPN; Q1\r\n$NETS\r\nGND; "
+         "R1.1,\r\n R2.1\r\n",
+         {{"R1", "0603", "10k"}, {"R2", "0603", "10k"}, {"R3", "0603", "10k"}, {"Q1", "SOT23", "BC847"}}},
+        {"a continuation stops at a section line",
+         "$PACKAGES\n0603,10K! RES; R1,\n$NETS\n R2.1\n",
+         {{"R1", "0603", "10K"}}},
+        {"a line without a semicolon", "$PACKAGES\nU1\n", {{"U1", "", ""}}},
+        {"an empty line", "$PACKAGES\n\n$NETS\n", {{"", "", ""}}},
+        {"headings before the section are no parts",
+         "(NETLIST)\n(Source: board.dsn)\n$PACKAGES\n0603,10K! RES; R1\n$NETS\n",
+         {{"R1", "0603", "10K"}}},
+        {"without a section line every line is a part",
+         "(NETLIST)\n0603,10K! RES; R1\n$NETS\n",
+         {{"(NETLIST)", "", ""}, {"R1", "0603", "10K"}}},
+        {"nets on the first line", "$NETS\n$PACKAGES\n0603,10K! RES; R1\n", {}},
+        {"other sections are no parts",
+         "$PACKAGES\n0603,10K! RES; R1\n$A_PROPERTIES\n'ROOM' 'PWR'; R1\n$NETS\n",
+         {{"R1", "0603", "10K"}}},
+        {"a trailing space after the list", "$PACKAGES\nSOT23,BC847!NPN; Q1 \n", {{"Q1", "SOT23", "BC847"}}},
+        {"a trailing space without a list", "$PACKAGES\nU1 \n", {{"", "", ""}}},
+        {"fields in quotes",
+         "$PACKAGES\n'0603','10K'! 'RES'; 'R1' 'R2'\n",
+         {{"R1", "0603", "10K"}, {"R2", "0603", "10K"}}},
+        {"more commas before the \"!\" stay in the value",
+         "$PACKAGES\n0805,X7R,100nF! CAP; C7\n",
+         {{"C7", "0805", "X7R,100nF"}}},
+        {"no comma: the value is the text before the \"!\"",
+         "$PACKAGES\nnone! vsin! DC 1V; V1\n",
+         {{"V1", "", "none"}}},
+        {"no comma, \"!\" first", "$PACKAGES\n! CAPACITOR! 20p; Cm\n", {{"Cm", "", ""}}},
+        {"a comma only after the \"!\"", "$PACKAGES\nSOT23!NPN,BC847; Q1\n", {{"Q1", "SOT23!NPN", ""}}},
+        {"no \"!\"", "$PACKAGES\n0603,10K; R1\n", {{"R1", "0603", ""}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(test::rowsOf(readAllegroNetlist, c.bytes), c.rows) << c.name;
+}
+
+TEST(AllegroLines, LostDetailsAreReported) {
+    const auto r =
+        readAllegroNetlist(textFromBytes("$PACKAGES\n! CAPACITOR! 20p; Cm\n0603,10K! RES;\n\n", "t.net"));
+    EXPECT_EQ(r.parts.size(), 3u);
+    const std::vector<std::string> kinds{"package lines without a comma, footprint left empty",
+                                         "components without a designator",
+                                         "components without a designator"};
+    EXPECT_EQ(r.warnings, kinds);
+}
+
+TEST(AllegroSamples, OneRowPerComponent) {
+    if (test::sampleFiles("allegro_telesis").empty())
+        GTEST_SKIP() << "no samples under " << TALLOWIN_SAMPLES;
+    test::checkSamples(
+        "Allegro.dll", "allegro_telesis",
+        {
+            {"lepton_JD-allegro.out",
+             11,
+             {{1, {"A1", "", ""}}, {2, {"Cm", "", ""}}, {9, {"V1", "", "none"}}, {11, {"X1", "", ""}}}},
+            {"lepton_SlottedOpamps-allegro.out", 1, {{1, {"U1", "", ""}}}},
+            {"lepton_TwoStageAmp-allegro.out",
+             23,
+             {{1, {"A1", "", ""}}, {8, {"Cout", "", ""}}, {23, {"Vinput", "", "none"}}}},
+            {"lepton_powersupply-allegro.out",
+             12,
+             {{1, {"C1", "", ""}}, {5, {"CONN1", "", ""}}, {12, {"U2", "", ""}}}},
+        });
+}
+
+} // namespace
+} // namespace tw

@@ -99,6 +99,12 @@ void Document::buildBoard(BoardRecords r) {
             if (name == "Bottom")
                 m_bottomLayer = n;
     m_attrBlocks = std::move(r.attrBlocks);
+    for (std::size_t i = 0; i < m_attrBlocks.size(); ++i) {
+        if (m_attrBlocks[i].type == "PART")
+            m_partBlocks.emplace(m_attrBlocks[i].name, i);
+        else if (m_attrBlocks[i].type == "PARTTYPE")
+            m_typeBlocks.emplace(m_attrBlocks[i].name, i);
+    }
     m_attrValuesClose = r.attrValuesClose;
     m_endLine = r.endLine;
     m_pinRefs = std::move(r.pinRefs);
@@ -336,6 +342,9 @@ void Document::rename(Component& c, const std::string& newName) {
         if (AttrBlock* b = ownBlock(c)) {
             m_lines.setText(b->header, "PART " + newName);
             b->name = newName;
+            const std::size_t index = m_partBlocks.at(old);
+            m_partBlocks.erase(old);
+            m_partBlocks.emplace(newName, index);
         }
         renamePinRefs(old, newName);
     } else {
@@ -359,17 +368,13 @@ AttrBlock* Document::ownBlock(const Component& c) {
 }
 
 const AttrBlock* Document::ownBlock(const Component& c) const {
-    for (const AttrBlock& b : m_attrBlocks)
-        if (b.type == "PART" && b.name == c.m_name)
-            return &b;
-    return nullptr;
+    const auto it = m_partBlocks.find(c.m_name);
+    return it == m_partBlocks.end() ? nullptr : &m_attrBlocks[it->second];
 }
 
 const AttrBlock* Document::partTypeBlock(const Component& c) const {
-    for (const AttrBlock& b : m_attrBlocks)
-        if (b.type == "PARTTYPE" && b.name == c.m_partType)
-            return &b;
-    return nullptr;
+    const auto it = m_typeBlocks.find(c.m_partType);
+    return it == m_typeBlocks.end() ? nullptr : &m_attrBlocks[it->second];
 }
 
 std::vector<std::pair<std::string, std::string>> Document::attributes(const Component& c) const {
@@ -490,6 +495,7 @@ void Document::addAttribute(Component& c, std::string_view attr, std::string_vie
         nb.open = m_lines.insertAfter(nb.header, "{");
         m_lines.insertAfter(nb.open, "}");
         m_attrBlocks.push_back(std::move(nb));
+        m_partBlocks[c.m_name] = m_attrBlocks.size() - 1;
         b = &m_attrBlocks.back();
     }
     const LineRef after = b->entries.empty() ? b->open : b->entries.back().line;

@@ -106,6 +106,7 @@ private:
     int m_activeLayer = 1;
     std::map<std::string, bool> m_hidden;
     std::vector<AttrBlock> m_attrBlocks;
+    std::unordered_map<std::string, std::size_t> m_partBlocks, m_typeBlocks; // by part, by part type
     std::optional<std::size_t> m_attrValuesClose;
     std::optional<std::size_t> m_endLine;
     std::optional<LineRef> m_newBlockAnchor; // new attribute blocks go after it

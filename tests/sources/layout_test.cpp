@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace tw {
 namespace {
 
@@ -188,6 +190,11 @@ TEST(LayoutReader, CliCreateBomWritesTheReportsAndSaysWhere) {
     const auto r = test::runProcess(TALLOWIN_CLI, {"create-bom", "--software", "Layout", "--layout", board.string(),
                                                    "--placement-report", "yes", "--mirror-bottom", "yes", "-o",
                                                    out.string()});
+    // The command line writes the reports into its working folder; the test leaves nothing there.
+    std::istringstream lines(r.out);
+    for (std::string l; std::getline(lines, l);)
+        if (l.rfind("report written: ", 0) == 0)
+            std::filesystem::remove(l.substr(16));
     ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
     EXPECT_TRUE(std::filesystem::exists(out));
     EXPECT_NE(r.out.find("report.txt"), std::string::npos) << r.out;

@@ -11,9 +11,10 @@ namespace tw::bench {
 
 void runRawSheet(const Input& input);
 void runCreateBom(const Input& input);
+void runPadsLayout(const Input& input);
 
 const std::vector<Run>& runs() {
-    static const std::vector<Run> all = {runRawSheet, runCreateBom};
+    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout};
     return all;
 }
 

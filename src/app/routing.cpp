@@ -38,8 +38,8 @@ Status notBuilt(Context& ctx) {
 
 Status createBom(Context& ctx) {
     static const std::vector<Row> rows = {
-        {{"Logic"}, nullptr},
-        {{"Layout"}, nullptr},
+        {{"Logic"}, &Logic},
+        {{"Layout"}, &Layout},
         {{"Protel99se", "Altium Designer"}, &Protel99se},
         {{"Allegro.dll"}, &Allegro},
         {{"Mentor.dll"}, &Mentor},

@@ -5,6 +5,7 @@
 #include "app/routing.h"
 #include "cli/exit_codes.h"
 #include "common/errors.h"
+#include "hosts/pads/pads_hosts.h"
 #include "hosts/scripted_dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/xlsx.h"
@@ -50,6 +51,8 @@ const std::vector<QuestionInfo> kQuestions = {
     {question::kPrefixMode, "N",
      "prefix classification: 0 none, N classifies designators with prefixes 1..N (如果元件序号有前缀[1-9])"},
     {question::kDesign, "FILE", "the PADS design file to open when PADS is not running"},
+    {question::kPlacementReport, "yes|no", "PADS Layout: write the placement report (是否输出(csv,txt格式)坐标文件？)"},
+    {question::kMirrorBottom, "yes|no", "PADS Layout: mirror X of bottom parts in it (底层PositionX坐标是否镜像？)"},
 };
 
 void usage(std::ostream& out) {
@@ -62,6 +65,10 @@ void usage(std::ostream& out) {
            "  --workbook FILE      the workbook to work on\n"
            "  --sheet NAME         its active sheet\n"
            "  --find TEXT          the find box text\n"
+           "  --layout FILE        open a board (.asc) as the running PADS Layout\n"
+           "  --logic FILE         open a schematic (.txt) as the running PADS Logic\n"
+           "  --select R1,R2       select these parts of the open design\n"
+           "  --design-out FILE    save the design there instead of in place after the command\n"
            "  --help               this list\n"
            "\nanswers to questions (unanswered ones take their default and say so):\n";
     for (const auto& q : kQuestions) {
@@ -77,6 +84,18 @@ void printShown(const ScriptedDialogs::Shown& s) {
         std::cout << "? " << s.id << ": " << s.answer << "\n";
     else
         std::cout << "? " << s.id << ": " << s.answer << "\n";
+}
+
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    for (std::size_t i = 0; i <= list.size(); ++i)
+        if (i == list.size() || list[i] == ',') {
+            if (i > b)
+                out.push_back(list.substr(b, i - b));
+            b = i + 1;
+        }
+    return out;
 }
 
 } // namespace
@@ -106,7 +125,9 @@ int main(int argc, char** argv) {
     tw::FixedPlatform platform(std::filesystem::current_path());
     tw::Context ctx{state, excel, dialogs, platform};
     ctx.software = tw::kInitialSoftwareText;
-    std::string output, workbook, sheetName;
+    tw::pads::PadsHosts pads;
+    ctx.pads = &pads;
+    std::string output, workbook, sheetName, layoutFile, logicFile, selection, designOut;
 
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -129,6 +150,14 @@ int main(int argc, char** argv) {
             sheetName = v;
         else if (a == "--find")
             ctx.findText = v;
+        else if (a == "--layout")
+            layoutFile = v;
+        else if (a == "--logic")
+            logicFile = v;
+        else if (a == "--select")
+            selection = v;
+        else if (a == "--design-out")
+            designOut = v;
         else if (a.rfind("--", 0) == 0 &&
                  std::any_of(kQuestions.begin(), kQuestions.end(),
                              [&](const QuestionInfo& q) { return a.substr(2) == q.id; }))
@@ -139,8 +168,32 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (!designOut.empty() && layoutFile.empty() == logicFile.empty()) {
+        std::cerr << "tallowin-cli: --design-out needs exactly one of --layout and --logic\n";
+        return kExitUsage;
+    }
+
     dialogs.onShown = printShown;
+    std::vector<tw::pads::PadsApp*> opened;
     try {
+        for (auto [app, file] : {std::pair{&pads.layout, layoutFile}, std::pair{&pads.logic, logicFile}}) {
+            if (file.empty())
+                continue;
+            app->start();
+            app->open(file);
+            opened.push_back(app);
+        }
+        for (const auto& name : splitList(selection)) {
+            tw::pads::Component* c = nullptr;
+            for (auto* app : opened)
+                if (!c)
+                    c = app->activeDocument()->find(name);
+            if (!c) {
+                std::cerr << "tallowin-cli: --select: no part " << name << " in the open design\n";
+                return kExitUsage;
+            }
+            c->setSelected(true);
+        }
         if (!workbook.empty()) {
             excel.start();
             tw::sheet::Workbook& book = excel.openWorkbook(workbook);
@@ -153,8 +206,29 @@ int main(int argc, char** argv) {
     }
 
     const tw::Status status = tw::press(ctx, cmd->button);
+    for (const auto& report : platform.opened)
+        std::cout << "report written: " << report.string() << "\n";
     if (status != tw::Status::Done)
         return kExitStopped;
+
+    // The design as PADS would keep it: a changed one is written back.
+    for (auto* app : {&pads.layout, &pads.logic}) {
+        tw::pads::Document* doc = app->activeDocument();
+        if (!doc)
+            continue;
+        try {
+            if (!designOut.empty() && std::find(opened.begin(), opened.end(), app) != opened.end()) {
+                doc->saveAs(designOut);
+                std::cout << "saved " << designOut << "\n";
+            } else if (doc->modified()) {
+                doc->save();
+                std::cout << "saved " << doc->path().string() << "\n";
+            }
+        } catch (const tw::Error& e) {
+            std::cout << e.what() << "\n";
+            return kExitStopped;
+        }
+    }
 
     if (!output.empty()) {
         tw::sheet::Workbook* book = excel.activeWorkbook();

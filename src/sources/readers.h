@@ -11,5 +11,7 @@ void Allegro(Context& ctx);    // OrCAD Allegro netlist
 void Mentor(Context& ctx);     // OrCAD Mentor EE component file
 void PCAD(Context& ctx);       // OrCAD PCAD netlist
 void pads2k(Context& ctx);     // OrCAD PADS 2000 .asc netlist
+void Logic(Context& ctx);      // the schematic open in PADS Logic
+void Layout(Context& ctx);     // the board open in PADS Layout, with the placement report
 
 } // namespace tw

@@ -1,0 +1,297 @@
+// The board's ASCII file as records: decals with their terminals and pad stacks, part types with
+// their decal lists, parts with their label lines, attribute blocks, layer names, pin references.
+
+#include "hosts/pads/design_records.h"
+#include "hosts/pads/record_reader.h"
+
+namespace tw::pads {
+namespace {
+
+bool allIntegers(const std::vector<std::string_view>& t, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+        if (i >= t.size() || !toInteger(t[i]))
+            return false;
+    return true;
+}
+
+std::size_t countField(RecordReader& r, std::size_t line, std::string_view field, const char* what) {
+    const auto n = toInteger(field);
+    if (!n || *n < 0 || *n > 10'000'000)
+        r.fail(line, std::string("a count of ") + what + " is expected, not \"" + std::string(field) + "\"");
+    return static_cast<std::size_t>(*n);
+}
+
+// The drill of a pad stack line `level size shape ...`, by the fields each shape has.
+double drillOf(const std::vector<std::string_view>& t) {
+    if (t.size() < 3)
+        return 0;
+    const std::string_view shape = t[2];
+    std::vector<double> nums;
+    for (std::size_t i = 3; i < t.size(); ++i)
+        if (const auto v = toNumber(t[i]))
+            nums.push_back(*v);
+    std::size_t fixed = 0; // shape parameters before [corner] [drill]
+    if (shape == "A")
+        fixed = 1;
+    else if (shape == "OF" || shape == "RF")
+        fixed = 3;
+    else if (shape != "R" && shape != "S")
+        return 0; // thermals, antipads, odd shapes carry no drill of their own
+    if (nums.size() <= fixed)
+        return 0;
+    const std::size_t extra = nums.size() - fixed;
+    // With a corner value (S, RF from V10) the drill is the second extra number.
+    const bool corner = (shape == "S" || shape == "RF" || shape == "OF") && extra >= 2;
+    return nums[fixed + (corner ? 1 : 0)];
+}
+
+class BoardReader {
+public:
+    explicit BoardReader(const TextFile& file) : m_r(file) {}
+
+    BoardRecords read() {
+        if (m_r.atEnd())
+            m_r.fail(0, "the file is empty, not a PADS Layout design");
+        const auto header = recogniseHeader(m_r.peek());
+        if (!header || header->kind != DesignKind::Board)
+            m_r.fail(0, "not a PADS Layout ASCII file (the first line should begin \"!PADS-POWERPCB-V\")");
+        m_out.header = *header;
+        m_r.skip();
+        while (!m_r.atEnd()) {
+            const std::size_t line = m_r.next();
+            if (const auto s = sectionName(m_r.peek())) {
+                m_section = *s;
+                m_stack.clear();
+                if (m_section == "END")
+                    m_out.endLine = line;
+                m_r.skip();
+                continue;
+            }
+            const std::string& text = m_r.peek();
+            if (isBlankLine(text) || text.rfind("*REMARK*", 0) == 0) {
+                m_r.skip();
+                continue;
+            }
+            if (m_section == "PARTDECAL")
+                readDecal();
+            else if (m_section == "PARTTYPE")
+                readPartType();
+            else if (m_section == "PART")
+                readPart();
+            else {
+                m_r.skip();
+                if (m_section == "PCB")
+                    readPcbLine(text);
+                else if (m_section == "ROUTE" || m_section == "NET")
+                    readPinRefs(line, text);
+                else if (m_section == "MISC")
+                    readMiscLine(line, text);
+            }
+        }
+        return std::move(m_out);
+    }
+
+private:
+    std::size_t labelLines() const { return m_out.header.threeLineLabels ? 3 : 2; }
+
+    void readPcbLine(std::string_view text) {
+        const auto t = fieldTexts(text);
+        if (t.size() >= 2 && t[0] == "MAXIMUMLAYER")
+            if (const auto n = toInteger(t[1]))
+                m_out.maxLayer = static_cast<int>(*n);
+    }
+
+    void readDecal() {
+        const std::size_t head = m_r.take("a decal");
+        const auto t = fieldTexts(m_r.text(head));
+        if (t.size() < 9 || (t[1] != "I" && t[1] != "M") || !allIntegers(t, 4, 9))
+            m_r.fail(head, "a decal line \"NAME UNITS ORIX ORIY PIECES TERMINALS STACKS TEXT LABELS\" is expected");
+        DecalRecord d;
+        d.name = std::string(t[0]);
+        d.metric = t[1] == "M";
+        const std::size_t pieces = countField(m_r, head, t[4], "pieces");
+        const std::size_t terminals = countField(m_r, head, t[5], "terminals");
+        const std::size_t stacks = countField(m_r, head, t[6], "pad stacks");
+        const std::size_t texts = countField(m_r, head, t[7], "texts");
+        const std::size_t labels = countField(m_r, head, t[8], "labels");
+        for (std::size_t p = 0; p < pieces; ++p) {
+            const std::size_t pl = m_r.take("a decal's pieces");
+            const auto pt = fieldTexts(m_r.text(pl));
+            if (pt.size() < 2 || isNumber(pt[0]))
+                m_r.fail(pl, "a piece line \"PIECETYPE CORNERS ...\" of decal " + d.name + " is expected");
+            const std::size_t corners = countField(m_r, pl, pt[1], "corners");
+            for (std::size_t c = 0; c < corners; ++c)
+                m_r.take("a piece's corners");
+        }
+        for (std::size_t k = 0; k < (texts + labels) * labelLines(); ++k)
+            m_r.take("a decal's texts and labels");
+        for (std::size_t k = 0; k < terminals; ++k) {
+            const std::size_t tl = m_r.take("a decal's terminals");
+            const std::string& s = m_r.text(tl);
+            auto tt = fieldTexts(s);
+            if (tt.empty() || tt[0].front() != 'T')
+                m_r.fail(tl, "a terminal line \"T X Y ...\" of decal " + d.name + " is expected");
+            tt[0].remove_prefix(1);
+            if (tt[0].empty())
+                tt.erase(tt.begin());
+            const auto x = tt.size() >= 2 ? toNumber(tt[0]) : std::nullopt;
+            const auto y = tt.size() >= 2 ? toNumber(tt[1]) : std::nullopt;
+            if (!x || !y)
+                m_r.fail(tl, "a terminal position of decal " + d.name + " is expected");
+            d.terminals.push_back({*x, *y});
+        }
+        for (std::size_t k = 0; k < stacks; ++k) {
+            const std::size_t sl = m_r.take("a decal's pad stacks");
+            const auto st = fieldTexts(m_r.text(sl));
+            if (st.size() < 3 || st[0] != "PAD")
+                m_r.fail(sl, "a pad stack line \"PAD PIN STACKLINES\" of decal " + d.name + " is expected");
+            const std::size_t n = countField(m_r, sl, st[2], "stack lines");
+            bool outer = false; // the first line of the mounting side holds the drill
+            for (std::size_t j = 0; j < n; ++j) {
+                const auto lt = fieldTexts(m_r.text(m_r.take("a pad stack")));
+                if (!outer && !lt.empty() && lt[0] == "-2" && lt.size() >= 3 && lt[2] != "RT" && lt[2] != "ST") {
+                    outer = true;
+                    if (drillOf(lt) > 0)
+                        d.drilled = true;
+                }
+            }
+        }
+        m_out.decals[d.name] = std::move(d);
+    }
+
+    // The header of a part type, with or without the UNITS field; nothing for other lines.
+    static std::optional<std::size_t> partTypeGatesField(const std::vector<std::string_view>& t) {
+        if (t.size() >= 8 && (t[2] == "I" || t[2] == "M") && allIntegers(t, 4, 8))
+            return 4;
+        if (t.size() >= 7 && allIntegers(t, 3, 7) && !isNumber(t[2]))
+            return 3;
+        return std::nullopt;
+    }
+
+    void readPartType() {
+        const std::size_t head = m_r.take("a part type");
+        const auto t = fieldTexts(m_r.text(head));
+        const auto gatesField = partTypeGatesField(t);
+        if (!gatesField)
+            return; // gate pins, signal pins and pin names of the part type before
+        PartTypeRecord p;
+        p.name = std::string(t[0]);
+        std::string_view list = t[1];
+        for (std::size_t b = 0;;) {
+            const auto c = list.find(':', b);
+            p.decals.emplace_back(list.substr(b, c == std::string_view::npos ? std::string_view::npos : c - b));
+            if (c == std::string_view::npos)
+                break;
+            b = c + 1;
+        }
+        const std::size_t gates = countField(m_r, head, t[*gatesField], "gates");
+        for (std::size_t g = 0; g < gates; ++g) {
+            const std::size_t gl = m_r.take("a part type's gates");
+            const auto gt = fieldTexts(m_r.text(gl));
+            if (gt.size() < 3 || gt[0] != "G")
+                m_r.fail(gl, "a gate line \"G SWAPTYPE PINS\" of part type " + p.name + " is expected");
+            const std::size_t pins = countField(m_r, gl, gt[2], "pins");
+            for (std::size_t seen = 0; seen < pins;) {
+                const std::size_t pl = m_r.take("a gate's pins");
+                const std::size_t n = fieldTexts(m_r.text(pl)).size();
+                if (n == 0)
+                    m_r.fail(pl, "the pins of a gate of part type " + p.name + " are expected");
+                seen += n;
+            }
+        }
+        m_out.partTypes[p.name] = std::move(p);
+    }
+
+    void readPart() {
+        const std::size_t head = m_r.take("a part");
+        const auto t = fieldTexts(m_r.text(head));
+        if (t.size() < 12 || !isNumber(t[2]) || !isNumber(t[3]) || !isNumber(t[4]) || (t[5] != "G" && t[5] != "U") ||
+            (t[6] != "N" && t[6] != "M") || !toInteger(t[11]))
+            m_r.fail(head, "a part line \"REFNM PTYPENM X Y ORI GLUE MIRROR ALT CLSTID CLSTATTR BROTHERID LABELS\" "
+                           "is expected");
+        BoardPartRecord part;
+        part.line = head;
+        const std::size_t labels = countField(m_r, head, t[11], "labels");
+        if (!m_r.atEnd() && m_r.peek().rfind(".REUSE.", 0) == 0)
+            m_r.skip();
+        for (std::size_t k = 0; k < labels; ++k) {
+            const std::size_t ll = m_r.take("a part's labels");
+            const auto lt = fieldTexts(m_r.text(ll));
+            if (lt.size() < 10 || !isNumber(lt[1]) || !isNumber(lt[2]) || !isNumber(lt[3]) || !isNumber(lt[5]) ||
+                !isNumber(lt[6]))
+                m_r.fail(ll, "a label line \"VISIBLE XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST\" of part " +
+                                 std::string(t[0]) + " is expected");
+            if (m_out.header.threeLineLabels)
+                m_r.take("a label's font");
+            const std::size_t nl = m_r.take("a label's name");
+            part.labels.push_back({ll, std::string(trimmed(m_r.text(nl)))});
+        }
+        m_out.parts.push_back(std::move(part));
+    }
+
+    void readPinRefs(std::size_t line, std::string_view text) {
+        const auto fields = splitFields(text);
+        if (fields.empty() || isNumber(fields[0].text))
+            return; // route points
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (fields[i].text == ".REUSE.") {
+                i += 2; // instance and its signal
+                continue;
+            }
+            PinRef ref;
+            if (splitRefPin(fields[i].text, ref.ref, ref.pin)) {
+                ref.line = line;
+                ref.field = i;
+                m_out.pinRefs.push_back(std::move(ref));
+            }
+        }
+    }
+
+    void readMiscLine(std::size_t line, std::string_view text) {
+        const std::string_view t = trimmed(text);
+        if (t == "{") {
+            m_stack.push_back(m_pending);
+            if (m_stack.size() == 2 && m_stack[0] == "ATTRIBUTE VALUES") {
+                AttrBlock b;
+                const auto sp = m_pending.find(' ');
+                b.type = m_pending.substr(0, sp);
+                b.name = sp == std::string::npos ? std::string() : m_pending.substr(sp + 1);
+                b.header = {m_pendingLine};
+                b.open = {line};
+                m_out.attrBlocks.push_back(std::move(b));
+            }
+            return;
+        }
+        if (t == "}") {
+            if (m_stack.size() == 1 && m_stack[0] == "ATTRIBUTE VALUES")
+                m_out.attrValuesClose = line;
+            if (!m_stack.empty())
+                m_stack.pop_back();
+            return;
+        }
+        m_pending = std::string(t);
+        m_pendingLine = line;
+        if (m_stack.size() == 2 && m_stack[0] == "ATTRIBUTE VALUES" && !m_out.attrBlocks.empty()) {
+            auto [name, value] = splitAttributeLine(text);
+            m_out.attrBlocks.back().entries.push_back({{line}, std::move(name), std::move(value)});
+        } else if (m_stack.size() == 2 && m_stack[0] == "LAYER DATA" && t.rfind("LAYER_NAME ", 0) == 0) {
+            const auto t1 = fieldTexts(m_stack[1]);
+            if (t1.size() == 2 && t1[0] == "LAYER")
+                if (const auto n = toInteger(t1[1]))
+                    m_out.layerNames[static_cast<int>(*n)] = std::string(trimmed(t.substr(11)));
+        }
+    }
+
+    RecordReader m_r;
+    BoardRecords m_out;
+    std::string m_section;
+    std::vector<std::string> m_stack; // the open brace blocks of *MISC*
+    std::string m_pending;            // the line before a "{": the block's header
+    std::size_t m_pendingLine = 0;
+};
+
+} // namespace
+
+BoardRecords readBoardRecords(const TextFile& file) { return BoardReader(file).read(); }
+
+} // namespace tw::pads

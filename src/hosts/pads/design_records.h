@@ -1,0 +1,116 @@
+#pragma once
+// First step of reading a PADS ASCII design: the file's lines become plain records that say
+// where each part, label, attribute and pin reference sits. Every line stays in the file.
+
+#include "hosts/pads/line_store.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tw {
+struct TextFile;
+}
+
+namespace tw::pads {
+
+enum class DesignKind { Board, Schematic };
+enum class Units { Mils, Metric, Inches, Basic };
+
+struct FileHeader {
+    DesignKind kind = DesignKind::Board;
+    Units units = Units::Mils;
+    double version = 0;          // the format version, 5.0, 2005.0, 9.5, 10.0
+    bool threeLineLabels = true; // a font line between a label's line and its name (from V2005)
+};
+
+// The kind of design the first line names; nothing for a file that is no PADS design.
+std::optional<FileHeader> recogniseHeader(std::string_view firstLine);
+
+struct AttrEntry {
+    LineRef line;
+    std::string name;
+    std::string value;
+};
+
+struct LabelRecord {
+    std::size_t line = 0;     // VISIBLE XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST [RR]
+    std::string name;         // "Ref.Des.", "Part Type", an attribute name
+};
+
+struct BoardPartRecord {
+    std::size_t line = 0;
+    std::vector<LabelRecord> labels;
+};
+
+struct Terminal {
+    double x = 0;
+    double y = 0;
+};
+
+struct DecalRecord {
+    std::string name;
+    bool metric = false; // "M": its coordinates are millimetres in a non-BASIC file
+    std::vector<Terminal> terminals;
+    bool drilled = false; // a pad stack with a drill: a through-hole part
+};
+
+struct PartTypeRecord {
+    std::string name;
+    std::vector<std::string> decals; // the colon-separated list; ALT picks one
+};
+
+struct AttrBlock {
+    std::string type; // PART, PARTTYPE, DECAL, NET, PCB
+    std::string name;
+    LineRef header;
+    LineRef open; // "{"
+    std::vector<AttrEntry> entries;
+};
+
+// A REF.PIN field, in nets and routes, or in a schematic's connections.
+struct PinRef {
+    std::size_t line = 0;
+    std::size_t field = 0;
+    std::string ref;
+    std::string pin;
+};
+
+struct BoardRecords {
+    FileHeader header;
+    int maxLayer = 0;
+    std::map<int, std::string> layerNames;
+    std::map<std::string, DecalRecord> decals;
+    std::map<std::string, PartTypeRecord> partTypes;
+    std::vector<BoardPartRecord> parts;
+    std::vector<AttrBlock> attrBlocks;
+    std::optional<std::size_t> attrValuesClose; // the "}" that closes ATTRIBUTE VALUES
+    std::optional<std::size_t> endLine;         // *END*
+    std::vector<PinRef> pinRefs;
+};
+
+struct GateRecord {
+    std::size_t line = 0;
+    int sheet = 0;
+    std::vector<AttrEntry> attrs;
+    std::size_t lastFixedLine = 0; // the last font or label line: new attributes go after it
+};
+
+struct SheetRecord {
+    int number = 0;
+    std::string name;
+};
+
+struct SchematicRecords {
+    FileHeader header;
+    std::vector<SheetRecord> sheets;
+    std::vector<GateRecord> gates;
+    std::vector<PinRef> pinRefs;
+};
+
+// Throw ParseError naming the file, the line number and the line when the file cannot be read.
+BoardRecords readBoardRecords(const TextFile& file);
+SchematicRecords readSchematicRecords(const TextFile& file);
+
+} // namespace tw::pads

@@ -1,0 +1,126 @@
+#pragma once
+// The open PADS design, a board (PADS Layout) or a schematic (PADS Logic), read from the ASCII
+// file PADS exports and written back to it: saving changes only the lines that edits touched.
+
+#include "hosts/pads/component.h"
+#include "hosts/pads/design_records.h"
+#include "hosts/pads/line_store.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace tw::pads {
+
+struct Extents {
+    double left = 0, bottom = 0, right = 0, top = 0;
+    friend bool operator==(const Extents&, const Extents&) = default;
+};
+
+class Document final {
+public:
+    // Reads a design; the first line says which kind. Throws ParseError (file, line, text) for a
+    // file that cannot be read, Error for one that cannot be opened; nothing is half-loaded.
+    static std::unique_ptr<Document> open(const std::filesystem::path& path);
+    ~Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    DesignKind kind() const noexcept { return m_header.kind; }
+    Units units() const noexcept { return m_header.units; }
+    const std::filesystem::path& path() const noexcept { return m_lines.path(); }
+    // The design's name, as PADS shows it: the file name.
+    std::string name() const { return path().filename().string(); }
+
+    std::size_t componentCount() const noexcept { return m_components.size(); }
+    Component& component(std::size_t index) { return *m_components[index]; } // from 0, in file order
+    const Component& component(std::size_t index) const { return *m_components[index]; }
+    Component* find(std::string_view designator);
+    Component& component(std::string_view designator); // HostError when the design lacks it
+
+    // Layers (boards): names as the file gives them, "Top" for 1 and "Bottom" for the bottom.
+    std::string layerName(int layer) const;
+    int bottomLayer() const noexcept { return m_bottomLayer; }
+    std::vector<int> layers() const;
+    int activeLayer() const noexcept { return m_activeLayer; }
+    void setActiveLayer(int layer);
+    bool layerVisible(std::string_view name) const;
+    void setLayerVisible(std::string_view name, bool visible);
+
+    // The view: what the window shows.
+    const Extents& viewExtents() const noexcept { return m_view; }
+    void setViewExtents(const Extents& e);
+    void setExtentsToSelection();
+    void setExtentsToSheet();
+    void refresh();
+    int activeSheet() const noexcept { return m_activeSheet; }
+    void activateSheet(int sheet);
+
+    bool modified() const noexcept { return m_lines.changed(); }
+    void save();
+    void saveAs(const std::filesystem::path& path);
+
+    // Called after a change of selection, layers, view or content (the window redraws).
+    std::function<void()> onChanged;
+
+    // Lengths between the file's units and the design units (mils, or mm for a METRIC file).
+    double toDesign(double fileLength) const;
+    double toFile(double designLength) const;
+    std::string fileLength(double designLength) const;
+
+private:
+    friend class Component;
+    friend class Label;
+    Document(LineStore lines, FileHeader header);
+
+    void buildBoard(BoardRecords r);
+    void buildSchematic(SchematicRecords r);
+    void changed();
+
+    // Editing, on behalf of Component and Label.
+    void rename(Component& c, const std::string& name);
+    std::optional<std::string> attribute(const Component& c, std::string_view name) const;
+    std::vector<std::pair<std::string, std::string>> attributes(const Component& c) const;
+    void deleteAttribute(Component& c, std::string_view name);
+    void addAttribute(Component& c, std::string_view name, std::string_view value);
+    void setLineField(std::size_t line, std::size_t field, const std::string& text);
+    std::string lineField(std::size_t line, std::size_t field) const;
+    void renamePinRefs(const std::string& from, const std::string& to);
+
+    AttrBlock* ownBlock(const Component& c);
+    const AttrBlock* ownBlock(const Component& c) const;
+    const AttrBlock* partTypeBlock(const Component& c) const;
+
+    LineStore m_lines;
+    FileHeader m_header;
+    std::vector<std::unique_ptr<Component>> m_components;
+    std::unordered_map<std::string, Component*> m_byName;
+
+    // Board.
+    std::map<int, std::string> m_layerNames;
+    int m_bottomLayer = 2;
+    int m_activeLayer = 1;
+    std::map<std::string, bool> m_hidden;
+    std::vector<AttrBlock> m_attrBlocks;
+    std::unordered_map<std::string, std::size_t> m_partBlocks, m_typeBlocks; // by part, by part type
+    std::optional<std::size_t> m_attrValuesClose;
+    std::optional<std::size_t> m_endLine;
+    std::optional<LineRef> m_newBlockAnchor; // new attribute blocks go after it
+
+    // Schematic.
+    std::vector<GateRecord> m_gates;
+    std::vector<SheetRecord> m_sheets;
+    int m_activeSheet = 0;
+
+    std::vector<PinRef> m_pinRefs;
+    Extents m_view;
+};
+
+// "U4-A" is gate A of U4 (also written "U4.A"); other designators have no gate suffix.
+std::pair<std::string, std::string> splitGateSuffix(std::string_view designator);
+
+} // namespace tw::pads

@@ -1,0 +1,49 @@
+#pragma once
+// The two PADS applications the commands attach to, "PADS Logic" and "PADS Layout": whether each
+// runs, its open design, and opening a design file.
+
+#include "hosts/pads/document.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace tw::pads {
+
+class PadsApp final {
+public:
+    PadsApp(std::string name, DesignKind kind) : m_name(std::move(name)), m_kind(kind) {}
+
+    const std::string& name() const noexcept { return m_name; }
+    DesignKind kind() const noexcept { return m_kind; }
+
+    // Whether the application runs (in the window: its design window is open).
+    bool running() const noexcept { return m_running; }
+    // Starts it; the window front end hooks this to open its design window.
+    void start();
+    void quit();
+    std::function<void()> onStart;
+    bool visible = false;
+
+    // The open design, or null.
+    Document* activeDocument() noexcept { return m_doc.get(); }
+    // Opens a design of this application's kind; the open one stays when the file cannot be read.
+    Document& open(const std::filesystem::path& path);
+    void close();
+    // Called when a design was opened or closed.
+    std::function<void()> onDocument;
+
+private:
+    std::string m_name;
+    DesignKind m_kind;
+    bool m_running = false;
+    std::unique_ptr<Document> m_doc;
+};
+
+struct PadsHosts {
+    PadsApp logic{"PADS Logic", DesignKind::Schematic};
+    PadsApp layout{"PADS Layout", DesignKind::Board};
+};
+
+} // namespace tw::pads

@@ -1,0 +1,76 @@
+#pragma once
+// The line cursor both record readers share: counts lines, knows the file's name, says where a
+// line cannot be read.
+
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "hosts/pads/line_tokens.h"
+
+#include <string>
+#include <string_view>
+
+namespace tw::pads {
+
+class RecordReader {
+public:
+    explicit RecordReader(const TextFile& file) : m_file(file) {}
+
+    bool atEnd() const noexcept { return m_next >= m_file.lines.size(); }
+    std::size_t next() const noexcept { return m_next; }
+    const std::string& peek() const { return m_file.lines[m_next].text; }
+    // The next line, which must exist: the end of the file here cuts a record short.
+    std::size_t take(std::string_view what) {
+        if (atEnd())
+            fail(m_file.lines.empty() ? 0 : m_file.lines.size() - 1, "the file ends inside " + std::string(what));
+        return m_next++;
+    }
+    void skip() { ++m_next; }
+    const std::string& text(std::size_t line) const { return m_file.lines[line].text; }
+
+    [[noreturn]] void fail(std::size_t line, const std::string& why) const {
+        const std::string text = line < m_file.lines.size() ? m_file.lines[line].text : std::string();
+        throw ParseError(m_file.path.filename().string(), line + 1, text, why);
+    }
+
+private:
+    const TextFile& m_file;
+    std::size_t m_next = 0;
+};
+
+inline bool isBlankLine(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+
+inline std::string_view trimmed(std::string_view s) {
+    const auto b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
+        return {};
+    const auto e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+// "*PART*       ITEMS" names the section PART; *REMARK* and *SIGNAL* are no sections.
+inline std::optional<std::string> sectionName(std::string_view line) {
+    if (line.size() < 3 || line.front() != '*')
+        return std::nullopt;
+    const auto close = line.find('*', 1);
+    if (close == std::string_view::npos || close == 1)
+        return std::nullopt;
+    const std::string name(line.substr(1, close - 1));
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '_' || c == '-'))
+            return std::nullopt;
+    if (name == "REMARK" || name == "SIGNAL")
+        return std::nullopt;
+    return name;
+}
+
+// REF.PIN: split at the last point; nothing when the field is no pin reference.
+inline bool splitRefPin(std::string_view field, std::string& ref, std::string& pin) {
+    const auto dot = field.rfind('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == field.size() || field.front() == '.')
+        return false;
+    ref = std::string(field.substr(0, dot));
+    pin = std::string(field.substr(dot + 1));
+    return true;
+}
+
+} // namespace tw::pads

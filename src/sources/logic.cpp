@@ -1,0 +1,60 @@
+// PADS Logic: the components of the open schematic, straight from the design into BomTable and
+// the raw component sheet.
+
+#include "app/context.h"
+#include "common/a1.h"
+#include "hosts/pads/pads_hosts.h"
+#include "hosts/sheet/sheet_app.h"
+#include "sources/pads_attach.h"
+#include "sources/reader_run.h"
+#include "sources/readers.h"
+
+namespace tw {
+
+void Logic(Context& ctx) {
+    ToolState& st = ctx.state;
+    attachSheetHost(ctx);
+    pads::Document* doc = attachPads(ctx, ctx.pads ? &ctx.pads->logic : nullptr,
+                                     {"PADS Logic Files,*.sch;*.txt,所有文件(*.*),*.*", "请选择将要打开的sch文件"});
+    const std::size_t n = doc ? doc->componentCount() : 0;
+    st.PartCount = Value(n);
+    if (n == 0)
+        return noComponentsMessage(ctx, doc);
+    askPrefixMode(ctx);
+
+    Table table(n, 8);
+    st.CurRow = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        pads::Component& c = doc->component(i);
+        st.CurComp = &c;
+        const std::size_t r = static_cast<std::size_t>(st.CurRow);
+        table(r, 1) = Value(r);
+        table(r, 2) = Value(c.attribute("Value").value_or("NC"));
+        table(r, 3) = Value(c.decal());
+        table(r, 4) = Value("1");
+        table(r, 5) = Value(c.name());
+        table(r, 6) = Value(c.attribute("Manufacturer #1").value_or(""));
+        ++st.CurRow;
+    }
+    st.BomTable = Value(table);
+
+    sheet::Workbook& book = ctx.excel.addWorkbook();
+    ctx.excel.visible = true;
+    ctx.readerBook = &book;
+    sheet::Worksheet& ws = book.sheet(2);
+    const auto last = static_cast<std::size_t>(st.CurRow);
+    ws.range("A1:F1").setList({"No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1"});
+    auto titles = ws.range("A1:F1");
+    titles.setBold(true);
+    titles.setFontSize(15);
+    titles.setFill(sheet::rgb(254, 160, 144));
+    ws.range(rangeTo("A1", "F", last)).autoFilter();
+    ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
+    Table block(n, 6);
+    for (std::size_t r = 1; r <= n; ++r)
+        for (std::size_t c = 1; c <= 6; ++c)
+            block(r, c) = table(r, c);
+    ws.range("A2").resize(n, 6).setValues(block);
+}
+
+} // namespace tw

@@ -1,0 +1,28 @@
+#pragma once
+// Attaching to a PADS application the way the PADS readers do: the running one with its open
+// design, or a new one that asks for the design file.
+
+#include <string>
+
+namespace tw {
+
+struct Context;
+namespace pads {
+class Document;
+class PadsApp;
+} // namespace pads
+
+struct PadsStart {
+    std::string filter; // open-file dialogue
+    std::string title;
+};
+
+// The application's open design. When the application does not run: starts it, makes it visible,
+// asks for the design (question::kDesign), keeps the answer in OpenPath and opens it. Null when no
+// design is open (a cancelled dialogue, or no PADS host at all). A file that cannot be read throws.
+pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& start);
+
+// "Bill.asc\nNo Components Export!!!": the design's name, empty when none is open.
+void noComponentsMessage(Context& ctx, const pads::Document* doc);
+
+} // namespace tw

@@ -1,0 +1,39 @@
+#pragma once
+// The placement report of the PADS Layout reader: "report.txt" in aligned columns and
+// "report.csv", the component table as text, in the report folder.
+
+#include "common/value.h"
+
+#include <filesystem>
+#include <string>
+
+namespace tw {
+
+class Platform;
+
+// MirrorAnswer holds the message box's answer as the original's did (vbYes 6, vbNo 7), or the
+// text "no" when no report was wanted.
+inline constexpr int kMirrorYes = 6;
+inline constexpr int kMirrorNo = 7;
+// Whether MirrorAnswer asks for the X of bottom parts to be mirrored.
+bool mirrorsBottom(const Value& mirrorAnswer);
+
+// A cell as the report writes it: its text, a number in its plain form without trailing zeros.
+std::string reportCellText(const Value& v);
+
+// The two report texts, lines ending in CR LF. widest: MAX of the text lengths of the table's cells.
+std::string placementReportText(const Table& bom, std::size_t widest, const std::string& designName,
+                                const std::string& date);
+std::string placementReportCsv(const Table& bom, const std::string& designName, const std::string& date);
+
+struct ReportFiles {
+    std::filesystem::path text;
+    std::filesystem::path csv;
+};
+
+// Writes both files into the platform's report folder, in the ANSI code page (GB18030), and opens
+// each in the text viewer.
+ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size_t widest,
+                                 const std::string& designName);
+
+} // namespace tw

@@ -178,9 +178,8 @@ Status ToolWindow::run(Button button) {
         m_workbooks->show();
         m_workbooks->raise();
     }
-    // A file reader whose open-file dialogue was cancelled ends the program.
-    if (status == Status::Cancelled && button == Button::CreateBom)
-        close();
+    // A cancelled dialogue ends the command only: the open workbooks live in this program and
+    // ending it would take them with it.
     return status;
 }
 

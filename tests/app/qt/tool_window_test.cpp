@@ -245,8 +245,9 @@ private slots:
         }
     }
 
-    // The reader's dialogue is titled with the combo text; a cancel there ends the program.
-    void cancelledNetlistClosesTheWindow() {
+    // The reader's dialogue is titled with the combo text; a cancel ends the command, not the
+    // program, so the workbooks already open stay.
+    void cancelledNetlistKeepsTheWindow() {
         WindowHarness h;
         h.window->show();
         h.control<QComboBox>("Combo1")->setEditText("Altium Designer");
@@ -254,8 +255,9 @@ private slots:
         QCOMPARE(h.dialogs.shown().size(), std::size_t(1));
         QCOMPARE(h.dialogs.shown()[0].kind, std::string("open"));
         QCOMPARE(h.dialogs.shown()[0].text, std::string("请选择Altium Designer的net文件"));
-        QVERIFY(!h.window->isVisible());
+        QVERIFY(h.window->isVisible());
         QCOMPARE(h.excel.workbookCount(), std::size_t(0));
+        QVERIFY(h.dialogs.messages().empty());
     }
 
     void findBoxKey_data() {

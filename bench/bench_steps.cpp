@@ -25,7 +25,8 @@ Input makeInput(std::size_t n) {
     in.folder = std::filesystem::temp_directory_path() / "tallowin-bench";
     std::filesystem::create_directories(in.folder);
     in.file = in.folder / ("board-" + std::to_string(n) + ".net");
-    std::ofstream(in.file, std::ios::binary).write(in.netlist.data(), static_cast<std::streamsize>(in.netlist.size()));
+    std::ofstream(in.file, std::ios::binary)
+        .write(in.netlist.data(), static_cast<std::streamsize>(in.netlist.size()));
     return in;
 }
 
@@ -48,7 +49,8 @@ void printStep(const char* name, double seconds, double total) {
 }
 
 void printRatio(const char* name, double seconds, const char* baselineName, double baseline) {
-    std::printf("  %-34s %9.3f s  %5.2f x %s\n", name, seconds, baseline > 0 ? seconds / baseline : 0, baselineName);
+    std::printf("  %-34s %9.3f s  %5.2f x %s\n", name, seconds, baseline > 0 ? seconds / baseline : 0,
+                baselineName);
 }
 
 } // namespace tw::bench

@@ -20,7 +20,8 @@ std::string generatePadsBoard(std::size_t n) {
     for (int d = 0; d < 4; ++d) {
         s += std::string(decals[d]) + "            M 0 0 0 " + std::to_string(pins[d]) + " 1 0 0\r\n";
         for (int p = 0; p < pins[d]; ++p)
-            s += "T" + std::to_string(p * 1905000) + " 0 " + std::to_string(p * 1905000) + " 0 " + std::to_string(p + 1) + "\r\n";
+            s += "T" + std::to_string(p * 1905000) + " 0 " + std::to_string(p * 1905000) + " 0 " +
+                 std::to_string(p + 1) + "\r\n";
         s += d == 3 ? "PAD 0 3\r\n-2 2286000 R 1333500\r\n-1 2286000 R\r\n0 2286000 R\r\n\r\n"
                     : "PAD 0 3\r\n-2 900000 RF 0.000 900000 0 0 0 N\r\n-1 0 R\r\n0 0 R\r\n\r\n";
     }
@@ -35,8 +36,9 @@ std::string generatePadsBoard(std::size_t n) {
         const int k = i % 10 < 5 ? 0 : i % 10 < 8 ? 1 : i % 10 < 9 ? 2 : 3;
         const std::string ref = prefix[k] + std::to_string(i + 1);
         s += ref + std::string(ref.size() < 16 ? 16 - ref.size() : 1, ' ') + types[k] + " " +
-             std::to_string(19050000 + 3810000 * (i % 40)) + " " + std::to_string(19050000 + 3810000 * (i / 40)) +
-             (i % 3 ? " 0.000" : " 90.000") + " U " + (i % 2 ? "M" : "N") + " 0 -1 0 -1 2\r\n";
+             std::to_string(19050000 + 3810000 * (i % 40)) + " " +
+             std::to_string(19050000 + 3810000 * (i / 40)) + (i % 3 ? " 0.000" : " 90.000") + " U " +
+             (i % 2 ? "M" : "N") + " 0 -1 0 -1 2\r\n";
         s += "VALUE           0           0   0.000  1     1500000      150000 N   LEFT   DOWN\r\n"
              "Regular <Romansim Stroke Font>\r\nRef.Des.\r\n"
              "VALUE           0    -1350000   0.000  1     1500000      150000 N   LEFT     UP\r\n"
@@ -68,8 +70,9 @@ void runPadsLayout(const Input& input) {
     const double reader = timeIt([&] { Layout(session.ctx); });
     const auto out = input.folder / "board-saved.asc";
     const double save = timeIt([&] { pads.layout.activeDocument()->saveAs(out); });
-    std::printf("PADS Layout, %zu parts (%zu bytes): load %.4f s, Layout reader with reports %.4f s, save %.4f s\n",
-                input.parts, bytes.size(), load, reader, save);
+    std::printf(
+        "PADS Layout, %zu parts (%zu bytes): load %.4f s, Layout reader with reports %.4f s, save %.4f s\n",
+        input.parts, bytes.size(), load, reader, save);
 }
 
 } // namespace tw::bench

@@ -70,7 +70,8 @@ Status formatBom(Context& ctx) {
         return notBuilt(ctx);
     if (ctx.software == "Layout")
         return notBuilt(ctx);
-    ctx.dialogs.notify("如果是格式化现有BOM,选择软件栏则为空白项!!!\n如果是输出Layout的特殊BOM,请选择Layout软件!!!");
+    ctx.dialogs.notify(
+        "如果是格式化现有BOM,选择软件栏则为空白项!!!\n如果是输出Layout的特殊BOM,请选择Layout软件!!!");
     return Status::Stopped;
 }
 
@@ -91,23 +92,28 @@ Status compare(Context& ctx) {
 } // namespace
 
 const std::vector<std::string>& softwareList() {
-    static const std::vector<std::string> items = {"",           "Logic",       "Layout",   "Protel99se",
-                                                   "Altium Designer", "Allegro.dll", "Mentor.dll", "Pcad.dll",
-                                                   "Pads2k.dll", "Protel2.dll"};
+    static const std::vector<std::string> items = {
+        "",           "Logic",    "Layout",     "Protel99se", "Altium Designer", "Allegro.dll",
+        "Mentor.dll", "Pcad.dll", "Pads2k.dll", "Protel2.dll"};
     return items;
 }
 
 Status press(Context& ctx, Button button) {
     switch (button) {
-    case Button::CreateBom: return createBom(ctx);
-    case Button::FormatBom: return formatBom(ctx);
-    case Button::Rename: return rename(ctx);
-    case Button::Compare: return compare(ctx);
+    case Button::CreateBom:
+        return createBom(ctx);
+    case Button::FormatBom:
+        return formatBom(ctx);
+    case Button::Rename:
+        return rename(ctx);
+    case Button::Compare:
+        return compare(ctx);
     case Button::AddValue:
     case Button::Modify:
     case Button::PadsProtel:
     case Button::Align:
-    case Button::Find: return notBuilt(ctx);
+    case Button::Find:
+        return notBuilt(ctx);
     }
     return Status::Stopped;
 }

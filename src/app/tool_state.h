@@ -17,25 +17,25 @@ class Component;
 }
 
 struct ToolState {
-    Value BomTable;                       // the component table of the current command (a Table)
-    Value PartArray;                      // text lengths of the Layout reader's cells, or netlist lines
-    Value MirrorAnswer;                   // bottom-side mirroring answer; Find part's designator
-    Value PartCount;                      // number of components (or table rows)
-    sheet::SheetApp* XlApp = nullptr;     // the spreadsheet application, while a command holds it
-    long long CurRow = 0;                 // running or last row of a table (full size: no overflow)
-    pads::Component* CurComp = nullptr;   // the PADS component being visited
-    Value WorkTable;                      // working copy of BomTable, designators cleared as classified
-    Table GroupTable;                     // the groups of one class, 5 rows by one column per group
+    Value BomTable;                        // the component table of the current command (a Table)
+    Value PartArray;                       // text lengths of the Layout reader's cells, or netlist lines
+    Value MirrorAnswer;                    // bottom-side mirroring answer; Find part's designator
+    Value PartCount;                       // number of components (or table rows)
+    sheet::SheetApp* XlApp = nullptr;      // the spreadsheet application, while a command holds it
+    long long CurRow = 0;                  // running or last row of a table (full size: no overflow)
+    pads::Component* CurComp = nullptr;    // the PADS component being visited
+    Value WorkTable;                       // working copy of BomTable, designators cleared as classified
+    Table GroupTable;                      // the groups of one class, 5 rows by one column per group
     std::shared_ptr<Dictionary> ClassDict; // group keys of one class or class block
-    Value OpenPath;                       // path chosen when a PADS application had to be started
-    std::int16_t RefDesColumns = 0;       // designator columns per row of the Special BOM
-    std::int16_t RenumberStart = 0;       // start number of the last renumbering
-    Value RenumberPrefix;                 // prefix typed for the renumbering
-    Value KeepPartType;                   // keep-Part-Type answer of the special BOM
-    Value SplitByLayer;                   // split answer of the special BOM
-    std::int16_t PrefixMode = 0;          // prefix-classification answer; 0 until answered
-    Value TotalQty;                       // total quantity of all classified parts
-    std::string LastFoundPart;            // designator last selected by Find part
+    Value OpenPath;                        // path chosen when a PADS application had to be started
+    std::int16_t RefDesColumns = 0;        // designator columns per row of the Special BOM
+    std::int16_t RenumberStart = 0;        // start number of the last renumbering
+    Value RenumberPrefix;                  // prefix typed for the renumbering
+    Value KeepPartType;                    // keep-Part-Type answer of the special BOM
+    Value SplitByLayer;                    // split answer of the special BOM
+    std::int16_t PrefixMode = 0;           // prefix-classification answer; 0 until answered
+    Value TotalQty;                        // total quantity of all classified parts
+    std::string LastFoundPart;             // designator last selected by Find part
 };
 
 } // namespace tw

@@ -51,8 +51,10 @@ const std::vector<QuestionInfo> kQuestions = {
     {question::kPrefixMode, "N",
      "prefix classification: 0 none, N classifies designators with prefixes 1..N (如果元件序号有前缀[1-9])"},
     {question::kDesign, "FILE", "the PADS design file to open when PADS is not running"},
-    {question::kPlacementReport, "yes|no", "PADS Layout: write the placement report (是否输出(csv,txt格式)坐标文件？)"},
-    {question::kMirrorBottom, "yes|no", "PADS Layout: mirror X of bottom parts in it (底层PositionX坐标是否镜像？)"},
+    {question::kPlacementReport, "yes|no",
+     "PADS Layout: write the placement report (是否输出(csv,txt格式)坐标文件？)"},
+    {question::kMirrorBottom, "yes|no",
+     "PADS Layout: mirror X of bottom parts in it (底层PositionX坐标是否镜像？)"},
 };
 
 void usage(std::ostream& out) {

@@ -69,7 +69,9 @@ std::optional<RangeRef> parseRange(std::string_view s) {
                     {std::max(a->row, b->row), std::max(a->col, b->col)}};
 }
 
-std::string cellAddress(CellRef c) { return columnLetters(c.col) + std::to_string(c.row); }
+std::string cellAddress(CellRef c) {
+    return columnLetters(c.col) + std::to_string(c.row);
+}
 
 std::string rangeAddress(const RangeRef& r) {
     if (r.first == r.last)

@@ -7,7 +7,9 @@
 namespace tw {
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view trimSpaces(std::string_view s) {
     while (!s.empty() && isSpace(s.front()))
@@ -17,7 +19,9 @@ std::string_view trimSpaces(std::string_view s) {
     return s;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the longest prefix of s that is sign? digits [. digits] [e sign? digits]; 0 when no digit.
 std::size_t numericPrefix(std::string_view s) {

@@ -123,7 +123,8 @@ TextFile readTextFile(const std::filesystem::path& path, std::optional<Encoding>
     return textFromBytes(readBytes(path), path, encoding);
 }
 
-TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path, std::optional<Encoding> encoding) {
+TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
+                       std::optional<Encoding> encoding) {
     TextFile f;
     f.path = path;
     std::string_view body = bytes;

@@ -8,7 +8,9 @@ namespace tw {
 
 Value::Value(Table t) : m_v(std::make_shared<Table>(std::move(t))) {}
 
-const Table& Value::table() const { return *std::get<std::shared_ptr<Table>>(m_v); }
+const Table& Value::table() const {
+    return *std::get<std::shared_ptr<Table>>(m_v);
+}
 
 Table& Value::table() {
     auto& p = std::get<std::shared_ptr<Table>>(m_v);
@@ -20,11 +22,16 @@ Table& Value::table() {
 
 std::string Value::toText() const {
     switch (kind()) {
-    case Kind::Empty: return {};
-    case Kind::Number: return formatNumber(number());
-    case Kind::Text: return text();
-    case Kind::Bool: return boolean() ? "TRUE" : "FALSE";
-    case Kind::Array: return {};
+    case Kind::Empty:
+        return {};
+    case Kind::Number:
+        return formatNumber(number());
+    case Kind::Text:
+        return text();
+    case Kind::Bool:
+        return boolean() ? "TRUE" : "FALSE";
+    case Kind::Array:
+        return {};
     }
     return {};
 }
@@ -33,11 +40,16 @@ bool operator==(const Value& a, const Value& b) {
     if (a.kind() != b.kind())
         return false;
     switch (a.kind()) {
-    case Value::Kind::Empty: return true;
-    case Value::Kind::Number: return a.number() == b.number();
-    case Value::Kind::Text: return a.text() == b.text();
-    case Value::Kind::Bool: return a.boolean() == b.boolean();
-    case Value::Kind::Array: return a.table() == b.table();
+    case Value::Kind::Empty:
+        return true;
+    case Value::Kind::Number:
+        return a.number() == b.number();
+    case Value::Kind::Text:
+        return a.text() == b.text();
+    case Value::Kind::Bool:
+        return a.boolean() == b.boolean();
+    case Value::Kind::Array:
+        return a.table() == b.table();
     }
     return false;
 }

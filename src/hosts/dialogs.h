@@ -13,11 +13,12 @@ enum class Answer { Ok, Yes, No };
 
 // Ids of the questions; the command line's options carry the same names.
 namespace question {
-inline constexpr const char* kNetlist = "netlist";         // open-file dialogue of a netlist reader
-inline constexpr const char* kPrefixMode = "prefix-mode";  // prefix-classification input box
-inline constexpr const char* kDesign = "design";           // open-file dialogue for a PADS design
-inline constexpr const char* kPlacementReport = "placement-report"; // PADS Layout: write the coordinate files?
-inline constexpr const char* kMirrorBottom = "mirror-bottom";       // PADS Layout: mirror X of bottom parts?
+inline constexpr const char* kNetlist = "netlist";        // open-file dialogue of a netlist reader
+inline constexpr const char* kPrefixMode = "prefix-mode"; // prefix-classification input box
+inline constexpr const char* kDesign = "design";          // open-file dialogue for a PADS design
+inline constexpr const char* kPlacementReport =
+    "placement-report";                                       // PADS Layout: write the coordinate files?
+inline constexpr const char* kMirrorBottom = "mirror-bottom"; // PADS Layout: mirror X of bottom parts?
 } // namespace question
 
 class Dialogs {

@@ -25,7 +25,9 @@ std::string threeDecimals(double v) {
     return std::string(buf, r.ptr);
 }
 
-std::size_t textLength(const Value& v) { return decodeUtf8(reportCellText(v)).size(); }
+std::size_t textLength(const Value& v) {
+    return decodeUtf8(reportCellText(v)).size();
+}
 
 } // namespace
 
@@ -44,8 +46,8 @@ void Layout(Context& ctx) {
                             Buttons::YesNo) != Answer::Yes)
         st.MirrorAnswer = Value("no");
     else
-        st.MirrorAnswer = Value(ctx.dialogs.message(question::kMirrorBottom, "底层PositionX坐标是否镜像？", "Tallowin",
-                                                    Buttons::YesNo) == Answer::Yes
+        st.MirrorAnswer = Value(ctx.dialogs.message(question::kMirrorBottom, "底层PositionX坐标是否镜像？",
+                                                    "Tallowin", Buttons::YesNo) == Answer::Yes
                                     ? kMirrorYes
                                     : kMirrorNo);
     askPrefixMode(ctx);
@@ -90,8 +92,8 @@ void Layout(Context& ctx) {
     const auto last = static_cast<std::size_t>(st.CurRow);
     ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
     ws.range("A2").resize(n, 13).setValues(table);
-    ws.range("A1:M1").setList({"No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1", "Pins", "layer",
-                               "Orient.", "X", "Y", "SMD", "Glued"});
+    ws.range("A1:M1").setList({"No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1", "Pins",
+                               "layer", "Orient.", "X", "Y", "SMD", "Glued"});
     auto titles = ws.range("A1:M1");
     titles.setBold(true);
     titles.setFontSize(15);

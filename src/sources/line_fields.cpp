@@ -140,8 +140,8 @@ RawComponent refFootprintValue(std::string_view line, std::string_view (*valueRu
                                const char* noComma, std::vector<std::string>& warnings) {
     const bool hasComma = contains(line, ",");
     const std::string fields = std::string(line) + (hasComma ? "" : ",");
-    RawComponent p{std::string(textBeforeFirstSpace(fields)), std::string(textFromLastSpaceToFirstComma(fields)),
-                   std::string(valueRule(fields))};
+    RawComponent p{std::string(textBeforeFirstSpace(fields)),
+                   std::string(textFromLastSpaceToFirstComma(fields)), std::string(valueRule(fields))};
     if (!hasComma)
         warnings.push_back(noComma);
     if (p.designator.empty())

@@ -8,10 +8,12 @@
 namespace tw {
 namespace {
 
-const char* const kHeadings[] = {"No.",    "Value", "PartDecal", "Qty", "RefDes", "Part Type", "Pins",
-                                 "layer",  "Orient", "X",        "Y",   "SMD",    "Glued"};
+const char* const kHeadings[] = {"No.",   "Value",  "PartDecal", "Qty", "RefDes", "Part Type", "Pins",
+                                 "layer", "Orient", "X",         "Y",   "SMD",    "Glued"};
 
-std::size_t charCount(const std::string& s) { return decodeUtf8(s).size(); }
+std::size_t charCount(const std::string& s) {
+    return decodeUtf8(s).size();
+}
 
 // text followed by spaces up to width characters; a longer text gets one space.
 void appendPadded(std::string& out, const std::string& text, std::size_t width) {
@@ -26,9 +28,13 @@ std::string titleLine(const std::string& designName, const std::string& date) {
 
 } // namespace
 
-bool mirrorsBottom(const Value& mirrorAnswer) { return mirrorAnswer.isNumber() && mirrorAnswer.number() == kMirrorYes; }
+bool mirrorsBottom(const Value& mirrorAnswer) {
+    return mirrorAnswer.isNumber() && mirrorAnswer.number() == kMirrorYes;
+}
 
-std::string reportCellText(const Value& v) { return v.isNumber() ? formatNumber(v.number()) : v.toText(); }
+std::string reportCellText(const Value& v) {
+    return v.isNumber() ? formatNumber(v.number()) : v.toText();
+}
 
 std::string placementReportText(const Table& bom, std::size_t widest, const std::string& designName,
                                 const std::string& date) {

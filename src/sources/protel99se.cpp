@@ -28,7 +28,8 @@ ReadResult readProtel99seNetlist(const TextFile& file) {
 }
 
 void Protel99se(Context& ctx) {
-    runFileReader(ctx, {"请选择" + ctx.software + "的net文件", "Files,*.net,所有文件(*.*),*.*", readProtel99seNetlist});
+    runFileReader(
+        ctx, {"请选择" + ctx.software + "的net文件", "Files,*.net,所有文件(*.*),*.*", readProtel99seNetlist});
 }
 
 } // namespace tw

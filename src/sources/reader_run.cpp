@@ -19,9 +19,9 @@ void attachSheetHost(Context& ctx) {
 }
 
 void askPrefixMode(Context& ctx) {
-    const std::string answer = ctx.dialogs.input(question::kPrefixMode,
-                                                 "如果元件序号有前缀[1-9],\n将按前缀分类统计!!!\n默认情况下,不作前缀分类处理!!!",
-                                                 "Tallowin", "");
+    const std::string answer = ctx.dialogs.input(
+        question::kPrefixMode,
+        "如果元件序号有前缀[1-9],\n将按前缀分类统计!!!\n默认情况下,不作前缀分类处理!!!", "Tallowin", "");
     if (const auto n = inputTo16(answer))
         ctx.state.PrefixMode = *n;
 }

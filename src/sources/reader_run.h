@@ -17,7 +17,7 @@ class Workbook;
 }
 
 struct FileReader {
-    std::string title;  // title of the open-file dialogue
+    std::string title; // title of the open-file dialogue
     std::string filter = "Files,*.net,所有文件(*.*),*.*";
     std::function<ReadResult(const TextFile&)> read;
 };

@@ -50,8 +50,9 @@ TEST(Routing, CreateBomRowsReachTheirReader) {
 }
 
 TEST(Routing, SoftwareList) {
-    const std::vector<std::string> want{"",         "Logic",      "Layout",   "Protel99se", "Altium Designer",
-                                        "Allegro.dll", "Mentor.dll", "Pcad.dll", "Pads2k.dll", "Protel2.dll"};
+    const std::vector<std::string> want{
+        "",           "Logic",    "Layout",     "Protel99se", "Altium Designer", "Allegro.dll",
+        "Mentor.dll", "Pcad.dll", "Pads2k.dll", "Protel2.dll"};
     EXPECT_EQ(softwareList(), want);
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 using test::runProcess;
 
-bool contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+bool contains(const std::string& s, const std::string& part) {
+    return s.find(part) != std::string::npos;
+}
 
 TEST(Cli, WrongCallsExitWithUsage) {
     const std::vector<std::vector<std::string>> calls = {

@@ -23,8 +23,8 @@ TEST(Utf8, ColumnsCountCjkTwice) {
 
 TEST(Utf8, Validity) {
     EXPECT_TRUE(isValidUtf8("Ω电"));
-    EXPECT_FALSE(isValidUtf8("\xB5\xE7")); // GBK for 电
-    EXPECT_FALSE(isValidUtf8("\xC0\x80")); // overlong
+    EXPECT_FALSE(isValidUtf8("\xB5\xE7"));     // GBK for 电
+    EXPECT_FALSE(isValidUtf8("\xC0\x80"));     // overlong
     EXPECT_FALSE(isValidUtf8("\xED\xA0\x80")); // surrogate
 }
 

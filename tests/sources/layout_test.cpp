@@ -1,6 +1,7 @@
 // The PADS Layout reader: its table, sheet and placement report, on a small board and on the real
 // exports, and the command line's headless run.
 
+#include "../hosts/pads/pads_samples.h"
 #include "app/routing.h"
 #include "cli/exit_codes.h"
 #include "hosts/pads/pads_hosts.h"
@@ -8,7 +9,6 @@
 #include "sources/placement_report.h"
 #include "sources/readers.h"
 #include "support/test_support.h"
-#include "../hosts/pads/pads_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -117,18 +117,25 @@ TEST(LayoutReader, PlacementReportColumnsAndQuotes) {
     const std::string text = test::readFileBytes(run.dir.file("report.txt"));
     const std::string expected =
         "Bill Of Materials for pads_layout_top_and_bottom_at_x12_5.asc on  2026/12/22\r\n"
-        "No.     Value   PartDecal Qty     RefDes  Part Type Pins    layer   Orient  X       Y       SMD     Glued\r\n"
-        "1       10K     R0603   1       R1      \"Yageo\" 2       Top     0       12.500  100.000 Yes     No\r\n"
-        "2               R0603   1       R2              2       Bottom  90      -12.5   200.000 Yes     Yes\r\n"
-        "3       NC      R0603   1       R3              2       Top     0       40.000  300.000 Yes     No\r\n";
+        "No.     Value   PartDecal Qty     RefDes  Part Type Pins    layer   Orient  X       Y       SMD     "
+        "Glued\r\n"
+        "1       10K     R0603   1       R1      \"Yageo\" 2       Top     0       12.500  100.000 Yes     "
+        "No\r\n"
+        "2               R0603   1       R2              2       Bottom  90      -12.5   200.000 Yes     "
+        "Yes\r\n"
+        "3       NC      R0603   1       R3              2       Top     0       40.000  300.000 Yes     "
+        "No\r\n";
     EXPECT_EQ(text, expected);
     const std::string csv = test::readFileBytes(run.dir.file("report.csv"));
-    EXPECT_EQ(csv, "Bill Of Materials for pads_layout_top_and_bottom_at_x12_5.asc on  2026/12/22\r\n"
-                   "No.,Value,PartDecal,Qty,RefDes,Part Type,Pins,layer,Orient,X,Y,SMD,Glued\r\n"
-                   "\"1\",\"10K\",\"R0603\",\"1\",\"R1\",\"\"Yageo\"\",\"2\",\"Top\",\"0\",\"12.500\",\"100.000\","
-                   "\"Yes\",\"No\"\r\n"
-                   "\"2\",\"\",\"R0603\",\"1\",\"R2\",\"\",\"2\",\"Bottom\",\"90\",\"-12.5\",\"200.000\",\"Yes\",\"Yes\"\r\n"
-                   "\"3\",\"NC\",\"R0603\",\"1\",\"R3\",\"\",\"2\",\"Top\",\"0\",\"40.000\",\"300.000\",\"Yes\",\"No\"\r\n");
+    EXPECT_EQ(csv,
+              "Bill Of Materials for pads_layout_top_and_bottom_at_x12_5.asc on  2026/12/22\r\n"
+              "No.,Value,PartDecal,Qty,RefDes,Part Type,Pins,layer,Orient,X,Y,SMD,Glued\r\n"
+              "\"1\",\"10K\",\"R0603\",\"1\",\"R1\",\"\"Yageo\"\",\"2\",\"Top\",\"0\",\"12.500\",\"100.000\","
+              "\"Yes\",\"No\"\r\n"
+              "\"2\",\"\",\"R0603\",\"1\",\"R2\",\"\",\"2\",\"Bottom\",\"90\",\"-12.5\",\"200.000\",\"Yes\","
+              "\"Yes\"\r\n"
+              "\"3\",\"NC\",\"R0603\",\"1\",\"R3\",\"\",\"2\",\"Top\",\"0\",\"40.000\",\"300.000\",\"Yes\","
+              "\"No\"\r\n");
 }
 
 TEST(LayoutReader, NoPartsOrNoDesignStopsWithoutAWorkbook) {
@@ -157,8 +164,9 @@ TEST(LayoutReader, NoPartsOrNoDesignStopsWithoutAWorkbook) {
     EXPECT_EQ(h.state.PartCount, Value(3));
 }
 
-const char* const kBoards[] = {"kicad_issue23241_partsandattr_real.asc", "kicad_issue23540_test_import_real.asc",
-                               "kicad_issue23297_real.asc", "kicad_issue23391_synthetic.asc"};
+const char* const kBoards[] = {"kicad_issue23241_partsandattr_real.asc",
+                               "kicad_issue23540_test_import_real.asc", "kicad_issue23297_real.asc",
+                               "kicad_issue23391_synthetic.asc"};
 
 TEST(LayoutReader, CreateBomOnEverySampleListsEveryPartOnceInOrder) {
     for (const char* name : kBoards) {
@@ -187,9 +195,9 @@ TEST(LayoutReader, CliCreateBomWritesTheReportsAndSaysWhere) {
     test::ScratchDir dir;
     const auto board = dir.write("board.asc", test::readFileBytes(path));
     const auto out = dir.file("bom.xlsx");
-    const auto r = test::runProcess(TALLOWIN_CLI, {"create-bom", "--software", "Layout", "--layout", board.string(),
-                                                   "--placement-report", "yes", "--mirror-bottom", "yes", "-o",
-                                                   out.string()});
+    const auto r = test::runProcess(TALLOWIN_CLI, {"create-bom", "--software", "Layout", "--layout",
+                                                   board.string(), "--placement-report", "yes",
+                                                   "--mirror-bottom", "yes", "-o", out.string()});
     // The command line writes the reports into its working folder; the test leaves nothing there.
     std::istringstream lines(r.out);
     for (std::string l; std::getline(lines, l);)
@@ -199,7 +207,8 @@ TEST(LayoutReader, CliCreateBomWritesTheReportsAndSaysWhere) {
     EXPECT_TRUE(std::filesystem::exists(out));
     EXPECT_NE(r.out.find("report.txt"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("report.csv"), std::string::npos) << r.out;
-    EXPECT_EQ(test::readFileBytes(board), test::readFileBytes(path)) << "an unchanged design is not rewritten";
+    EXPECT_EQ(test::readFileBytes(board), test::readFileBytes(path))
+        << "an unchanged design is not rewritten";
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // The PADS Logic reader: one row per part with its gates merged, on a small schematic and on the
 // real exports.
 
+#include "../hosts/pads/pads_samples.h"
 #include "app/routing.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
 #include "sources/readers.h"
 #include "support/test_support.h"
-#include "../hosts/pads/pads_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,8 @@ TEST(LogicReader, ASchematicWithoutPartsStops) {
     run.h.state.BomTable = Value("earlier");
     run.h.ctx.software = "Logic";
     EXPECT_EQ(press(run.h.ctx, Button::CreateBom), Status::Stopped);
-    EXPECT_EQ(run.h.dialogs.messages().back(), "kicad_v52_parttypes_logic_excerpt.txt\nNo Components Export!!!");
+    EXPECT_EQ(run.h.dialogs.messages().back(),
+              "kicad_v52_parttypes_logic_excerpt.txt\nNo Components Export!!!");
     EXPECT_EQ(run.h.excel.workbookCount(), 0u);
     EXPECT_EQ(run.h.state.BomTable, Value("earlier"));
 }

@@ -47,7 +47,8 @@ TEST(Pads2kLines, PartLinesAndHeadings) {
          {{"R1", "0603", "10K"}}},
         {"only headings", "*PADS2000*\n*PART*\n", {}},
         {"a section heading ends the list without a blank line",
-         "*PART*\nR1 RES 0603,10K\n*NET*\n*SIGNAL* GND\n R1.1 C1.2\n", {{"R1", "0603", "10K"}}},
+         "*PART*\nR1 RES 0603,10K\n*NET*\n*SIGNAL* GND\n R1.1 C1.2\n",
+         {{"R1", "0603", "10K"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(test::rowsOf(readPads2kNetlist, c.bytes), c.rows) << c.name;

@@ -35,11 +35,14 @@ TEST(Protel99seLines, BlocksAndWhatOpensThem) {
         {"empty comment", "[\r\nJ1\r\nHDR\r\n\r\n]\r\n", {{"J1", "HDR", ""}}},
         {"no block at all", "(\r\nGND\r\nC1-1\r\n)\r\n", {}},
         {"spaces kept", "[\r\n R1 \r\n0603\r\n10K 1%\r\n]\r\n", {{" R1 ", "0603", "10K 1%"}}},
-        {"LF only", "[\nC1\n0603\n100nF\n]\n[\nC2\n0805\n1uF\n]\n",
+        {"LF only",
+         "[\nC1\n0603\n100nF\n]\n[\nC2\n0805\n1uF\n]\n",
          {{"C1", "0603", "100nF"}, {"C2", "0805", "1uF"}}},
         {"CR only", "[\rC1\r0603\r100nF\r]\r", {{"C1", "0603", "100nF"}}},
         {"GBK comment", "[\r\nBZ1\r\nBUZ\r\n\xB7\xE4\xC3\xF9\xC6\xF7\r\n]\r\n", {{"BZ1", "BUZ", "蜂鸣器"}}},
-        {"UTF-8 with byte-order mark", "\xEF\xBB\xBF[\r\nU1\r\nSOIC8\r\n存储器\r\n]\r\n", {{"U1", "SOIC8", "存储器"}}},
+        {"UTF-8 with byte-order mark",
+         "\xEF\xBB\xBF[\r\nU1\r\nSOIC8\r\n存储器\r\n]\r\n",
+         {{"U1", "SOIC8", "存储器"}}},
         {"block cut short by the end", "[\r\nC9\r\n0603", {{"C9", "0603", ""}}},
     };
     for (const auto& c : cases)
@@ -53,7 +56,8 @@ TEST(Protel99seLines, CutShortBlockIsReported) {
 }
 
 TEST(Protel99seLines, EveryPrefixOfAFileReads) {
-    const std::string file = "[\r\nC1\r\n0603\r\n\xB5\xE7\xC8\xDD\r\n]\r\n[\nR1\n0805\n10K\n]\n(\nGND\nC1-1\n)\n";
+    const std::string file =
+        "[\r\nC1\r\n0603\r\n\xB5\xE7\xC8\xDD\r\n]\r\n[\nR1\n0805\n10K\n]\n(\nGND\nC1-1\n)\n";
     for (std::size_t n = 0; n <= file.size(); ++n) {
         const auto r = readProtel99seNetlist(textFromBytes(file.substr(0, n), "cut.net"));
         EXPECT_LE(r.parts.size(), 2u) << n;
@@ -91,9 +95,9 @@ TEST_F(Protel99seRun, WritesTheRawComponentSheet) {
     EXPECT_FALSE(ws.format(1, 6).fill);
     EXPECT_EQ(ws.value(2, 3), Value("0603")); // kept as text
     EXPECT_EQ(ws.value(3, 5), Value("R1"));
-    EXPECT_EQ(ws.value(3, 1), Value("2"));    // numbers go into text cells as their text
+    EXPECT_EQ(ws.value(3, 1), Value("2")); // numbers go into text cells as their text
     EXPECT_EQ(ws.value(3, 4), Value("1"));
-    EXPECT_TRUE(ws.format(3, 6).isText());   // the text format reaches column F
+    EXPECT_TRUE(ws.format(3, 6).isText()); // the text format reaches column F
     EXPECT_FALSE(ws.format(4, 1).isText());
     EXPECT_EQ(ws.format(3, 5).bottom, sheet::Line::Medium);
     EXPECT_EQ(ws.format(2, 2).right, sheet::Line::Thin);
@@ -127,8 +131,8 @@ TEST_F(Protel99seRun, PrefixAnswers) {
         std::int16_t before;
         std::int16_t after;
     };
-    const Case cases[] = {{"2", 0, 2}, {"letters", 2, 2}, {"", 3, 3}, {"2.5", 0, 2},
-                          {"3.5", 0, 4}, {"40000", 1, 1}, {" 1 ", 0, 1}};
+    const Case cases[] = {{"2", 0, 2},   {"letters", 2, 2}, {"", 3, 3},   {"2.5", 0, 2},
+                          {"3.5", 0, 4}, {"40000", 1, 1},   {" 1 ", 0, 1}};
     for (const auto& c : cases) {
         test::Harness fresh;
         fresh.state.PrefixMode = c.before;

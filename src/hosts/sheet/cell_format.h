@@ -9,7 +9,9 @@
 namespace tw::sheet {
 
 // Colours packed as R + 256 G + 65536 B.
-constexpr std::uint32_t rgb(unsigned r, unsigned g, unsigned b) { return r + 256u * g + 65536u * b; }
+constexpr std::uint32_t rgb(unsigned r, unsigned g, unsigned b) {
+    return r + 256u * g + 65536u * b;
+}
 
 enum class Line : std::uint8_t { None, Thin, Medium };
 

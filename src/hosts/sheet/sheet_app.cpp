@@ -37,7 +37,9 @@ void SheetApp::closeWorkbook(std::size_t index) {
         m_active = m_books.empty() ? 0 : m_books.size() - 1;
 }
 
-Workbook* SheetApp::activeWorkbook() { return m_books.empty() ? nullptr : m_books[m_active].get(); }
+Workbook* SheetApp::activeWorkbook() {
+    return m_books.empty() ? nullptr : m_books[m_active].get();
+}
 
 void SheetApp::activate(std::size_t index) {
     workbook(index);

@@ -8,7 +8,9 @@
 namespace tw::sheet {
 namespace {
 
-bool sameName(std::string_view a, std::string_view b) { return upperCase(a) == upperCase(b); }
+bool sameName(std::string_view a, std::string_view b) {
+    return upperCase(a) == upperCase(b);
+}
 
 } // namespace
 
@@ -80,8 +82,8 @@ void Workbook::deleteSheet(std::size_t index) {
         throw HostError("a workbook must keep at least one sheet");
     const Worksheet* active = m_sheets[m_active].get();
     m_sheets.erase(m_sheets.begin() + static_cast<long>(index - 1));
-    const auto it = std::find_if(m_sheets.begin(), m_sheets.end(),
-                                 [active](const auto& s) { return s.get() == active; });
+    const auto it =
+        std::find_if(m_sheets.begin(), m_sheets.end(), [active](const auto& s) { return s.get() == active; });
     m_active = it != m_sheets.end() ? static_cast<std::size_t>(it - m_sheets.begin())
                                     : std::min(index - 1, m_sheets.size() - 1);
     m_structureChanged = true;
@@ -91,9 +93,8 @@ void Workbook::renameSheet(std::size_t index, const std::string& name) {
     Worksheet& ws = sheet(index);
     if (ws.name() == name)
         return;
-    if (name.empty() || decodeUtf8(name).size() > 31 ||
-        name.find_first_of("[]:*?/\\") != std::string::npos || name.front() == '\'' ||
-        name.back() == '\'')
+    if (name.empty() || decodeUtf8(name).size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos ||
+        name.front() == '\'' || name.back() == '\'')
         throw HostError("Excel does not take \"" + name + "\" as a sheet name");
     const Worksheet* other = findSheet(name);
     if (other && other != &ws)

@@ -32,12 +32,18 @@ void checkCell(std::size_t row, std::size_t col) {
                         std::to_string(col));
 }
 
-bool allRows(const RangeRef& r) { return r.first.row == 1 && r.last.row == kMaxRows; }
-bool allCols(const RangeRef& r) { return r.first.col == 1 && r.last.col == kMaxCols; }
+bool allRows(const RangeRef& r) {
+    return r.first.row == 1 && r.last.row == kMaxRows;
+}
+bool allCols(const RangeRef& r) {
+    return r.first.col == 1 && r.last.col == kMaxCols;
+}
 
 } // namespace
 
-Worksheet::Worksheet(std::string name) : m_name(std::move(name)) { intern(CellFormat{}); }
+Worksheet::Worksheet(std::string name) : m_name(std::move(name)) {
+    intern(CellFormat{});
+}
 
 std::uint32_t Worksheet::intern(const CellFormat& f) {
     const auto [it, added] = m_formatIds.try_emplace(f, static_cast<std::uint32_t>(m_formats.size()));
@@ -227,13 +233,17 @@ Range Worksheet::range(const RangeRef& r) {
 }
 
 Range Worksheet::range(std::size_t row1, std::size_t col1, std::size_t row2, std::size_t col2) {
-    return range(RangeRef{{std::min(row1, row2), std::min(col1, col2)},
-                          {std::max(row1, row2), std::max(col1, col2)}});
+    return range(
+        RangeRef{{std::min(row1, row2), std::min(col1, col2)}, {std::max(row1, row2), std::max(col1, col2)}});
 }
 
-Range Worksheet::cell(std::size_t row, std::size_t col) { return range(row, col, row, col); }
+Range Worksheet::cell(std::size_t row, std::size_t col) {
+    return range(row, col, row, col);
+}
 
-Range Worksheet::all() { return Range(*this, RangeRef{{1, 1}, {kMaxRows, kMaxCols}}); }
+Range Worksheet::all() {
+    return Range(*this, RangeRef{{1, 1}, {kMaxRows, kMaxCols}});
+}
 
 std::optional<RangeRef> Worksheet::usedRange() const {
     std::size_t maxRow = 0, maxCol = 0;
@@ -419,7 +429,9 @@ void Worksheet::autoFitColumns(const RangeRef& r) {
 
 // ---- Range
 
-const Value& Range::value() const { return m_ws->value(m_ref.first.row, m_ref.first.col); }
+const Value& Range::value() const {
+    return m_ws->value(m_ref.first.row, m_ref.first.col);
+}
 
 Table Range::values() const {
     Table t(rows(), cols());
@@ -485,7 +497,9 @@ Range Range::entireColumn() const {
     return Range(*m_ws, RangeRef{{1, m_ref.first.col}, {kMaxRows, m_ref.last.col}});
 }
 
-Range Range::currentRegion() const { return Range(*m_ws, m_ws->currentRegion(m_ref.first)); }
+Range Range::currentRegion() const {
+    return Range(*m_ws, m_ws->currentRegion(m_ref.first));
+}
 
 void Range::setNumberFormat(const std::string& f) {
     m_ws->changeFormat(m_ref, [&f](CellFormat& x) { x.numberFormat = f; });
@@ -509,9 +523,7 @@ void Range::setWrap(bool on) {
 }
 
 void Range::setBorders() {
-    m_ws->changeFormat(m_ref, [](CellFormat& x) {
-        x.top = x.bottom = x.left = x.right = Line::Thin;
-    });
+    m_ws->changeFormat(m_ref, [](CellFormat& x) { x.top = x.bottom = x.left = x.right = Line::Thin; });
 }
 
 void Range::borderAround() {
@@ -522,14 +534,18 @@ void Range::borderAround() {
     m_ws->changeFormat({{r.first.row, r.last.col}, r.last}, [](CellFormat& x) { x.right = Line::Medium; });
 }
 
-void Range::merge() { m_ws->merge(m_ref); }
+void Range::merge() {
+    m_ws->merge(m_ref);
+}
 
 void Range::setColumnWidth(double width) {
     for (std::size_t c = m_ref.first.col; c <= m_ref.last.col; ++c)
         m_ws->setColumnWidth(c, width);
 }
 
-void Range::autoFitColumns() { m_ws->autoFitColumns(m_ref); }
+void Range::autoFitColumns() {
+    m_ws->autoFitColumns(m_ref);
+}
 
 void Range::autoFitRows() {
     // Rows take the height of their font; the engine keeps no custom heights to undo.
@@ -543,6 +559,8 @@ void Range::autoFilter() {
         m_ws->setAutoFilter(m_ref);
 }
 
-void Range::deleteShiftUp() { m_ws->deleteShiftUp(m_ref); }
+void Range::deleteShiftUp() {
+    m_ws->deleteShiftUp(m_ref);
+}
 
 } // namespace tw::sheet

@@ -149,7 +149,7 @@ public:
     void setFontColor(std::uint32_t color);
     void setFill(std::uint32_t color);
     void setWrap(bool on);
-    void setBorders(); // a thin line on every cell edge
+    void setBorders();   // a thin line on every cell edge
     void borderAround(); // an outline around the block
     void merge();
     void setColumnWidth(double width);

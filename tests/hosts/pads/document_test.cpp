@@ -19,9 +19,12 @@ using test::padsSample;
 using test::readFileBytes;
 
 const char* const kSamples[] = {
-    "kicad_issue23241_partsandattr_real.asc", "kicad_issue23540_test_import_real.asc",
-    "kicad_issue23297_real.asc",              "kicad_issue23391_synthetic.asc",
-    "kicad_issue23855_logic_real.txt",        "kicad_parts_schematic_synthetic.txt",
+    "kicad_issue23241_partsandattr_real.asc",
+    "kicad_issue23540_test_import_real.asc",
+    "kicad_issue23297_real.asc",
+    "kicad_issue23391_synthetic.asc",
+    "kicad_issue23855_logic_real.txt",
+    "kicad_parts_schematic_synthetic.txt",
     "kicad_v52_parttypes_logic_excerpt.txt",
 };
 
@@ -68,18 +71,24 @@ struct PartFacts {
 TEST(PadsDocument, BoardFactsFromTheFile) {
     const PartFacts cases[] = {
         // V5 BASIC: 38100 units a mil; R1's own Value beats its part type's 1.3K.
-        {"kicad_issue23241_partsandattr_real.asc", "R1", "0805", "RES0805", 2, 2, "4.7K", true, 560, 2860, 270},
-        {"kicad_issue23241_partsandattr_real.asc", "J1", "104130-6", "104130-6", 34, 1, "", false, 1040, 3050, 180},
-        {"kicad_issue23241_partsandattr_real.asc", "U2", "SOP16", "PS2802-4-A", 16, 1, "", true, 1443, 2780, 0},
-        {"kicad_issue23241_partsandattr_real.asc", "J6", "PC104HOLE", "PC104HOLE", 1, 1, "", false, 200, 3350, 0},
+        {"kicad_issue23241_partsandattr_real.asc", "R1", "0805", "RES0805", 2, 2, "4.7K", true, 560, 2860,
+         270},
+        {"kicad_issue23241_partsandattr_real.asc", "J1", "104130-6", "104130-6", 34, 1, "", false, 1040, 3050,
+         180},
+        {"kicad_issue23241_partsandattr_real.asc", "U2", "SOP16", "PS2802-4-A", 16, 1, "", true, 1443, 2780,
+         0},
+        {"kicad_issue23241_partsandattr_real.asc", "J6", "PC104HOLE", "PC104HOLE", 1, 1, "", false, 200, 3350,
+         0},
         // V10: the value comes from the part type.
-        {"kicad_issue23540_test_import_real.asc", "C2", "0603/COND/RS", "CMS710-0603/100NF", 3, 1, "100nF", true,
-         5817870 / 38100.0, -34290 / 38100.0, 90},
+        {"kicad_issue23540_test_import_real.asc", "C2", "0603/COND/RS", "CMS710-0603/100NF", 3, 1, "100nF",
+         true, 5817870 / 38100.0, -34290 / 38100.0, 90},
         {"kicad_issue23297_real.asc", "R1", "RESC1005X40N", "300110", 2, 1, "1K00", true, 500, 500, 0},
         {"kicad_issue23297_real.asc", "D1", "SOT95P280X100-6N", "301189", 6, 1, "", true, 500, 300, 0},
         // MILS; E3 on the bottom; a drilled mounting hole.
-        {"kicad_issue23391_synthetic.asc", "E3", "MTG_HOLE_ASYM", "MTG_HOLE_TYPE", 1, 2, "", false, 1500, 500, 0},
-        {"kicad_issue23391_synthetic.asc", "X2", "SQ_PIN1_CONN", "SQ_PIN1_TYPE", 2, 2, "", false, 3000, 1500, 0},
+        {"kicad_issue23391_synthetic.asc", "E3", "MTG_HOLE_ASYM", "MTG_HOLE_TYPE", 1, 2, "", false, 1500, 500,
+         0},
+        {"kicad_issue23391_synthetic.asc", "X2", "SQ_PIN1_CONN", "SQ_PIN1_TYPE", 2, 2, "", false, 3000, 1500,
+         0},
     };
     for (const auto& c : cases) {
         const auto path = padsSample(c.file);
@@ -174,14 +183,15 @@ TEST(PadsDocument, SchematicFactsAndGates) {
 
 TEST(PadsDocument, GatesOnSeveralSheetsAreOnePart) {
     test::ScratchDir dir;
-    const std::string file = "*PADS-LOGIC-V9.0* DESIGN EXPORT FILE FROM PADS LOGIC VVX.0\r\n"
-                             "*SHT*   1 S1 -1 $$$NONE\r\n*PART*       ITEMS\r\n"
-                             "U4-A         7400    100 200 0 0 10 10 10 10 0 1 0 0 0 0\r\n\"F\"\r\n\"F\"\r\n"
-                             "\"PCB DECAL\" SO14\r\n\r\n"
-                             "*SHT*   2 S2 -1 $$$NONE\r\n*PART*       ITEMS\r\n"
-                             "U4-B         7400    100 200 0 0 10 10 10 10 0 2 0 0 0 0\r\n\"F\"\r\n\"F\"\r\n"
-                             "\"Value\" 7400\r\n\"Manufacturer #1\" TI\r\n\r\n"
-                             "*CONNECTION*\r\n*SIGNAL* N1 0 0\r\nU4.1         U4.3         2 0\r\n0 0\r\n1 1\r\n*END*";
+    const std::string file =
+        "*PADS-LOGIC-V9.0* DESIGN EXPORT FILE FROM PADS LOGIC VVX.0\r\n"
+        "*SHT*   1 S1 -1 $$$NONE\r\n*PART*       ITEMS\r\n"
+        "U4-A         7400    100 200 0 0 10 10 10 10 0 1 0 0 0 0\r\n\"F\"\r\n\"F\"\r\n"
+        "\"PCB DECAL\" SO14\r\n\r\n"
+        "*SHT*   2 S2 -1 $$$NONE\r\n*PART*       ITEMS\r\n"
+        "U4-B         7400    100 200 0 0 10 10 10 10 0 2 0 0 0 0\r\n\"F\"\r\n\"F\"\r\n"
+        "\"Value\" 7400\r\n\"Manufacturer #1\" TI\r\n\r\n"
+        "*CONNECTION*\r\n*SIGNAL* N1 0 0\r\nU4.1         U4.3         2 0\r\n0 0\r\n1 1\r\n*END*";
     const auto doc = Document::open(dir.write("gates.txt", file));
     ASSERT_EQ(doc->componentCount(), 1u);
     Component& u4 = doc->component("U4");
@@ -236,23 +246,25 @@ TEST(PadsDocument, BoardEditsSavedAndReadBackChangeOnlyTheirLines) {
 
     const auto before = linesOf(readFileBytes(path));
     const auto after = linesOf(readFileBytes(copy));
-    EXPECT_EQ(minus(before, after), (std::multiset<std::string>{
-                                        "R1              RES0805 21336000 108966000 270.000 G M 0 -1 0 -1 2",
-                                        "PART R1",
-                                        "Value 4.7K",
-                                        "VALUE     -887557     1940718   0.000  1     1905000      381000 N   LEFT   DOWN",
-                                    }));
-    EXPECT_EQ(minus(after, before), (std::multiset<std::string>{
-                                        "R900            RES0805 21336000 108966000 270.000 G M 0 -1 0 -1 2",
-                                        "PART R900",
-                                        "Value 22K",
-                                        "\"Manufacturer #1\" Yageo",
-                                        "PART J1",
-                                        "{",
-                                        "Value HDR34",
-                                        "}",
-                                        "VALUE     -887557     1940718   0.000  1     1524000      381000 N CENTER   DOWN",
-                                    }));
+    EXPECT_EQ(minus(before, after),
+              (std::multiset<std::string>{
+                  "R1              RES0805 21336000 108966000 270.000 G M 0 -1 0 -1 2",
+                  "PART R1",
+                  "Value 4.7K",
+                  "VALUE     -887557     1940718   0.000  1     1905000      381000 N   LEFT   DOWN",
+              }));
+    EXPECT_EQ(minus(after, before),
+              (std::multiset<std::string>{
+                  "R900            RES0805 21336000 108966000 270.000 G M 0 -1 0 -1 2",
+                  "PART R900",
+                  "Value 22K",
+                  "\"Manufacturer #1\" Yageo",
+                  "PART J1",
+                  "{",
+                  "Value HDR34",
+                  "}",
+                  "VALUE     -887557     1940718   0.000  1     1524000      381000 N CENTER   DOWN",
+              }));
 }
 
 TEST(PadsDocument, RenameCarriesIntoTheRoutesPinPairs) {
@@ -264,8 +276,10 @@ TEST(PadsDocument, RenameCarriesIntoTheRoutesPinPairs) {
     doc->component("C1").setName("C10");
     doc->save();
     const std::string saved = readFileBytes(copy);
-    EXPECT_NE(saved.find("\nC10.1                           C2.1                            \n"), std::string::npos);
-    EXPECT_NE(saved.find("\nC10.2                           C2.2                            \n"), std::string::npos);
+    EXPECT_NE(saved.find("\nC10.1                           C2.1                            \n"),
+              std::string::npos);
+    EXPECT_NE(saved.find("\nC10.2                           C2.2                            \n"),
+              std::string::npos);
     EXPECT_NE(saved.find("\nC10             CMS710-0603/100NF -5612130"), std::string::npos);
 }
 
@@ -296,11 +310,14 @@ TEST(PadsDocument, UnreadableFilesSayFileLineAndText) {
     const Case cases[] = {
         {"not a design", "hello\n", 1, "not a PADS ASCII design"},
         {"empty", "", 1, "not a PADS ASCII design"},
-        {"bad part line", "!PADS-POWERPCB-V9.5-MILS!\n*PART*\nR1 RES 10 20 0.000 X N 0 -1 0 -1 0\n", 3, "a part line"},
+        {"bad part line", "!PADS-POWERPCB-V9.5-MILS!\n*PART*\nR1 RES 10 20 0.000 X N 0 -1 0 -1 0\n", 3,
+         "a part line"},
         {"labels cut short", "!PADS-POWERPCB-V5.0-BASIC!\n*PART*\nR1 RES 10 20 0.000 G N 0 -1 0 -1 1\n", 3,
          "the file ends inside"},
-        {"bad terminal", "!PADS-POWERPCB-V9.5-MILS!\n*PARTDECAL*\nD M 0 0 0 1 0 0 0\nX0 0 0 0\n", 4, "a terminal"},
-        {"bad schematic part", "*PADS-LOGIC-V9.0*\n*PART*\nR1 RES x 2 0 0 1 1 1 1 0 0 0 0 0 0\n", 3, "a part line"},
+        {"bad terminal", "!PADS-POWERPCB-V9.5-MILS!\n*PARTDECAL*\nD M 0 0 0 1 0 0 0\nX0 0 0 0\n", 4,
+         "a terminal"},
+        {"bad schematic part", "*PADS-LOGIC-V9.0*\n*PART*\nR1 RES x 2 0 0 1 1 1 1 0 0 0 0 0 0\n", 3,
+         "a part line"},
     };
     test::ScratchDir dir;
     for (const auto& c : cases) {
@@ -342,7 +359,8 @@ TEST(PadsHosts, OpenKeepsTheDesignWhenTheFileIsWrongAndRefusesTheOtherKind) {
     EXPECT_TRUE(started);
     hosts.layout.open(board);
     test::ScratchDir dir;
-    EXPECT_THROW(hosts.layout.open(dir.write("x.asc", "!PADS-POWERPCB-V9.5-MILS!\n*PART*\nbroken\n")), ParseError);
+    EXPECT_THROW(hosts.layout.open(dir.write("x.asc", "!PADS-POWERPCB-V9.5-MILS!\n*PART*\nbroken\n")),
+                 ParseError);
     ASSERT_NE(hosts.layout.activeDocument(), nullptr);
     EXPECT_EQ(hosts.layout.activeDocument()->componentCount(), 6u);
     EXPECT_THROW(hosts.layout.open(schematic), Error);

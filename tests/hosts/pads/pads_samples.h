@@ -13,8 +13,8 @@ inline std::filesystem::path padsSample(const std::string& name) {
 } // namespace tw::test
 
 // Skips the test when the shared samples are not on this machine.
-#define TW_REQUIRE_SAMPLE(path)                                                                            \
-    do {                                                                                                   \
-        if (!std::filesystem::exists(path))                                                                \
-            GTEST_SKIP() << "sample " << (path) << " is not here (the shared samples are absent)";         \
+#define TW_REQUIRE_SAMPLE(path)                                                                              \
+    do {                                                                                                     \
+        if (!std::filesystem::exists(path))                                                                  \
+            GTEST_SKIP() << "sample " << (path) << " is not here (the shared samples are absent)";           \
     } while (0)

@@ -24,6 +24,22 @@ std::string_view valueOf(std::string_view package) {
     return textBeforeFirst(comma ? textAfterFirstComma(package) : package, '!');
 }
 
+struct PackageFields {
+    std::string footprint;
+    std::string value;
+};
+
+// OrCAD's configured form is "footprint,value! ...". Writers without that setting write
+// "package! part type! value": read by the comma rule their package would land in the value
+// column and the value be lost, so without a comma the package is the footprint and the last
+// "!" field the value.
+PackageFields fieldsOf(std::string_view package) {
+    if (!contains(package, ",") && contains(package, "!"))
+        return {std::string(unquoted(trimBlanks(textBeforeFirst(package, '!')))),
+                std::string(unquoted(trimBlanks(package.substr(package.rfind('!') + 1))))};
+    return {std::string(unquoted(textBeforeFirstComma(package))), std::string(unquoted(valueOf(package)))};
+}
+
 bool continues(std::string_view line) {
     const std::string_view t = trimTrailingBlanks(line);
     return !t.empty() && t.back() == ',';
@@ -54,9 +70,8 @@ ReadResult readAllegroNetlist(const TextFile& file) {
 
         const bool listed = contains(line, ";");
         const std::string_view package = textBeforeFirst(line, ';');
-        const std::string footprint(unquoted(textBeforeFirstComma(package)));
-        const std::string value(unquoted(valueOf(package)));
-        if (!contains(package, ",") && !isBlankLine(line))
+        const auto [footprint, value] = fieldsOf(package);
+        if (!contains(package, ",") && !contains(package, "!") && !isBlankLine(line))
             r.warnings.push_back("package lines without a comma, footprint left empty");
 
         std::vector<std::string> designators;

@@ -50,10 +50,11 @@ TEST(AllegroLines, PackageLinesAndSections) {
         {"more commas before the \"!\" stay in the value",
          "$PACKAGES\n0805,X7R,100nF! CAP; C7\n",
          {{"C7", "0805", "X7R,100nF"}}},
-        {"no comma: the value is the text before the \"!\"",
-         "$PACKAGES\nnone! vsin! DC 1V; V1\n",
-         {{"V1", "", "none"}}},
-        {"no comma, \"!\" first", "$PACKAGES\n! CAPACITOR! 20p; Cm\n", {{"Cm", "", ""}}},
+        {"no comma: package, part type and value between the \"!\"",
+         "$PACKAGES\nsm1206! CAPACITOR! 100n; C3 C6\n",
+         {{"C3", "sm1206", "100n"}, {"C6", "sm1206", "100n"}}},
+        {"no comma, no package", "$PACKAGES\n! CAPACITOR! 20p; Cm\n", {{"Cm", "", "20p"}}},
+        {"no comma, one \"!\"", "$PACKAGES\n'SOT23' ! 'BC847'; Q1\n", {{"Q1", "SOT23", "BC847"}}},
         {"a comma only after the \"!\"", "$PACKAGES\nSOT23!NPN,BC847; Q1\n", {{"Q1", "SOT23!NPN", ""}}},
         {"no \"!\"", "$PACKAGES\n0603,10K; R1\n", {{"R1", "0603", ""}}},
     };
@@ -62,8 +63,7 @@ TEST(AllegroLines, PackageLinesAndSections) {
 }
 
 TEST(AllegroLines, LostDetailsAreReported) {
-    const auto r =
-        readAllegroNetlist(textFromBytes("$PACKAGES\n! CAPACITOR! 20p; Cm\n0603,10K! RES;\n\n", "t.net"));
+    const auto r = readAllegroNetlist(textFromBytes("$PACKAGES\nU1\n0603,10K! RES;\n\n", "t.net"));
     EXPECT_EQ(r.parts.size(), 3u);
     const std::vector<std::string> kinds{"package lines without a comma, footprint left empty",
                                          "components without a designator",
@@ -79,14 +79,19 @@ TEST(AllegroSamples, OneRowPerComponent) {
         {
             {"lepton_JD-allegro.out",
              11,
-             {{1, {"A1", "", ""}}, {2, {"Cm", "", ""}}, {9, {"V1", "", "none"}}, {11, {"X1", "", ""}}}},
-            {"lepton_SlottedOpamps-allegro.out", 1, {{1, {"U1", "", ""}}}},
+             {{1, {"A1", "", "model"}},
+              {2, {"Cm", "", "20p"}},
+              {9, {"V1", "none", "pulse 3.3 0 1u 10p 10p 1.25u 2.5u"}},
+              {11, {"X1", "", "LVD"}}}},
+            {"lepton_SlottedOpamps-allegro.out", 1, {{1, {"U1", "", "LM324"}}}},
             {"lepton_TwoStageAmp-allegro.out",
              23,
-             {{1, {"A1", "", ""}}, {8, {"Cout", "", ""}}, {23, {"Vinput", "", "none"}}}},
+             {{1, {"A1", "", "model"}},
+              {8, {"Cout", "", "2.2uF"}},
+              {23, {"Vinput", "none", "DC 1.6V AC 10MV SIN(0 1MV 1KHZ)"}}}},
             {"lepton_powersupply-allegro.out",
              12,
-             {{1, {"C1", "", ""}}, {5, {"CONN1", "", ""}}, {12, {"U2", "", ""}}}},
+             {{1, {"C1", "", "2200uF"}}, {5, {"CONN1", "", "MAINS_CONNECTOR"}}, {12, {"U2", "", "LM317"}}}},
         });
 }
 

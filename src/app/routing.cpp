@@ -98,7 +98,9 @@ const std::vector<std::string>& softwareList() {
     return items;
 }
 
-Status press(Context& ctx, Button button) {
+namespace {
+
+Status route(Context& ctx, Button button) {
     switch (button) {
     case Button::CreateBom:
         return createBom(ctx);
@@ -116,6 +118,15 @@ Status press(Context& ctx, Button button) {
         return notBuilt(ctx);
     }
     return Status::Stopped;
+}
+
+} // namespace
+
+Status press(Context& ctx, Button button) {
+    const Status s = route(ctx, button);
+    // The part a command visited belongs to a design the user may close before the next one.
+    ctx.state.CurComp = nullptr;
+    return s;
 }
 
 } // namespace tw

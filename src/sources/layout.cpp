@@ -36,7 +36,7 @@ void Layout(Context& ctx) {
     attachSheetHost(ctx);
     pads::Document* doc =
         attachPads(ctx, ctx.pads ? &ctx.pads->layout : nullptr,
-                   {"PADS Layout Files,*.pcb;*.asc,所有文件(*.*),*.*", "请选择将要打开的pcb文件"});
+                   designDialog(pads::DesignKind::Board));
     const std::size_t n = doc ? doc->componentCount() : 0;
     st.PartCount = Value(n);
     if (n == 0)

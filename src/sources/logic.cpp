@@ -14,9 +14,8 @@ namespace tw {
 void Logic(Context& ctx) {
     ToolState& st = ctx.state;
     attachSheetHost(ctx);
-    pads::Document* doc =
-        attachPads(ctx, ctx.pads ? &ctx.pads->logic : nullptr,
-                   {"PADS Logic Files,*.sch;*.txt,所有文件(*.*),*.*", "请选择将要打开的sch文件"});
+    pads::Document* doc = attachPads(ctx, ctx.pads ? &ctx.pads->logic : nullptr,
+                                     designDialog(pads::DesignKind::Schematic));
     const std::size_t n = doc ? doc->componentCount() : 0;
     st.PartCount = Value(n);
     if (n == 0)

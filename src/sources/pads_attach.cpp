@@ -6,6 +6,14 @@
 
 namespace tw {
 
+const PadsStart& designDialog(pads::DesignKind kind) {
+    // PADS's own binary endings, and the ASCII ones this program reads.
+    static const PadsStart layout{"PADS Layout Files,*.pcb;*.asc,所有文件(*.*),*.*",
+                                  "请选择将要打开的pcb文件"};
+    static const PadsStart logic{"PADS Logic Files,*.sch;*.txt,所有文件(*.*),*.*", "请选择将要打开的sch文件"};
+    return kind == pads::DesignKind::Board ? layout : logic;
+}
+
 pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& start) {
     if (!app)
         return nullptr;

@@ -10,12 +10,16 @@ struct Context;
 namespace pads {
 class Document;
 class PadsApp;
+enum class DesignKind;
 } // namespace pads
 
 struct PadsStart {
     std::string filter; // open-file dialogue
     std::string title;
 };
+
+// The design-file dialogue of PADS Layout (Board) or PADS Logic (Schematic).
+const PadsStart& designDialog(pads::DesignKind kind);
 
 // The application's open design. When the application does not run: starts it, makes it visible,
 // asks for the design (question::kDesign), keeps the answer in OpenPath and opens it. Null when no

@@ -1,11 +1,16 @@
-// tallowin: the window. `tallowin --screenshot DIR [NETLIST]` draws the window, and the workbook
-// window after Create BOM on NETLIST, into PNG files in DIR, answering the questions itself.
+// tallowin: the window. `--layout FILE` / `--logic FILE` open a design as the running PADS
+// Layout / Logic. `tallowin --screenshot DIR [NETLIST] [--layout FILE]` draws the window, the
+// workbook window after Create BOM on NETLIST and the design window of FILE into PNG files in DIR,
+// answering the questions itself.
 
+#include "app/qt/design_window.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/tool_window.h"
 #include "app/qt/workbook_window.h"
+#include "common/errors.h"
+#include "hosts/pads/pads_hosts.h"
 #include "hosts/scripted_dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 
@@ -32,7 +37,30 @@ bool grabTo(QWidget& w, const QString& file) {
     return false;
 }
 
-int screenshots(const QString& dir, const QString& netlist) {
+struct Designs {
+    QString layout;
+    QString logic;
+};
+
+// Opens the designs asked for as the running applications; false after saying why one failed.
+bool openDesigns(tw::pads::PadsHosts& pads, const Designs& designs) {
+    for (const auto& [app, file] :
+         {std::pair{&pads.layout, designs.layout}, std::pair{&pads.logic, designs.logic}}) {
+        if (file.isEmpty())
+            continue;
+        try {
+            app->start();
+            app->visible = true;
+            app->open(tw::qt::pathFromQt(file));
+        } catch (const tw::Error& e) {
+            std::fprintf(stderr, "tallowin: %s\n", e.what());
+            return false;
+        }
+    }
+    return true;
+}
+
+int screenshots(const QString& dir, const QString& netlist, const Designs& designs) {
     if (!QDir().mkpath(dir)) {
         std::fprintf(stderr, "tallowin: cannot create %s\n", qPrintable(dir));
         return 1;
@@ -43,10 +71,22 @@ int screenshots(const QString& dir, const QString& netlist) {
     dialogs.answer(tw::question::kNetlist, tw::qt::fromQt(netlist));
     dialogs.answer(tw::question::kPrefixMode, "");
     tw::FixedPlatform platform(tw::qt::pathFromQt(QDir::tempPath()));
+    tw::pads::PadsHosts pads;
     tw::qt::ToolWindow window(state, excel, dialogs, platform);
+    window.usePads(pads);
     window.show();
     if (!grabTo(window, QDir(dir).filePath("main-window.png")))
         return 1;
+    if (!designs.layout.isEmpty()) {
+        if (!openDesigns(pads, {designs.layout, {}}))
+            return 1;
+        tw::qt::DesignWindow& board = *window.layoutWindow();
+        board.resize(1000, 560);
+        const bool ok = grabTo(board, QDir(dir).filePath("design-window.png"));
+        board.discardAndClose();
+        if (!ok)
+            return 1;
+    }
     if (netlist.isEmpty())
         return 0;
     window.findChild<QComboBox*>("Combo1")->setEditText("Protel99se");
@@ -72,20 +112,44 @@ int main(int argc, char** argv) {
     QApplication::setFont(font);
 
     const QStringList args = QApplication::arguments();
-    if (args.size() >= 3 && args[1] == "--screenshot")
-        return screenshots(args[2], args.size() >= 4 ? args[3] : QString());
-    if (args.size() > 1) {
-        std::fprintf(stderr, "usage: tallowin [--screenshot DIR [NETLIST]]\n");
+    Designs designs;
+    QString shots, netlist;
+    bool wrong = false;
+    for (int i = 1; i < args.size() && !wrong; ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--layout" && hasValue)
+            designs.layout = args[++i];
+        else if (args[i] == "--logic" && hasValue)
+            designs.logic = args[++i];
+        else if (args[i] == "--screenshot" && hasValue && shots.isEmpty())
+            shots = args[++i];
+        else if (!shots.isEmpty() && netlist.isEmpty() && !args[i].startsWith("--"))
+            netlist = args[i];
+        else
+            wrong = true;
+    }
+    if (wrong) {
+        std::fprintf(stderr, "usage: tallowin [--layout FILE] [--logic FILE]\n"
+                             "       tallowin --screenshot DIR [NETLIST] [--layout FILE]\n");
         return 2;
     }
+    if (!shots.isEmpty())
+        return screenshots(shots, netlist, designs);
 
     tw::ToolState state;
     tw::sheet::SheetApp excel;
     tw::qt::QtDialogs dialogs;
     tw::qt::QtPlatform platform;
+    tw::pads::PadsHosts pads;
     tw::qt::ToolWindow window(state, excel, dialogs, platform);
+    window.usePads(pads);
     dialogs.setParent(&window);
-    dialogs.beforeShow = [&window] { window.refreshWorkbooks(); };
+    dialogs.beforeShow = [&window] {
+        window.refreshWorkbooks();
+        window.refreshDesigns();
+    };
     window.show();
+    if (!openDesigns(pads, designs))
+        return 1;
     return QApplication::exec();
 }

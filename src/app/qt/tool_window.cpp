@@ -1,10 +1,12 @@
 #include "app/qt/tool_window.h"
 
+#include "app/qt/design_window.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
 #include "hosts/dialogs.h"
+#include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
 
 #include <QApplication>
@@ -159,6 +161,20 @@ void ToolWindow::refreshWorkbooks() {
         m_workbooks->refresh();
 }
 
+void ToolWindow::usePads(pads::PadsHosts& hosts) {
+    m_logic.reset();
+    m_layout.reset();
+    m_ctx.pads = &hosts;
+    m_layout = std::make_unique<DesignWindow>(hosts.layout, m_ctx.dialogs);
+    m_logic = std::make_unique<DesignWindow>(hosts.logic, m_ctx.dialogs);
+}
+
+void ToolWindow::refreshDesigns() {
+    for (DesignWindow* w : {m_layout.get(), m_logic.get()})
+        if (w && w->isVisible())
+            w->refresh();
+}
+
 Status ToolWindow::run(Button button) {
     // One command at a time: a click that arrives while a box of a command is open waits.
     if (m_running)
@@ -174,6 +190,7 @@ Status ToolWindow::run(Button button) {
     }
     m_running = false;
     refreshWorkbooks();
+    refreshDesigns();
     if (m_ctx.excel.running() && m_ctx.excel.workbookCount() > booksBefore) {
         m_workbooks->show();
         m_workbooks->raise();
@@ -184,9 +201,19 @@ Status ToolWindow::run(Button button) {
 }
 
 void ToolWindow::closeEvent(QCloseEvent* event) {
-    const QString unsaved = unsavedWorkbooks(m_ctx.excel);
-    if (!unsaved.isEmpty()) {
-        const QString text = "以下工作簿尚未保存:\n" + unsaved + "\n是否退出而不保存?";
+    const QString workbooks = unsavedWorkbooks(m_ctx.excel);
+    QStringList designs;
+    if (m_ctx.pads)
+        for (pads::PadsApp* app : {&m_ctx.pads->layout, &m_ctx.pads->logic})
+            if (const QString name = unsavedDesign(*app); !name.isEmpty())
+                designs << name;
+    if (!workbooks.isEmpty() || !designs.isEmpty()) {
+        QString text;
+        if (!workbooks.isEmpty())
+            text += "以下工作簿尚未保存:\n" + workbooks + "\n";
+        if (!designs.isEmpty())
+            text += "以下设计尚未保存:\n" + designs.join('\n') + "\n";
+        text += "是否退出而不保存?";
         if (m_ctx.dialogs.message("quit-unsaved", fromQt(text), "Tallowin", Buttons::YesNo) != Answer::Yes) {
             event->ignore();
             return;
@@ -194,6 +221,9 @@ void ToolWindow::closeEvent(QCloseEvent* event) {
     }
     if (m_workbooks->isVisible())
         m_workbooks->discardAndClose();
+    for (DesignWindow* w : {m_layout.get(), m_logic.get()})
+        if (w && w->isVisible())
+            w->discardAndClose();
     event->accept();
 }
 

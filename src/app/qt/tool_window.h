@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace tw::qt {
 
+class DesignWindow;
 class WorkbookWindow;
 
 class ToolWindow final : public QWidget {
@@ -35,6 +36,15 @@ public:
     // Shows the workbooks again; the views never hold a sheet a command has changed since.
     void refreshWorkbooks();
 
+    // Gives the commands PADS Layout and PADS Logic, each with its design window; the hosts
+    // outlive the window.
+    void usePads(pads::PadsHosts& hosts);
+    // The design windows, null before usePads.
+    DesignWindow* layoutWindow() const { return m_layout.get(); }
+    DesignWindow* logicWindow() const { return m_logic.get(); }
+    // Shows the open designs again, as a command left them.
+    void refreshDesigns();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -48,6 +58,8 @@ private:
 
     Context m_ctx;
     std::unique_ptr<WorkbookWindow> m_workbooks;
+    std::unique_ptr<DesignWindow> m_layout;
+    std::unique_ptr<DesignWindow> m_logic;
     QComboBox* m_combo = nullptr;
     QLineEdit* m_find = nullptr;
     bool m_running = false;

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  g++ cmake ninja-build pkg-config git
+  g++ cmake ninja-build pkg-config git clang-format
   # libraries
   libxlsxwriter-dev libzip-dev libpugixml-dev qt6-base-dev
   # tests and benchmark

@@ -35,8 +35,7 @@ void Layout(Context& ctx) {
     ToolState& st = ctx.state;
     attachSheetHost(ctx);
     pads::Document* doc =
-        attachPads(ctx, ctx.pads ? &ctx.pads->layout : nullptr,
-                   designDialog(pads::DesignKind::Board));
+        attachPads(ctx, ctx.pads ? &ctx.pads->layout : nullptr, designDialog(pads::DesignKind::Board));
     const std::size_t n = doc ? doc->componentCount() : 0;
     st.PartCount = Value(n);
     if (n == 0)

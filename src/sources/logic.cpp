@@ -14,8 +14,8 @@ namespace tw {
 void Logic(Context& ctx) {
     ToolState& st = ctx.state;
     attachSheetHost(ctx);
-    pads::Document* doc = attachPads(ctx, ctx.pads ? &ctx.pads->logic : nullptr,
-                                     designDialog(pads::DesignKind::Schematic));
+    pads::Document* doc =
+        attachPads(ctx, ctx.pads ? &ctx.pads->logic : nullptr, designDialog(pads::DesignKind::Schematic));
     const std::size_t n = doc ? doc->componentCount() : 0;
     st.PartCount = Value(n);
     if (n == 0)

@@ -105,7 +105,8 @@ private:
         const std::size_t head = m_r.take("a decal");
         const auto t = fieldTexts(m_r.text(head));
         if (t.size() < 9 || (t[1] != "I" && t[1] != "M") || !allIntegers(t, 4, 9))
-            m_r.fail(head, "a decal line \"NAME UNITS ORIX ORIY PIECES TERMINALS STACKS TEXT LABELS\" is expected");
+            m_r.fail(head,
+                     "a decal line \"NAME UNITS ORIX ORIY PIECES TERMINALS STACKS TEXT LABELS\" is expected");
         DecalRecord d;
         d.name = std::string(t[0]);
         d.metric = t[1] == "M";
@@ -149,7 +150,8 @@ private:
             bool outer = false; // the first line of the mounting side holds the drill
             for (std::size_t j = 0; j < n; ++j) {
                 const auto lt = fieldTexts(m_r.text(m_r.take("a pad stack")));
-                if (!outer && !lt.empty() && lt[0] == "-2" && lt.size() >= 3 && lt[2] != "RT" && lt[2] != "ST") {
+                if (!outer && !lt.empty() && lt[0] == "-2" && lt.size() >= 3 && lt[2] != "RT" &&
+                    lt[2] != "ST") {
                     outer = true;
                     if (drillOf(lt) > 0)
                         d.drilled = true;
@@ -179,7 +181,8 @@ private:
         std::string_view list = t[1];
         for (std::size_t b = 0;;) {
             const auto c = list.find(':', b);
-            p.decals.emplace_back(list.substr(b, c == std::string_view::npos ? std::string_view::npos : c - b));
+            p.decals.emplace_back(
+                list.substr(b, c == std::string_view::npos ? std::string_view::npos : c - b));
             if (c == std::string_view::npos)
                 break;
             b = c + 1;
@@ -205,10 +208,11 @@ private:
     void readPart() {
         const std::size_t head = m_r.take("a part");
         const auto t = fieldTexts(m_r.text(head));
-        if (t.size() < 12 || !isNumber(t[2]) || !isNumber(t[3]) || !isNumber(t[4]) || (t[5] != "G" && t[5] != "U") ||
-            (t[6] != "N" && t[6] != "M") || !toInteger(t[11]))
-            m_r.fail(head, "a part line \"REFNM PTYPENM X Y ORI GLUE MIRROR ALT CLSTID CLSTATTR BROTHERID LABELS\" "
-                           "is expected");
+        if (t.size() < 12 || !isNumber(t[2]) || !isNumber(t[3]) || !isNumber(t[4]) ||
+            (t[5] != "G" && t[5] != "U") || (t[6] != "N" && t[6] != "M") || !toInteger(t[11]))
+            m_r.fail(head,
+                     "a part line \"REFNM PTYPENM X Y ORI GLUE MIRROR ALT CLSTID CLSTATTR BROTHERID LABELS\" "
+                     "is expected");
         BoardPartRecord part;
         part.line = head;
         const std::size_t labels = countField(m_r, head, t[11], "labels");
@@ -217,9 +221,10 @@ private:
         for (std::size_t k = 0; k < labels; ++k) {
             const std::size_t ll = m_r.take("a part's labels");
             const auto lt = fieldTexts(m_r.text(ll));
-            if (lt.size() < 10 || !isNumber(lt[1]) || !isNumber(lt[2]) || !isNumber(lt[3]) || !isNumber(lt[5]) ||
-                !isNumber(lt[6]))
-                m_r.fail(ll, "a label line \"VISIBLE XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST\" of part " +
+            if (lt.size() < 10 || !isNumber(lt[1]) || !isNumber(lt[2]) || !isNumber(lt[3]) ||
+                !isNumber(lt[5]) || !isNumber(lt[6]))
+                m_r.fail(ll, "a label line \"VISIBLE XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST\" "
+                             "of part " +
                                  std::string(t[0]) + " is expected");
             if (m_out.header.threeLineLabels)
                 m_r.take("a label's font");
@@ -292,6 +297,8 @@ private:
 
 } // namespace
 
-BoardRecords readBoardRecords(const TextFile& file) { return BoardReader(file).read(); }
+BoardRecords readBoardRecords(const TextFile& file) {
+    return BoardReader(file).read();
+}
 
 } // namespace tw::pads

@@ -114,7 +114,7 @@ private:
     bool m_glued = false;
     std::vector<Label> m_labels;
     int m_sheet = 0;
-    std::size_t m_line = 0; // the part line (board)
+    std::size_t m_line = 0;           // the part line (board)
     std::vector<std::size_t> m_gates; // schematic: the gate records, in file order
 };
 

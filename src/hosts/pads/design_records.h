@@ -35,8 +35,8 @@ struct AttrEntry {
 };
 
 struct LabelRecord {
-    std::size_t line = 0;     // VISIBLE XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST [RR]
-    std::string name;         // "Ref.Des.", "Part Type", an attribute name
+    std::size_t line = 0; // VISIBLE XLOC YLOC ORI LEVEL HEIGHT WIDTH MIRRORED HJUST VJUST [RR]
+    std::string name;     // "Ref.Des.", "Part Type", an attribute name
 };
 
 struct BoardPartRecord {

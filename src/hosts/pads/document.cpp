@@ -15,7 +15,8 @@ constexpr double kBasicPerMil = 38100;
 constexpr std::size_t kGateAttrsField = 11;
 
 bool isUpperLetters(std::string_view s) {
-    return !s.empty() && s.size() <= 2 && std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    return !s.empty() && s.size() <= 2 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 std::pair<double, double> rotate(double x, double y, double degrees) {
@@ -48,7 +49,8 @@ std::unique_ptr<Document> Document::open(const std::filesystem::path& path) {
     const auto header = recogniseHeader(first);
     if (!header)
         throw ParseError(path.filename().string(), 1, first,
-                         "not a PADS ASCII design (the first line should begin \"!PADS-POWERPCB-V\" or \"*PADS-LOGIC-V\")");
+                         "not a PADS ASCII design (the first line should begin \"!PADS-POWERPCB-V\" or "
+                         "\"*PADS-LOGIC-V\")");
     std::unique_ptr<Document> doc;
     if (header->kind == DesignKind::Board) {
         BoardRecords r = readBoardRecords(file);
@@ -67,20 +69,26 @@ Document::~Document() = default;
 
 double Document::toDesign(double v) const {
     switch (m_header.units) {
-    case Units::Basic: return v / kBasicPerMil;
-    case Units::Inches: return v * 1000;
+    case Units::Basic:
+        return v / kBasicPerMil;
+    case Units::Inches:
+        return v * 1000;
     case Units::Mils:
-    case Units::Metric: return v;
+    case Units::Metric:
+        return v;
     }
     return v;
 }
 
 double Document::toFile(double v) const {
     switch (m_header.units) {
-    case Units::Basic: return v * kBasicPerMil;
-    case Units::Inches: return v / 1000;
+    case Units::Basic:
+        return v * kBasicPerMil;
+    case Units::Inches:
+        return v / 1000;
     case Units::Mils:
-    case Units::Metric: return v;
+    case Units::Metric:
+        return v;
     }
     return v;
 }
@@ -112,10 +120,14 @@ void Document::buildBoard(BoardRecords r) {
     // A decal's terminals in the file's units: "M" decals of a non-BASIC file are in mm.
     auto terminalScale = [&](const DecalRecord& d) {
         switch (m_header.units) {
-        case Units::Basic: return 1.0;
-        case Units::Mils: return d.metric ? 1 / 0.0254 : 1.0;
-        case Units::Metric: return d.metric ? 1.0 : 0.0254;
-        case Units::Inches: return d.metric ? 1 / 25.4 : 1 / 1000.0;
+        case Units::Basic:
+            return 1.0;
+        case Units::Mils:
+            return d.metric ? 1 / 0.0254 : 1.0;
+        case Units::Metric:
+            return d.metric ? 1.0 : 0.0254;
+        case Units::Inches:
+            return d.metric ? 1 / 25.4 : 1 / 1000.0;
         }
         return 1.0;
     };
@@ -132,7 +144,8 @@ void Document::buildBoard(BoardRecords r) {
         c->m_partType = std::string(typeField.substr(0, at));
         if (at != std::string_view::npos) {
             c->m_decal = std::string(typeField.substr(at + 1));
-        } else if (const auto pt = r.partTypes.find(c->m_partType); pt != r.partTypes.end() && !pt->second.decals.empty()) {
+        } else if (const auto pt = r.partTypes.find(c->m_partType);
+                   pt != r.partTypes.end() && !pt->second.decals.empty()) {
             const auto alt = static_cast<std::size_t>(std::max(0LL, toInteger(t[7]).value_or(0)));
             c->m_decal = pt->second.decals[std::min(alt, pt->second.decals.size() - 1)];
         }
@@ -149,7 +162,8 @@ void Document::buildBoard(BoardRecords r) {
             for (const Terminal& term : d->second.terminals) {
                 // Bottom parts: mirror the decal in X, then turn the other way.
                 const double x = term.x * scale * (c->m_mirrored ? -1 : 1);
-                const auto [rx, ry] = rotate(x, term.y * scale, c->m_mirrored ? -c->m_orientation : c->m_orientation);
+                const auto [rx, ry] =
+                    rotate(x, term.y * scale, c->m_mirrored ? -c->m_orientation : c->m_orientation);
                 const Pin pin{c->m_x + toDesign(rx), c->m_y + toDesign(ry)};
                 c->m_pins.push_back(pin);
                 if (c->m_pins.size() == 1) {
@@ -293,14 +307,18 @@ void Document::setExtentsToSheet() {
         m_view = before;
 }
 
-void Document::refresh() { changed(); }
+void Document::refresh() {
+    changed();
+}
 
 void Document::activateSheet(int sheet) {
     m_activeSheet = sheet;
     changed();
 }
 
-void Document::save() { saveAs(path()); }
+void Document::save() {
+    saveAs(path());
+}
 
 void Document::saveAs(const std::filesystem::path& target) {
     m_lines.save(target);
@@ -381,7 +399,8 @@ std::vector<std::pair<std::string, std::string>> Document::attributes(const Comp
     std::vector<std::pair<std::string, std::string>> out;
     auto add = [&](const std::vector<AttrEntry>& entries) {
         for (const AttrEntry& e : entries)
-            if (std::none_of(out.begin(), out.end(), [&](const auto& kv) { return equalsNoCase(kv.first, e.name); }))
+            if (std::none_of(out.begin(), out.end(),
+                             [&](const auto& kv) { return equalsNoCase(kv.first, e.name); }))
                 out.emplace_back(e.name, e.value);
     };
     if (kind() == DesignKind::Board) {
@@ -420,7 +439,8 @@ std::optional<std::string> Document::attribute(const Component& c, std::string_v
 void Document::deleteAttribute(Component& c, std::string_view attr) {
     bool found = false;
     auto drop = [&](std::vector<AttrEntry>& entries) {
-        const auto it = std::find_if(entries.begin(), entries.end(), [&](const AttrEntry& e) { return equalsNoCase(e.name, attr); });
+        const auto it = std::find_if(entries.begin(), entries.end(),
+                                     [&](const AttrEntry& e) { return equalsNoCase(e.name, attr); });
         if (it == entries.end())
             return false;
         m_lines.remove(it->line);
@@ -438,12 +458,14 @@ void Document::deleteAttribute(Component& c, std::string_view attr) {
             }
     }
     if (!found)
-        throw HostError(name() + ": " + c.m_name + " has no attribute \"" + std::string(attr) + "\" of its own");
+        throw HostError(name() + ": " + c.m_name + " has no attribute \"" + std::string(attr) +
+                        "\" of its own");
     changed();
 }
 
 void Document::addAttribute(Component& c, std::string_view attr, std::string_view value) {
-    if (attr.empty() || attr.find('"') != std::string_view::npos || value.find_first_of("\r\n") != std::string_view::npos)
+    if (attr.empty() || attr.find('"') != std::string_view::npos ||
+        value.find_first_of("\r\n") != std::string_view::npos)
         throw HostError(name() + ": \"" + std::string(attr) + "\" cannot be an attribute");
     const bool board = kind() == DesignKind::Board;
     auto setExisting = [&](std::vector<AttrEntry>& entries) {
@@ -499,17 +521,28 @@ void Document::addAttribute(Component& c, std::string_view attr, std::string_vie
         b = &m_attrBlocks.back();
     }
     const LineRef after = b->entries.empty() ? b->open : b->entries.back().line;
-    b->entries.push_back({m_lines.insertAfter(after, attributeLine(attr, value, false)), std::string(attr), std::string(value)});
+    b->entries.push_back({m_lines.insertAfter(after, attributeLine(attr, value, false)), std::string(attr),
+                          std::string(value)});
     changed();
 }
 
 // Component and label: thin shells over the document's lines.
 
-void Component::setName(const std::string& name) { m_doc->rename(*this, name); }
-std::optional<std::string> Component::attribute(std::string_view name) const { return m_doc->attribute(*this, name); }
-std::vector<std::pair<std::string, std::string>> Component::attributes() const { return m_doc->attributes(*this); }
-void Component::deleteAttribute(std::string_view name) { m_doc->deleteAttribute(*this, name); }
-void Component::addAttribute(std::string_view name, std::string_view value) { m_doc->addAttribute(*this, name, value); }
+void Component::setName(const std::string& name) {
+    m_doc->rename(*this, name);
+}
+std::optional<std::string> Component::attribute(std::string_view name) const {
+    return m_doc->attribute(*this, name);
+}
+std::vector<std::pair<std::string, std::string>> Component::attributes() const {
+    return m_doc->attributes(*this);
+}
+void Component::deleteAttribute(std::string_view name) {
+    m_doc->deleteAttribute(*this, name);
+}
+void Component::addAttribute(std::string_view name, std::string_view value) {
+    m_doc->addAttribute(*this, name, value);
+}
 
 void Component::setSelected(bool on) {
     if (m_selected == on)
@@ -518,25 +551,46 @@ void Component::setSelected(bool on) {
     m_doc->changed();
 }
 
-void Component::activateFirstGateSheet() { m_doc->activateSheet(m_sheet); }
+void Component::activateFirstGateSheet() {
+    m_doc->activateSheet(m_sheet);
+}
 
 namespace {
 
-enum LabelField : std::size_t { kX = 1, kY = 2, kOri = 3, kHeight = 5, kWidth = 6, kHJust = 8, kVJust = 9, kRR = 10 };
+enum LabelField : std::size_t {
+    kX = 1,
+    kY = 2,
+    kOri = 3,
+    kHeight = 5,
+    kWidth = 6,
+    kHJust = 8,
+    kVJust = 9,
+    kRR = 10
+};
 
 } // namespace
 
-std::string Label::field(std::size_t i) const { return m_doc->lineField(m_line, i); }
+std::string Label::field(std::size_t i) const {
+    return m_doc->lineField(m_line, i);
+}
 
 void Label::setField(std::size_t i, const std::string& text) {
     m_doc->setLineField(m_line, i, text);
     m_doc->changed();
 }
 
-double Label::height() const { return m_doc->toDesign(toNumber(field(kHeight)).value_or(0)); }
-void Label::setHeight(double h) { setField(kHeight, m_doc->fileLength(h)); }
-double Label::lineWidth() const { return m_doc->toDesign(toNumber(field(kWidth)).value_or(0)); }
-void Label::setLineWidth(double w) { setField(kWidth, m_doc->fileLength(w)); }
+double Label::height() const {
+    return m_doc->toDesign(toNumber(field(kHeight)).value_or(0));
+}
+void Label::setHeight(double h) {
+    setField(kHeight, m_doc->fileLength(h));
+}
+double Label::lineWidth() const {
+    return m_doc->toDesign(toNumber(field(kWidth)).value_or(0));
+}
+void Label::setLineWidth(double w) {
+    setField(kWidth, m_doc->fileLength(w));
+}
 
 RightReading Label::rightReading() const {
     const std::string f = field(kRR);
@@ -605,7 +659,8 @@ double Label::positionY() const {
 void Label::setPosition(double x, double y) {
     const Component& p = *m_part;
     // The inverse of the part's placement: turn back, then undo the mirror.
-    auto [ox, oy] = rotate(m_doc->toFile(x - p.m_x), m_doc->toFile(y - p.m_y), p.m_mirrored ? p.m_orientation : -p.m_orientation);
+    auto [ox, oy] = rotate(m_doc->toFile(x - p.m_x), m_doc->toFile(y - p.m_y),
+                           p.m_mirrored ? p.m_orientation : -p.m_orientation);
     if (p.m_mirrored)
         ox = -ox;
     const bool basic = m_doc->units() == Units::Basic;
@@ -614,10 +669,18 @@ void Label::setPosition(double x, double y) {
     m_doc->changed();
 }
 
-void Label::setPositionX(double x) { setPosition(x, positionY()); }
-void Label::setPositionY(double y) { setPosition(positionX(), y); }
+void Label::setPositionX(double x) {
+    setPosition(x, positionY());
+}
+void Label::setPositionY(double y) {
+    setPosition(positionX(), y);
+}
 
-double Label::orientation() const { return normalAngle(m_part->m_orientation + toNumber(field(kOri)).value_or(0)); }
-void Label::setOrientation(double degrees) { setField(kOri, fixed3(normalAngle(degrees - m_part->m_orientation))); }
+double Label::orientation() const {
+    return normalAngle(m_part->m_orientation + toNumber(field(kOri)).value_or(0));
+}
+void Label::setOrientation(double degrees) {
+    setField(kOri, fixed3(normalAngle(degrees - m_part->m_orientation)));
+}
 
 } // namespace tw::pads

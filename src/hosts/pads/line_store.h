@@ -40,7 +40,7 @@ public:
 
 private:
     TextFile m_file;
-    std::vector<std::vector<std::size_t>> m_after; // ids of added lines after each line, in order
+    std::vector<std::vector<std::size_t>> m_after;   // ids of added lines after each line, in order
     std::vector<std::optional<std::string>> m_added; // by id; nothing once removed
     std::vector<bool> m_removed;
     bool m_changed = false;

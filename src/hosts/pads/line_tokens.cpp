@@ -7,7 +7,9 @@
 namespace tw::pads {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 } // namespace
 
@@ -91,7 +93,9 @@ std::optional<long long> toInteger(std::string_view s) {
     return v;
 }
 
-bool isNumber(std::string_view s) { return toNumber(s).has_value(); }
+bool isNumber(std::string_view s) {
+    return toNumber(s).has_value();
+}
 
 std::string fixed3(double v) {
     if (std::fabs(v) < 0.0005)
@@ -101,7 +105,9 @@ std::string fixed3(double v) {
     return std::string(buf, r.ptr);
 }
 
-std::string wholeNumber(double v) { return std::to_string(std::llround(v)); }
+std::string wholeNumber(double v) {
+    return std::to_string(std::llround(v));
+}
 
 std::string shortNumber(double v) {
     const double r = std::round(v * 1e6) / 1e6; // no binary noise from unit conversions

@@ -21,7 +21,8 @@ public:
     // The next line, which must exist: the end of the file here cuts a record short.
     std::size_t take(std::string_view what) {
         if (atEnd())
-            fail(m_file.lines.empty() ? 0 : m_file.lines.size() - 1, "the file ends inside " + std::string(what));
+            fail(m_file.lines.empty() ? 0 : m_file.lines.size() - 1,
+                 "the file ends inside " + std::string(what));
         return m_next++;
     }
     void skip() { ++m_next; }
@@ -37,7 +38,9 @@ private:
     std::size_t m_next = 0;
 };
 
-inline bool isBlankLine(std::string_view s) { return s.find_first_not_of(" \t") == std::string_view::npos; }
+inline bool isBlankLine(std::string_view s) {
+    return s.find_first_not_of(" \t") == std::string_view::npos;
+}
 
 inline std::string_view trimmed(std::string_view s) {
     const auto b = s.find_first_not_of(" \t");

@@ -70,7 +70,9 @@ private:
         const std::size_t head = m_r.take("a part");
         const std::string& text = m_r.text(head);
         if (!isGateHeader(text))
-            m_r.fail(head, "a part line \"REFDES PARTTYPE X Y ANGLE MIRROR ... LABELS ATTRIBUTES PINS\" is expected");
+            m_r.fail(
+                head,
+                "a part line \"REFDES PARTTYPE X Y ANGLE MIRROR ... LABELS ATTRIBUTES PINS\" is expected");
         const auto t = fieldTexts(text);
         GateRecord g;
         g.line = head;
@@ -120,6 +122,8 @@ private:
 
 } // namespace
 
-SchematicRecords readSchematicRecords(const TextFile& file) { return SchematicReader(file).read(); }
+SchematicRecords readSchematicRecords(const TextFile& file) {
+    return SchematicReader(file).read();
+}
 
 } // namespace tw::pads

@@ -33,13 +33,10 @@ std::size_t textLength(const Value& v) {
 
 void Layout(Context& ctx) {
     ToolState& st = ctx.state;
-    attachSheetHost(ctx);
-    pads::Document* doc =
-        attachPads(ctx, ctx.pads ? &ctx.pads->layout : nullptr, designDialog(pads::DesignKind::Board));
-    const std::size_t n = doc ? doc->componentCount() : 0;
-    st.PartCount = Value(n);
-    if (n == 0)
-        return noComponentsMessage(ctx, doc);
+    pads::Document* doc = attachDesignWithParts(ctx, pads::DesignKind::Board);
+    if (!doc)
+        return;
+    const std::size_t n = doc->componentCount();
 
     if (ctx.dialogs.message(question::kPlacementReport, "是否输出(csv,txt格式)坐标文件？", "Tallowin",
                             Buttons::YesNo) != Answer::Yes)

@@ -13,13 +13,10 @@ namespace tw {
 
 void Logic(Context& ctx) {
     ToolState& st = ctx.state;
-    attachSheetHost(ctx);
-    pads::Document* doc =
-        attachPads(ctx, ctx.pads ? &ctx.pads->logic : nullptr, designDialog(pads::DesignKind::Schematic));
-    const std::size_t n = doc ? doc->componentCount() : 0;
-    st.PartCount = Value(n);
-    if (n == 0)
-        return noComponentsMessage(ctx, doc);
+    pads::Document* doc = attachDesignWithParts(ctx, pads::DesignKind::Schematic);
+    if (!doc)
+        return;
+    const std::size_t n = doc->componentCount();
     askPrefixMode(ctx);
 
     Table table(n, 8);

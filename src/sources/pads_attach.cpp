@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
+#include "sources/reader_run.h"
 
 namespace tw {
 
@@ -28,8 +29,17 @@ pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& st
     return &app->open(*path);
 }
 
-void noComponentsMessage(Context& ctx, const pads::Document* doc) {
+pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind) {
+    attachSheetHost(ctx);
+    pads::PadsApp* app =
+        ctx.pads ? (kind == pads::DesignKind::Board ? &ctx.pads->layout : &ctx.pads->logic) : nullptr;
+    pads::Document* doc = attachPads(ctx, app, designDialog(kind));
+    const std::size_t n = doc ? doc->componentCount() : 0;
+    ctx.state.PartCount = Value(n);
+    if (n > 0)
+        return doc;
     ctx.dialogs.notify((doc ? doc->name() : std::string()) + "\nNo Components Export!!!");
+    return nullptr;
 }
 
 } // namespace tw

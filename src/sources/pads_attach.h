@@ -26,7 +26,9 @@ const PadsStart& designDialog(pads::DesignKind kind);
 // design is open (a cancelled dialogue, or no PADS host at all). A file that cannot be read throws.
 pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& start);
 
-// "Bill.asc\nNo Components Export!!!": the design's name, empty when none is open.
-void noComponentsMessage(Context& ctx, const pads::Document* doc);
+// How a PADS reader starts: the spreadsheet host, then the design of that kind, with PartCount
+// set to its parts. Null after the message "<design name>\nNo Components Export!!!" when there
+// is no design or it has no parts.
+pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind);
 
 } // namespace tw

@@ -81,10 +81,7 @@ void Layout(Context& ctx) {
     st.BomTable = Value(table);
     st.PartArray = Value(lengths);
 
-    sheet::Workbook& book = ctx.excel.addWorkbook();
-    ctx.excel.visible = true;
-    ctx.readerBook = &book;
-    sheet::Worksheet& ws = book.sheet(2);
+    sheet::Worksheet& ws = newReaderSheet(ctx);
     const auto last = static_cast<std::size_t>(st.CurRow);
     ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
     ws.range("A2").resize(n, 13).setValues(table);

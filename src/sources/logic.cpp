@@ -35,10 +35,7 @@ void Logic(Context& ctx) {
     }
     st.BomTable = Value(table);
 
-    sheet::Workbook& book = ctx.excel.addWorkbook();
-    ctx.excel.visible = true;
-    ctx.readerBook = &book;
-    sheet::Worksheet& ws = book.sheet(2);
+    sheet::Worksheet& ws = newReaderSheet(ctx);
     const auto last = static_cast<std::size_t>(st.CurRow);
     ws.range("A1:F1").setList({"No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1"});
     auto titles = ws.range("A1:F1");

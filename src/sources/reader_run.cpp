@@ -26,16 +26,20 @@ void askPrefixMode(Context& ctx) {
         ctx.state.PrefixMode = *n;
 }
 
+sheet::Worksheet& newReaderSheet(Context& ctx) {
+    sheet::Workbook& book = ctx.excel.addWorkbook();
+    ctx.excel.visible = true;
+    ctx.readerBook = &book;
+    return book.sheet(2);
+}
+
 sheet::Workbook& writeRawComponentSheet(Context& ctx, const ReadResult& result) {
     ToolState& st = ctx.state;
     const auto& parts = result.parts;
     const std::size_t n = parts.size();
     const std::size_t last = n + 1;
 
-    sheet::Workbook& book = ctx.excel.addWorkbook();
-    ctx.excel.visible = true;
-    ctx.readerBook = &book;
-    sheet::Worksheet& ws = book.sheet(2);
+    sheet::Worksheet& ws = newReaderSheet(ctx);
 
     ws.range("A1:E1").setList({"No.", "Comment", "Footprint", "Qty", "Designator"});
     auto titles = ws.range("A1:E1");
@@ -62,7 +66,7 @@ sheet::Workbook& writeRawComponentSheet(Context& ctx, const ReadResult& result) 
     st.PartCount = Value(n);
     st.CurRow = static_cast<long long>(last);
     st.BomTable = n == 0 ? Value(Table(0, 8)) : Value(ws.range(rangeTo("A2", "H", last)).values());
-    return book;
+    return *ctx.readerBook;
 }
 
 std::string summariseWarnings(const std::vector<std::string>& warnings) {

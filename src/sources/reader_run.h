@@ -14,7 +14,8 @@ struct Context;
 struct TextFile;
 namespace sheet {
 class Workbook;
-}
+class Worksheet;
+} // namespace sheet
 
 struct FileReader {
     std::string title; // title of the open-file dialogue
@@ -30,6 +31,10 @@ void attachSheetHost(Context& ctx);
 
 // The prefix-classification question; a number answer goes into PrefixMode.
 void askPrefixMode(Context& ctx);
+
+// Adds the reader's workbook (visible, kept in ctx.readerBook) and gives its sheet 2, where a
+// reader lays its components out.
+sheet::Worksheet& newReaderSheet(Context& ctx);
 
 // Lays parts out on sheet 2 of a new workbook and fills PartCount, CurRow and BomTable.
 sheet::Workbook& writeRawComponentSheet(Context& ctx, const ReadResult& result);

@@ -1,23 +1,13 @@
 #include "common/number_text.h"
 
+#include "common/blanks.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace tw {
 namespace {
-
-bool isSpace(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimSpaces(std::string_view s) {
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -81,7 +71,7 @@ std::string formatNumber(double n) {
 }
 
 std::optional<double> parsePlainDecimal(std::string_view text) {
-    const auto s = trimSpaces(text);
+    const auto s = trimBlanks(text);
     if (s.empty() || numericPrefix(s) != s.size())
         return std::nullopt;
     return toDouble(s);
@@ -89,7 +79,7 @@ std::optional<double> parsePlainDecimal(std::string_view text) {
 
 double leadingNumber(std::string_view text) {
     auto s = text;
-    while (!s.empty() && isSpace(s.front()))
+    while (!s.empty() && isBlank(s.front()))
         s.remove_prefix(1);
     const auto n = numericPrefix(s);
     if (n == 0)

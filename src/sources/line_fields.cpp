@@ -3,8 +3,6 @@
 namespace tw {
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
-
 std::size_t firstBlank(std::string_view s) noexcept {
     return s.find_first_of(kBlanks);
 }
@@ -14,28 +12,8 @@ std::size_t lastBlank(std::string_view s) noexcept {
 
 } // namespace
 
-bool isBlank(char c) noexcept {
-    return c == ' ' || c == '\t';
-}
-
 bool contains(std::string_view line, std::string_view what) noexcept {
     return line.find(what) != std::string_view::npos;
-}
-
-bool isBlankLine(std::string_view line) noexcept {
-    return trimBlanks(line).empty();
-}
-
-std::string_view trimBlanks(std::string_view line) noexcept {
-    const std::size_t b = line.find_first_not_of(kBlanks);
-    if (b == std::string_view::npos)
-        return {};
-    return line.substr(b, line.find_last_not_of(kBlanks) - b + 1);
-}
-
-std::string_view trimTrailingBlanks(std::string_view line) noexcept {
-    const std::size_t e = line.find_last_not_of(kBlanks);
-    return e == std::string_view::npos ? std::string_view() : line.substr(0, e + 1);
 }
 
 std::size_t firstPosition(std::string_view line, char c) noexcept {

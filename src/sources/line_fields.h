@@ -2,6 +2,7 @@
 // Position rules over one netlist line, shared by the readers' line rules. A tab separates
 // fields as a space does; positions count bytes, which is safe for the ASCII marks searched.
 
+#include "common/blanks.h"
 #include "sources/raw_component.h"
 
 #include <cstddef>
@@ -11,12 +12,7 @@
 
 namespace tw {
 
-bool isBlank(char c) noexcept; // a space or a tab
 bool contains(std::string_view line, std::string_view what) noexcept;
-bool isBlankLine(std::string_view line) noexcept; // empty or blanks only
-
-std::string_view trimBlanks(std::string_view line) noexcept;
-std::string_view trimTrailingBlanks(std::string_view line) noexcept;
 
 // 1-based position of the first c, 0 when there is none.
 std::size_t firstPosition(std::string_view line, char c) noexcept;

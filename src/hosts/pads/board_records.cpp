@@ -229,7 +229,7 @@ private:
             if (m_out.header.threeLineLabels)
                 m_r.take("a label's font");
             const std::size_t nl = m_r.take("a label's name");
-            part.labels.push_back({ll, std::string(trimmed(m_r.text(nl)))});
+            part.labels.push_back({ll, std::string(trimBlanks(m_r.text(nl)))});
         }
         m_out.parts.push_back(std::move(part));
     }
@@ -253,7 +253,7 @@ private:
     }
 
     void readMiscLine(std::size_t line, std::string_view text) {
-        const std::string_view t = trimmed(text);
+        const std::string_view t = trimBlanks(text);
         if (t == "{") {
             m_stack.push_back(m_pending);
             if (m_stack.size() == 2 && m_stack[0] == "ATTRIBUTE VALUES") {
@@ -283,7 +283,7 @@ private:
             const auto t1 = fieldTexts(m_stack[1]);
             if (t1.size() == 2 && t1[0] == "LAYER")
                 if (const auto n = toInteger(t1[1]))
-                    m_out.layerNames[static_cast<int>(*n)] = std::string(trimmed(t.substr(11)));
+                    m_out.layerNames[static_cast<int>(*n)] = std::string(trimBlanks(t.substr(11)));
         }
     }
 

@@ -1,18 +1,12 @@
 #include "hosts/pads/line_tokens.h"
 
+#include "common/blanks.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 
 namespace tw::pads {
-namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-} // namespace
-
 std::vector<Field> splitFields(std::string_view line) {
     std::vector<Field> out;
     std::size_t i = 0;

@@ -2,6 +2,7 @@
 // The line cursor both record readers share: counts lines, knows the file's name, says where a
 // line cannot be read.
 
+#include "common/blanks.h"
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "hosts/pads/line_tokens.h"
@@ -37,18 +38,6 @@ private:
     const TextFile& m_file;
     std::size_t m_next = 0;
 };
-
-inline bool isBlankLine(std::string_view s) {
-    return s.find_first_not_of(" \t") == std::string_view::npos;
-}
-
-inline std::string_view trimmed(std::string_view s) {
-    const auto b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos)
-        return {};
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
 
 // "*PART*       ITEMS" names the section PART; *REMARK* and *SIGNAL* are no sections.
 inline std::optional<std::string> sectionName(std::string_view line) {

@@ -7,7 +7,9 @@ namespace tw {
 
 inline constexpr std::string_view kBlanks = " \t";
 
-constexpr bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+constexpr bool isBlank(char c) noexcept {
+    return c == ' ' || c == '\t';
+}
 
 constexpr std::string_view trimBlanks(std::string_view s) noexcept {
     const std::size_t b = s.find_first_not_of(kBlanks);
@@ -22,6 +24,8 @@ constexpr std::string_view trimTrailingBlanks(std::string_view s) noexcept {
 }
 
 // Empty, or blanks only.
-constexpr bool isBlankLine(std::string_view s) noexcept { return trimBlanks(s).empty(); }
+constexpr bool isBlankLine(std::string_view s) noexcept {
+    return trimBlanks(s).empty();
+}
 
 } // namespace tw

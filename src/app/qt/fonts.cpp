@@ -1,6 +1,8 @@
 #include "app/qt/fonts.h"
 
+#include <QApplication>
 #include <QFontDatabase>
+#include <QStyleFactory>
 
 namespace tw::qt {
 namespace {
@@ -48,6 +50,14 @@ QFont findBoxFont() {
         font.setFamilies(cjk);
     font.setPointSizeF(9.75);
     return font;
+}
+
+void setUpApplicationLook() {
+    QApplication::setApplicationName("Tallowin");
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QFont font = QApplication::font();
+    useCjkFallback(font);
+    QApplication::setFont(font);
 }
 
 } // namespace tw::qt

@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
-#include <QStyleFactory>
 
 #include <cstdio>
 
@@ -104,12 +103,7 @@ int screenshots(const QString& dir, const QString& netlist, const Designs& desig
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tallowin");
-    // A style that draws the colours the window asks for on every desktop.
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QFont font = QApplication::font();
-    tw::qt::useCjkFallback(font);
-    QApplication::setFont(font);
+    tw::qt::setUpApplicationLook();
 
     const QStringList args = QApplication::arguments();
     Designs designs;

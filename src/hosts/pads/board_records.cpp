@@ -50,13 +50,7 @@ public:
     explicit BoardReader(const TextFile& file) : m_r(file) {}
 
     BoardRecords read() {
-        if (m_r.atEnd())
-            m_r.fail(0, "the file is empty, not a PADS Layout design");
-        const auto header = recogniseHeader(m_r.peek());
-        if (!header || header->kind != DesignKind::Board)
-            m_r.fail(0, "not a PADS Layout ASCII file (the first line should begin \"!PADS-POWERPCB-V\")");
-        m_out.header = *header;
-        m_r.skip();
+        m_out.header = m_r.header(DesignKind::Board);
         while (!m_r.atEnd()) {
             const std::size_t line = m_r.next();
             if (const auto s = sectionName(m_r.peek())) {

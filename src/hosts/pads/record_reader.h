@@ -5,6 +5,7 @@
 #include "common/blanks.h"
 #include "common/errors.h"
 #include "common/text_file.h"
+#include "hosts/pads/design_records.h"
 #include "hosts/pads/line_tokens.h"
 
 #include <string>
@@ -27,6 +28,19 @@ public:
         return m_next++;
     }
     void skip() { ++m_next; }
+    // The first line, which must name a design of this kind; the cursor moves past it.
+    FileHeader header(DesignKind kind) {
+        const bool board = kind == DesignKind::Board;
+        const char* what = board ? "PADS Layout" : "PADS Logic";
+        if (atEnd())
+            fail(0, std::string("the file is empty, not a ") + what + " design");
+        const auto h = recogniseHeader(peek());
+        if (!h || h->kind != kind)
+            fail(0, std::string("not a ") + what + " ASCII file (the first line should begin \"" +
+                        (board ? "!PADS-POWERPCB-V" : "*PADS-LOGIC-V") + "\")");
+        skip();
+        return *h;
+    }
     const std::string& text(std::size_t line) const { return m_file.lines[line].text; }
 
     [[noreturn]] void fail(std::size_t line, const std::string& why) const {

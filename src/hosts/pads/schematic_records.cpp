@@ -26,13 +26,7 @@ public:
     explicit SchematicReader(const TextFile& file) : m_r(file) {}
 
     SchematicRecords read() {
-        if (m_r.atEnd())
-            m_r.fail(0, "the file is empty, not a PADS Logic design");
-        const auto header = recogniseHeader(m_r.peek());
-        if (!header || header->kind != DesignKind::Schematic)
-            m_r.fail(0, "not a PADS Logic ASCII file (the first line should begin \"*PADS-LOGIC-V\")");
-        m_out.header = *header;
-        m_r.skip();
+        m_out.header = m_r.header(DesignKind::Schematic);
         while (!m_r.atEnd()) {
             const std::size_t line = m_r.next();
             const std::string& text = m_r.peek();

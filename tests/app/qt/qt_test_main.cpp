@@ -4,17 +4,11 @@
 #include "qt_test_registry.h"
 
 #include <QApplication>
-#include <QStyleFactory>
 #include <QTest>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName("Tallowin");
-    // As the program itself draws.
-    QApplication::setStyle(QStyleFactory::create("Fusion"));
-    QFont font = QApplication::font();
-    tw::qt::useCjkFallback(font);
-    QApplication::setFont(font);
+    tw::qt::setUpApplicationLook(); // as the program itself draws
     int failed = 0;
     for (const auto& make : tw::qt::test::registry()) {
         const auto test = make();

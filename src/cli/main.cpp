@@ -82,8 +82,6 @@ void usage(std::ostream& out) {
 void printShown(const ScriptedDialogs::Shown& s) {
     if (s.kind == "message")
         std::cout << s.text << (s.answer != "OK" ? " [" + s.answer + "]" : "") << "\n";
-    else if (s.kind == "input")
-        std::cout << "? " << s.id << ": " << s.answer << "\n";
     else
         std::cout << "? " << s.id << ": " << s.answer << "\n";
 }
@@ -160,11 +158,17 @@ int main(int argc, char** argv) {
             selection = v;
         else if (a == "--design-out")
             designOut = v;
-        else if (a.rfind("--", 0) == 0 &&
-                 std::any_of(kQuestions.begin(), kQuestions.end(),
-                             [&](const QuestionInfo& q) { return a.substr(2) == q.id; }))
-            dialogs.answer(a.substr(2), v);
-        else {
+        else if (const auto q =
+                     std::find_if(kQuestions.begin(), kQuestions.end(),
+                                  [&](const QuestionInfo& x) { return a == std::string("--") + x.id; });
+                 q != kQuestions.end()) {
+            // A mistyped answer to a Yes/No question must not quietly count as No.
+            if (std::string(q->arg) == "yes|no" && v != "yes" && v != "no") {
+                std::cerr << "tallowin-cli: " << a << " takes yes or no, not \"" << v << "\"\n";
+                return kExitUsage;
+            }
+            dialogs.answer(q->id, v);
+        } else {
             std::cerr << "tallowin-cli: unknown option " << a << "\n";
             return kExitUsage;
         }

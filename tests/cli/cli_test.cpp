@@ -15,8 +15,11 @@ bool contains(const std::string& s, const std::string& part) {
 }
 
 TEST(Cli, WrongCallsExitWithUsage) {
-    const std::vector<std::vector<std::string>> calls = {
-        {}, {"make-coffee"}, {"create-bom", "--no-such-option", "x"}, {"create-bom", "--software"}};
+    const std::vector<std::vector<std::string>> calls = {{},
+                                                         {"make-coffee"},
+                                                         {"create-bom", "--no-such-option", "x"},
+                                                         {"create-bom", "--software"},
+                                                         {"create-bom", "--placement-report", "yse"}};
     for (const auto& args : calls) {
         const auto r = runProcess(TALLOWIN_CLI, args);
         EXPECT_EQ(r.exitCode, cli::kExitUsage) << r.out;

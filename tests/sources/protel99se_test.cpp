@@ -2,6 +2,7 @@
 #include "common/text_file.h"
 #include "hosts/sheet/sheet_app.h"
 #include "sources/netlist_formats.h"
+#include "sources/reader_test_support.h"
 #include "sources/readers.h"
 #include "support/test_support.h"
 
@@ -10,20 +11,11 @@
 namespace tw {
 namespace {
 
-using Parts = std::vector<std::array<std::string, 3>>; // designator, footprint, comment
-
-Parts partsOf(const std::string& bytes) {
-    Parts out;
-    for (const auto& p : readProtel99seNetlist(textFromBytes(bytes, "t.net")).parts)
-        out.push_back({p.designator, p.footprint, p.comment});
-    return out;
-}
-
 TEST(Protel99seLines, BlocksAndWhatOpensThem) {
     struct Case {
         const char* name;
         std::string bytes;
-        Parts parts;
+        test::Rows parts;
     };
     const Case cases[] = {
         {"one block", "[\r\nC1\r\n0603\r\n100nF\r\n\r\n\r\n\r\n]\r\n", {{"C1", "0603", "100nF"}}},
@@ -46,7 +38,7 @@ TEST(Protel99seLines, BlocksAndWhatOpensThem) {
         {"block cut short by the end", "[\r\nC9\r\n0603", {{"C9", "0603", ""}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(partsOf(c.bytes), c.parts) << c.name;
+        EXPECT_EQ(test::rowsOf(readProtel99seNetlist, c.bytes), c.parts) << c.name;
 }
 
 TEST(Protel99seLines, CutShortBlockIsReported) {

@@ -14,8 +14,8 @@ namespace {
 using Routine = void (*)(Context&);
 
 struct Row {
-    std::vector<std::string> texts; // combo texts that choose the row
-    Routine routine;                // null while the routine is not built
+    const char* software; // the combo text that chooses the row
+    Routine routine;
 };
 
 // Whether a routine ran to its end; errors become a message, a cancel ends quietly.
@@ -37,29 +37,22 @@ Status notBuilt(Context& ctx) {
 }
 
 Status createBom(Context& ctx) {
-    static const std::vector<Row> rows = {
-        {{"Logic"}, &Logic},
-        {{"Layout"}, &Layout},
-        {{"Protel99se", "Altium Designer"}, &Protel99se},
-        {{"Allegro.dll"}, &Allegro},
-        {{"Mentor.dll"}, &Mentor},
-        {{"Pcad.dll"}, &PCAD},
-        {{"Pads2k.dll"}, &pads2k},
-        {{"Protel2.dll"}, &Protel},
+    static const Row rows[] = {
+        {"Logic", &Logic},           {"Layout", &Layout},
+        {"Protel99se", &Protel99se}, {"Altium Designer", &Protel99se},
+        {"Allegro.dll", &Allegro},   {"Mentor.dll", &Mentor},
+        {"Pcad.dll", &PCAD},         {"Pads2k.dll", &pads2k},
+        {"Protel2.dll", &Protel},
     };
     for (const Row& row : rows) {
-        for (const auto& t : row.texts) {
-            if (t != ctx.software)
-                continue;
-            if (!row.routine)
-                return notBuilt(ctx);
-            ctx.readerBook = nullptr;
-            const Status s = guarded(ctx, [&] { row.routine(ctx); });
-            // The BOM building works on the reader's own workbook only; none made, nothing to build.
-            if (s != Status::Done || !ctx.readerBook)
-                return s == Status::Done ? Status::Stopped : s;
-            return guarded(ctx, [&] { 转换(ctx); });
-        }
+        if (ctx.software != row.software)
+            continue;
+        ctx.readerBook = nullptr;
+        const Status s = guarded(ctx, [&] { row.routine(ctx); });
+        // The BOM building works on the reader's own workbook only; none made, nothing to build.
+        if (s != Status::Done || !ctx.readerBook)
+            return s == Status::Done ? Status::Stopped : s;
+        return guarded(ctx, [&] { 转换(ctx); });
     }
     ctx.dialogs.notify("请选择对应软件");
     return Status::Stopped;

@@ -162,6 +162,14 @@ TEST_F(Protel99seRun, UnreadableFileIsNamedAndMakesNoWorkbook) {
     EXPECT_NE(h.dialogs.messages()[0].find("missing.net"), std::string::npos);
 }
 
+TEST_F(Protel99seRun, LostDetailsAreSummedUpByKind) {
+    h.dialogs.answer("netlist", dir.write("cut.net", "[\nC1\n0603\n1n\n]\n[\nC9\n0603").string());
+    h.ctx.software = "Protel99se";
+    ASSERT_EQ(press(h.ctx, Button::CreateBom), Status::Done);
+    ASSERT_FALSE(h.dialogs.messages().empty());
+    EXPECT_EQ(h.dialogs.messages()[0], "cut.net:\n1 component blocks cut short by the end of the file");
+}
+
 TEST_F(Protel99seRun, LargeNetlistIsReadWhole) {
     std::string big;
     for (int i = 1; i <= 40000; ++i)

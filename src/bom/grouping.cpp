@@ -59,9 +59,7 @@ ClassParts PendingParts::take(Table& work, const std::vector<std::string>& patte
         const std::string decal = work(r, kDecalCol).toText();
         const std::string designator = work(r, kDesignatorCol).toText();
         const double qty = quantityOf(work(r, kQtyCol));
-        // "value|decal", with the value's length in front: a "|" inside a value ("10K|1%") must
-        // not join it with another value's group.
-        Value& number = keys.item(std::to_string(value.size()) + ":" + value + "|" + decal);
+        Value& number = keys.item(value + "|" + decal);
         if (number.isEmpty()) {
             out.groups.push_back({value, decal, qty, designator});
             number = Value(out.groups.size());

@@ -85,12 +85,8 @@ void Layout(Context& ctx) {
     const auto last = static_cast<std::size_t>(st.CurRow);
     ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
     ws.range("A2").resize(n, 13).setValues(table);
-    ws.range("A1:M1").setList({"No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1", "Pins",
-                               "layer", "Orient.", "X", "Y", "SMD", "Glued"});
-    auto titles = ws.range("A1:M1");
-    titles.setBold(true);
-    titles.setFontSize(15);
-    titles.setFill(sheet::rgb(254, 160, 144));
+    writePadsTitles(ws, {"No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1", "Pins", "layer",
+                         "Orient.", "X", "Y", "SMD", "Glued"});
     ws.range(rangeTo("A1", "M", last)).autoFilter();
 
     if (!(st.MirrorAnswer.isText() && st.MirrorAnswer.text() == "no"))

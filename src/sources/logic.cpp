@@ -37,11 +37,7 @@ void Logic(Context& ctx) {
 
     sheet::Worksheet& ws = newReaderSheet(ctx);
     const auto last = static_cast<std::size_t>(st.CurRow);
-    ws.range("A1:F1").setList({"No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1"});
-    auto titles = ws.range("A1:F1");
-    titles.setBold(true);
-    titles.setFontSize(15);
-    titles.setFill(sheet::rgb(254, 160, 144));
+    writePadsTitles(ws, {"No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1"});
     ws.range(rangeTo("A1", "F", last)).autoFilter();
     ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
     Table block(n, 6);

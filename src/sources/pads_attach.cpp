@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
+#include "hosts/sheet/worksheet.h"
 #include "sources/reader_run.h"
 
 namespace tw {
@@ -40,6 +41,15 @@ pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind) {
         return doc;
     ctx.dialogs.notify((doc ? doc->name() : std::string()) + "\nNo Components Export!!!");
     return nullptr;
+}
+
+void writePadsTitles(sheet::Worksheet& ws, const std::vector<std::string>& titles) {
+    std::vector<Value> cells(titles.begin(), titles.end());
+    auto row = ws.range(1, 1, 1, titles.size());
+    row.setList(cells);
+    row.setBold(true);
+    row.setFontSize(15);
+    row.setFill(sheet::rgb(254, 160, 144));
 }
 
 } // namespace tw

@@ -3,10 +3,14 @@
 // design, or a new one that asks for the design file.
 
 #include <string>
+#include <vector>
 
 namespace tw {
 
 struct Context;
+namespace sheet {
+class Worksheet;
+}
 namespace pads {
 class Document;
 class PadsApp;
@@ -30,5 +34,8 @@ pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& st
 // set to its parts. Null after the message "<design name>\nNo Components Export!!!" when there
 // is no design or it has no parts.
 pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind);
+
+// The title row of the PADS readers' component sheet: bold, 15 points, fill RGB(254, 160, 144).
+void writePadsTitles(sheet::Worksheet& ws, const std::vector<std::string>& titles);
 
 } // namespace tw

@@ -98,6 +98,10 @@ std::string Document::fileLength(double designLength) const {
     return m_header.units == Units::Basic ? wholeNumber(v) : shortNumber(v);
 }
 
+double Document::fromMils(double mils) const {
+    return m_header.units == Units::Metric ? mils * 0.0254 : mils;
+}
+
 void Document::buildBoard(BoardRecords r) {
     m_layerNames = std::move(r.layerNames);
     if (r.maxLayer > 0)

@@ -71,6 +71,8 @@ public:
     double toDesign(double fileLength) const;
     double toFile(double designLength) const;
     std::string fileLength(double designLength) const;
+    // A length given in mils, in design units: the same physical size on a metric board.
+    double fromMils(double mils) const;
 
 private:
     friend class Component;

@@ -33,4 +33,11 @@ void PadsApp::close() {
         onDocument();
 }
 
+Document* runningDesign(PadsHosts* hosts, DesignKind kind) {
+    if (!hosts)
+        return nullptr;
+    PadsApp& app = kind == DesignKind::Board ? hosts->layout : hosts->logic;
+    return app.running() ? app.activeDocument() : nullptr;
+}
+
 } // namespace tw::pads

@@ -46,4 +46,8 @@ struct PadsHosts {
     PadsApp layout{"PADS Layout", DesignKind::Board};
 };
 
+// The design open in the running application of that kind, or null: how the commands that never
+// start PADS attach to it.
+Document* runningDesign(PadsHosts* hosts, DesignKind kind);
+
 } // namespace tw::pads

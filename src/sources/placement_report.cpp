@@ -66,14 +66,18 @@ std::string placementReportCsv(const Table& bom, const std::string& designName, 
     return out;
 }
 
+void writeReportFile(const std::filesystem::path& file, const std::string& text) {
+    replaceFile(file, fromUtf8(text, Encoding::Gb18030));
+}
+
 ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size_t widest,
                                  const std::string& designName) {
     const std::string date = platform.shortDate();
     const auto folder = platform.reportFolder();
     const ReportFiles files{folder / "report.txt", folder / "report.csv"};
-    replaceFile(files.text, fromUtf8(placementReportText(bom, widest, designName, date), Encoding::Gb18030));
+    writeReportFile(files.text, placementReportText(bom, widest, designName, date));
     platform.openInTextViewer(files.text);
-    replaceFile(files.csv, fromUtf8(placementReportCsv(bom, designName, date), Encoding::Gb18030));
+    writeReportFile(files.csv, placementReportCsv(bom, designName, date));
     platform.openInTextViewer(files.csv);
     return files;
 }

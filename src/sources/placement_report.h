@@ -26,6 +26,9 @@ std::string placementReportText(const Table& bom, std::size_t widest, const std:
                                 const std::string& date);
 std::string placementReportCsv(const Table& bom, const std::string& designName, const std::string& date);
 
+// Writes a report text whole into file, in the ANSI code page (GB18030), or leaves it as it was.
+void writeReportFile(const std::filesystem::path& file, const std::string& text);
+
 struct ReportFiles {
     std::filesystem::path text;
     std::filesystem::path csv;

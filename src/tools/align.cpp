@@ -1,0 +1,125 @@
+#include "tools/align.h"
+
+#include "app/context.h"
+#include "common/errors.h"
+#include "hosts/dialogs.h"
+#include "hosts/pads/pads_hosts.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+namespace tw {
+namespace {
+
+// The label settings, in mils: a metric board gets the same size in millimetres.
+constexpr double kHeightMils = 40;
+constexpr double kLineWidthMils = 2.5;
+// The stand-in's own values for the host's right-reading and centred-justification constants (the
+// label lines say ORTHO and CENTER); the same horizontal constant goes to both justifications.
+constexpr pads::RightReading kRightReading = pads::ppcbRightReadingOrthogonal;
+constexpr pads::Justify kCentred = pads::ppcbJustifyHCenter;
+constexpr std::size_t kManyPins = 30;
+
+// Pins are computed from turned decal terminals, so "the same X" allows rounding noise far below
+// any unit a design file can hold.
+bool same(double a, double b) {
+    return std::fabs(a - b) < 1e-6;
+}
+
+// A failing property write is passed over; the remaining settings are still tried.
+void attempt(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const HostError&) {
+    }
+}
+
+// Along the pin row: a column of pins turns the label to 90, a row (or one point) to 0; a diagonal
+// pair keeps it. Without a second pin, 0.
+void turnAlongPins(pads::Label& label, const pads::Component& part) {
+    const auto& pins = part.pins();
+    if (pins.size() < 2)
+        return attempt([&] { label.setOrientation(0); });
+    if (same(pins[1].positionX, pins[0].positionX))
+        attempt([&] { label.setOrientation(90); });
+    if (same(pins[1].positionY, pins[0].positionY))
+        attempt([&] { label.setOrientation(0); });
+}
+
+void setSize(pads::Label& label, const pads::Document& doc) {
+    attempt([&] { label.setHeight(doc.fromMils(kHeightMils)); });
+    attempt([&] { label.setLineWidth(doc.fromMils(kLineWidthMils)); });
+}
+
+void moveTo(pads::Label& label, double x, double y) {
+    attempt([&] { label.setPositionX(x); });
+    attempt([&] { label.setPositionY(y); });
+}
+
+void alignConnector(pads::Component& part, const std::string& chosen, const pads::Document& doc) {
+    const auto& pins = part.pins();
+    for (pads::Label& label : part.labels()) {
+        if (label.text() == chosen) {
+            setSize(label, doc);
+            attempt([&] { label.setRightReading(kRightReading); });
+            attempt([&] { label.setHorzJustification(kCentred); });
+            attempt([&] { label.setVertJustification(kCentred); });
+            if (pins.size() > kManyPins)
+                moveTo(label, (pins.back().positionX + pins.front().positionX) / 2,
+                       (pins.back().positionY + pins.front().positionY) / 2);
+            else
+                moveTo(label, part.positionX(), part.positionY());
+        }
+        turnAlongPins(label, part);
+    }
+}
+
+void alignOrdinary(pads::Component& part, const std::string& chosen, const pads::Document& doc) {
+    for (pads::Label& label : part.labels()) {
+        if (label.text() != chosen)
+            continue;
+        setSize(label, doc);
+        moveTo(label, part.centerX(), part.centerY());
+        attempt([&] { label.setHorzJustification(kCentred); });
+        attempt([&] { label.setVertJustification(kCentred); });
+        attempt([&] { label.setRightReading(kRightReading); });
+        if (part.pins().size() == 2)
+            turnAlongPins(label, part);
+        else
+            attempt([&] { label.setOrientation(0); });
+    }
+}
+
+} // namespace
+
+bool isConnectorPart(std::string_view designator) {
+    return designator.find("CON") != std::string_view::npos || designator.find('J') != std::string_view::npos;
+}
+
+void AlignLabels(Context& ctx) {
+    if (ctx.software != "Layout")
+        throw Error("请选择Layout软件!!!");
+    const Answer a = ctx.dialogs.message(question::kCenterRefDes,
+                                         "选择:是-所选中的元件序号居中,\n选择:否-所选中的元件参数居中.",
+                                         "Tallowin", Buttons::YesNo);
+    const std::string chosen = a == Answer::Yes ? "Ref.Des." : "Value";
+    long long count = 0;
+    if (pads::Document* doc = runningDesign(ctx.pads, pads::DesignKind::Board)) {
+        for (std::size_t i = 0; i < doc->componentCount(); ++i) {
+            pads::Component& part = doc->component(i);
+            if (!part.selected() || part.labels().empty())
+                continue;
+            ctx.state.CurComp = &part;
+            if (isConnectorPart(part.name()))
+                alignConnector(part, chosen, *doc);
+            else
+                alignOrdinary(part, chosen, *doc);
+            ++count;
+        }
+    }
+    ctx.dialogs.notify(count == 0 ? std::string("  No Parts Changed .")
+                                  : "PCB调整了" + std::to_string(count) + "个元件 " + chosen + " 的位置!!!");
+}
+
+} // namespace tw

@@ -1,0 +1,343 @@
+// Renumber parts on a small schematic: the names given, the change report "temp.txt", the
+// answers kept between runs, failures of the host, folder and viewer; then the saved file.
+
+#include "../hosts/pads/pads_samples.h"
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "hosts/pads/pads_hosts.h"
+#include "support/test_support.h"
+#include "tools/rename.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tw {
+namespace {
+
+const std::string kSchematic = std::string(TALLOWIN_TEST_DATA) + "/pads_logic_renumber_cases.txt";
+constexpr const char* kNothing = " No Parts Changed Or All Part Numbers Are Already In Use.";
+
+struct RenameRun {
+    test::ScratchDir dir;
+    test::Harness h;
+    pads::PadsHosts pads;
+    FixedPlatform platform{dir.path()};
+    Context ctx{h.state, h.excel, h.dialogs, platform};
+    std::filesystem::path design;
+
+    explicit RenameRun(const std::string& file = kSchematic, const std::string& name = "sch.txt") {
+        design = dir.write(name, test::readFileBytes(file));
+        ctx.pads = &pads;
+        ctx.software = "Logic";
+        pads.logic.open(design);
+    }
+    pads::Document& doc() { return *pads.logic.activeDocument(); }
+    void select(const std::vector<std::string>& refs) {
+        for (const auto& r : refs)
+            doc().component(r).setSelected(true);
+    }
+    void answer(const std::string& prefix, const std::string& start) {
+        h.dialogs.answer(question::kRenumberPrefix, prefix);
+        h.dialogs.answer(question::kRenumberStart, start);
+    }
+    std::filesystem::path report() const { return dir.file(kRenumberReportName); }
+    std::string reportText() const { return toUtf8(test::readFileBytes(report()), Encoding::Gb18030); }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < doc().componentCount(); ++i)
+            out.push_back(doc().component(i).name());
+        return out;
+    }
+};
+
+TEST(OwnPrefix, TheDesignatorWithoutItsTrailingDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"R12", "R"}, {"C10B2", "C10B"}, {"U1A", "U1A"}, {"42", ""}, {"", ""}, {"R", "R"}, {"TP007", "TP"},
+    };
+    for (const auto& [designator, prefix] : cases)
+        EXPECT_EQ(ownPrefix(designator), prefix) << designator;
+}
+
+TEST(PrintForm, SignPlaceDigitsAndOneSpace) {
+    EXPECT_EQ(printForm(3), " 3 ");
+    EXPECT_EQ(printForm(0), " 0 ");
+    EXPECT_EQ(printForm(40000), " 40000 ");
+}
+
+TEST(Rename, TheExampleRenamesThreeAndRefusesTheFourthInTheReport) {
+    RenameRun run;
+    run.select({"R5", "R9", "C3", "R7"});
+    run.answer("", "1");
+    Rename(run.ctx);
+    EXPECT_EQ(run.names(), (std::vector<std::string>{"R1", "R2", "C1", "R7", "U3", "R12"}));
+    EXPECT_EQ(run.reportText(), "Part Number Changes for sch.txt on 2026/12/22 12:00:00\r\n"
+                                "R5\tRES\tChanged to: R1\r\n"
+                                "R9\tRES\tChanged to: R2\r\n"
+                                "C3\tCAP\tChanged to: C1\r\n"
+                                "R7\tRES\t ***Not Changed ***  Part Number: R1 Already In Use.\r\n"
+                                "Total part numbers changed:  3 \r\n");
+    EXPECT_EQ(run.platform.opened, std::vector<std::filesystem::path>{run.report()});
+    EXPECT_TRUE(run.h.dialogs.messages().empty());
+    EXPECT_TRUE(run.doc().component("R1").selected()) << "renamed parts keep their selection";
+}
+
+TEST(Rename, NamesGivenForPrefixAndStartAnswers) {
+    struct Case {
+        const char* why;
+        std::vector<std::string> selected;
+        const char* prefix;
+        const char* start;
+        std::vector<std::string> names; // of the whole design after the run, in file order
+        long long count;
+    };
+    const Case cases[] = {
+        {"a typed prefix runs on across prefixes",
+         {"R5", "R9", "C3", "R7"},
+         "X",
+         "1",
+         {"X1", "X2", "X3", "X4", "U3", "R12"},
+         4},
+        {"start 0 gives 1", {"R9", "C3"}, "", "0", {"R5", "R1", "C1", "R7", "U3", "R12"}, 2},
+        {"an empty start on the first run gives 1", {"R9", "C3"}, "", "", {"R5", "R1", "C1", "R7", "U3", "R12"}, 2},
+        {"a half rounds to the even number", {"R9"}, "", " 2.5 ", {"R5", "R2", "C3", "R7", "U3", "R12"}, 1},
+        {"a gate part renamed whole", {"U3"}, "IC", "7", {"R5", "R9", "C3", "R7", "IC7", "R12"}, 1},
+        {"counting goes past 32767 without wrapping",
+         {"R5", "R9", "R7"},
+         "R",
+         "32767",
+         {"R32767", "R32768", "C3", "R32769", "U3", "R12"},
+         3},
+        {"no part selected", {}, "", "1", {"R5", "R9", "C3", "R7", "U3", "R12"}, 0},
+    };
+    for (const auto& c : cases) {
+        RenameRun run;
+        run.select(c.selected);
+        run.answer(c.prefix, c.start);
+        Rename(run.ctx);
+        EXPECT_EQ(run.names(), c.names) << c.why;
+        const std::string report = run.reportText();
+        EXPECT_NE(report.find("Total part numbers changed: " + printForm(c.count) + "\r\n"), std::string::npos)
+            << c.why << "\n"
+            << report;
+        EXPECT_EQ(run.platform.opened.size(), c.count > 0 ? 1u : 0u) << c.why;
+        EXPECT_EQ(run.h.dialogs.messages(), c.count > 0 ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{kNothing})
+            << c.why;
+        EXPECT_EQ(run.h.state.RenumberPrefix, Value(std::string(c.prefix))) << c.why;
+    }
+}
+
+TEST(Rename, NoPartSelectedWritesTitleAndTotalOnly) {
+    RenameRun run;
+    run.answer("", "1");
+    Rename(run.ctx);
+    EXPECT_EQ(run.reportText(), "Part Number Changes for sch.txt on 2026/12/22 12:00:00\r\n"
+                                "Total part numbers changed:  0 \r\n");
+    EXPECT_TRUE(run.platform.opened.empty());
+    EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{kNothing});
+}
+
+TEST(Rename, StartNumberStaysWhenTheAnswerCannotBeTaken) {
+    RenameRun run;
+    run.select({"R9"});
+    run.answer("", "5");
+    Rename(run.ctx);
+    EXPECT_EQ(run.h.state.RenumberStart, 5);
+    for (const char* bad : {"40000", "-32769", "abc", ""}) {
+        run.h.dialogs.answer(question::kRenumberStart, bad);
+        run.h.dialogs.answer(question::kRenumberPrefix, "Q");
+        Rename(run.ctx);
+        EXPECT_EQ(run.h.state.RenumberStart, 5) << bad;
+    }
+    EXPECT_EQ(run.doc().component(0).name(), "R5");
+    EXPECT_TRUE(run.doc().find("Q5")) << "the kept start number named it";
+    const auto& asked = run.h.dialogs.shown();
+    ASSERT_GE(asked.size(), 2u);
+    EXPECT_EQ(asked[0].id, question::kRenumberPrefix);
+    EXPECT_EQ(asked[0].text, "请指定元件前缀:\n默认为原有元件前缀");
+    EXPECT_EQ(asked[1].id, question::kRenumberStart);
+    EXPECT_EQ(asked[1].text, "注意:\n请指定元件开始位号:");
+    EXPECT_EQ(asked[1].title, "Tallowin");
+}
+
+TEST(Rename, LogicNotRunningGivesTheMessageAndNoReport) {
+    RenameRun run;
+    run.pads.logic.quit();
+    run.answer("", "1");
+    Rename(run.ctx);
+    EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{kNothing});
+    EXPECT_FALSE(std::filesystem::exists(run.report()));
+    std::string prefix;
+    EXPECT_THROW(ChangePartNumbers(run.ctx, prefix, 1), HostError);
+}
+
+TEST(Rename, ReportIsGb18030WithTheDesignNameAndReplacedWhole) {
+    RenameRun run(kSchematic, "原理图.txt");
+    run.select({"R9"});
+    run.answer("", "1");
+    Rename(run.ctx);
+    const std::string bytes = test::readFileBytes(run.report());
+    EXPECT_EQ(bytes.rfind(fromUtf8("Part Number Changes for 原理图.txt on ", Encoding::Gb18030), 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(run.dir.file(std::string(kRenumberReportName) + ".tallowin-tmp")));
+    // A second run replaces the report.
+    run.doc().component("R1").setSelected(false);
+    Rename(run.ctx);
+    EXPECT_EQ(run.reportText().find("R9"), std::string::npos);
+}
+
+// A platform whose report folder or text viewer fails.
+class FailingPlatform final : public Platform {
+public:
+    FailingPlatform(std::filesystem::path folder, bool viewerFails)
+        : m_folder(std::move(folder)), m_viewerFails(viewerFails) {}
+    void openInTextViewer(const std::filesystem::path&) override {
+        if (m_viewerFails)
+            throw Error("no text viewer");
+    }
+    std::filesystem::path reportFolder() override { return m_folder; }
+    std::string shortDate() override { return "2026/12/22"; }
+    std::string shortTime() override { return "12:00:00"; }
+
+private:
+    std::filesystem::path m_folder;
+    bool m_viewerFails;
+};
+
+TEST(Rename, FolderOrViewerFailureIsAMessageAndTheRenamingStands) {
+    struct Case {
+        const char* why;
+        bool folderMissing;
+        bool viewerFails;
+        const char* phrase;
+    };
+    const Case cases[] = {
+        {"a folder that cannot be written", true, false, "cannot write"},
+        {"a viewer that cannot start", false, true, "no text viewer"},
+    };
+    for (const auto& c : cases) {
+        RenameRun run;
+        FailingPlatform platform(c.folderMissing ? run.dir.file("missing") : run.dir.path(), c.viewerFails);
+        Context ctx{run.h.state, run.h.excel, run.h.dialogs, platform};
+        ctx.pads = &run.pads;
+        run.select({"R9"});
+        run.answer("", "1");
+        Rename(ctx);
+        EXPECT_TRUE(run.doc().find("R1")) << c.why;
+        const auto messages = run.h.dialogs.messages();
+        ASSERT_EQ(messages.size(), 1u) << c.why;
+        EXPECT_NE(messages[0].find(c.phrase), std::string::npos) << c.why << ": " << messages[0];
+        EXPECT_EQ(std::filesystem::exists(run.report()), !c.folderMissing) << c.why;
+    }
+}
+
+std::vector<std::string> linesOf(const std::string& bytes) {
+    std::vector<std::string> out;
+    std::istringstream in(bytes);
+    for (std::string l; std::getline(in, l);)
+        out.push_back(l);
+    return out;
+}
+
+// The lines that differ, as "before => after"; both files must have as many lines.
+std::vector<std::string> changes(const std::string& before, const std::string& after) {
+    const auto a = linesOf(before), b = linesOf(after);
+    EXPECT_EQ(a.size(), b.size());
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            out.push_back(a[i] + " => " + b[i]);
+    return out;
+}
+
+TEST(Rename, SavedSchematicHoldsTheNewNamesEverywhereAndNothingElseChanges) {
+    RenameRun run;
+    run.select({"R5", "R7", "U3"});
+    run.answer("", "1");
+    Rename(run.ctx);
+    run.doc().save();
+    const std::string after = test::readFileBytes(run.design);
+    EXPECT_EQ(changes(test::readFileBytes(kSchematic), after),
+              (std::vector<std::string>{
+                  "R5           RES      100 200 0 0 10 10 10 10 0 0 0 0 0 0\r => "
+                  "R1           RES      100 200 0 0 10 10 10 10 0 0 0 0 0 0\r",
+                  "R7           RES      400 200 0 0 10 10 10 10 0 0 0 0 0 0\r => "
+                  "R2           RES      400 200 0 0 10 10 10 10 0 0 0 0 0 0\r",
+                  "U3-A         LM358    500 200 0 0 10 10 10 10 0 0 0 0 0 0\r => "
+                  "U1-A         LM358    500 200 0 0 10 10 10 10 0 0 0 0 0 0\r",
+                  "U3-B         LM358    100 200 0 0 10 10 10 10 0 0 0 0 0 0\r => "
+                  "U1-B         LM358    100 200 0 0 10 10 10 10 0 0 0 0 0 0\r",
+                  "R5.1         R9.2         2 0\r => R1.1         R9.2         2 0\r",
+                  "@@@D0        U3-A.3       2 0\r => @@@D0        U1-A.3       2 0\r",
+                  "R7.2         R12.1        2 0\r => R2.2         R12.1        2 0\r",
+                  "U3.8         R7.1         2 0\r => U1.8         R2.1         2 0\r",
+              }));
+    const auto again = pads::Document::open(run.design);
+    for (const char* ref : {"R1", "R2", "U1", "R9", "C3", "R12"})
+        EXPECT_TRUE(again->find(ref)) << ref;
+    for (const char* ref : {"R5", "R7", "U3"})
+        EXPECT_FALSE(again->find(ref)) << ref;
+}
+
+TEST(Rename, RealSchematicsSavedAndReloadedChangeOnlyTheLinesNamingTheParts) {
+    for (const char* name : {"kicad_issue23855_logic_real.txt", "kicad_parts_schematic_synthetic.txt"}) {
+        const auto path = test::padsSample(name);
+        TW_REQUIRE_SAMPLE(path);
+        RenameRun run(path.string(), name);
+        pads::Document& doc = run.doc();
+        std::vector<std::string> old;
+        for (std::size_t i = 0; i < doc.componentCount(); ++i) {
+            doc.component(i).setSelected(true);
+            old.push_back(doc.component(i).name());
+        }
+        // Numbers far above the design's own, so no new name is taken.
+        run.answer("", "900");
+        Rename(run.ctx);
+        doc.save();
+        // A prefix met again starts from 900 again, so some names are refused: the report says which.
+        const auto again = pads::Document::open(run.design);
+        ASSERT_EQ(again->componentCount(), old.size()) << name;
+        std::size_t renamed = 0;
+        for (const std::string& line : linesOf(run.reportText())) {
+            const std::string mark = "\tChanged to: ";
+            const auto to = line.find(mark);
+            if (to == std::string::npos)
+                continue;
+            ++renamed;
+            const std::string newName = line.substr(to + mark.size(), line.size() - to - mark.size() - 1);
+            EXPECT_TRUE(again->find(newName)) << name << ": " << line;
+        }
+        for (std::size_t i = 0; i < old.size(); ++i)
+            EXPECT_EQ(ownPrefix(again->component(i).name()), ownPrefix(old[i])) << name << " " << old[i];
+        // Every changed line still has its other fields; no old name is left in a part or pin field.
+        const auto a = linesOf(test::readFileBytes(path)), b = linesOf(test::readFileBytes(run.design));
+        ASSERT_EQ(a.size(), b.size()) << name;
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] == b[i])
+                continue;
+            ++changed;
+            std::istringstream fa(a[i]), fb(b[i]);
+            std::vector<std::string> ta, tb;
+            for (std::string f; fa >> f;)
+                ta.push_back(f);
+            for (std::string f; fb >> f;)
+                tb.push_back(f);
+            ASSERT_EQ(ta.size(), tb.size()) << name << " line " << i + 1;
+            std::size_t differ = 0;
+            for (std::size_t f = 0; f < ta.size(); ++f)
+                differ += ta[f] != tb[f] ? 1 : 0;
+            EXPECT_GE(differ, 1u);
+            EXPECT_LE(differ, 2u) << name << " line " << i + 1 << ": " << b[i];
+        }
+        EXPECT_GE(changed, renamed) << name;
+        EXPECT_GT(renamed, 0u) << name;
+        EXPECT_NE(run.reportText().find("Total part numbers changed: " +
+                                        printForm(static_cast<long long>(renamed)) + "\r\n"),
+                  std::string::npos)
+            << name;
+    }
+}
+
+} // namespace
+} // namespace tw

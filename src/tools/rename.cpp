@@ -17,8 +17,8 @@ constexpr const char* kNothingChanged = " No Parts Changed Or All Part Numbers A
 class ChangeReport final {
 public:
     ChangeReport(Context& ctx, const std::string& designName) {
-        add("Part Number Changes for " + (designName.empty() ? std::string("Untitled") : designName) + " on " +
-            ctx.platform.shortDate() + " " + ctx.platform.shortTime());
+        add("Part Number Changes for " + (designName.empty() ? std::string("Untitled") : designName) +
+            " on " + ctx.platform.shortDate() + " " + ctx.platform.shortTime());
     }
     void add(const std::string& line) { m_text += line + "\r\n"; }
     // Writes the total line and the file, and opens it when a part changed. A folder or viewer that
@@ -88,8 +88,8 @@ long long ChangePartNumbers(Context& ctx, std::string& Prefix, std::int16_t Star
 }
 
 void Rename(Context& ctx) {
-    ctx.state.RenumberPrefix =
-        Value(ctx.dialogs.input(question::kRenumberPrefix, "请指定元件前缀:\n默认为原有元件前缀", "Tallowin", ""));
+    ctx.state.RenumberPrefix = Value(
+        ctx.dialogs.input(question::kRenumberPrefix, "请指定元件前缀:\n默认为原有元件前缀", "Tallowin", ""));
     const std::string start =
         ctx.dialogs.input(question::kRenumberStart, "注意:\n请指定元件开始位号:", "Tallowin", "1");
     if (const auto n = inputTo16(start))

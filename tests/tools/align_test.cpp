@@ -208,7 +208,8 @@ TEST(AlignLabels, SavedBoardHoldsTheLabelsAndDiffersOnlyInTheirLines) {
 }
 
 TEST(AlignLabels, RealExportsSavedAndReloadedHoldTheChangedLabelsOnly) {
-    for (const char* name : {"kicad_issue23241_partsandattr_real.asc", "kicad_issue23540_test_import_real.asc"}) {
+    for (const char* name :
+         {"kicad_issue23241_partsandattr_real.asc", "kicad_issue23540_test_import_real.asc"}) {
         const auto path = test::padsSample(name);
         TW_REQUIRE_SAMPLE(path);
         AlignRun run(path.string());
@@ -216,12 +217,12 @@ TEST(AlignLabels, RealExportsSavedAndReloadedHoldTheChangedLabelsOnly) {
         std::size_t withLabels = 0;
         for (std::size_t i = 0; i < doc.componentCount(); ++i) {
             doc.component(i).setSelected(true);
-            withLabels += doc.component(i).labels().empty() ? 0 : 1;
+            withLabels += doc.component(i).labels().empty() ? 0u : 1u;
         }
         AlignLabels(run.h.ctx);
-        EXPECT_EQ(run.lastMessage(), withLabels == 0 ? std::string("  No Parts Changed .")
-                                                     : "PCB调整了" + std::to_string(withLabels) +
-                                                           "个元件 Ref.Des. 的位置!!!")
+        EXPECT_EQ(run.lastMessage(),
+                  withLabels == 0 ? std::string("  No Parts Changed .")
+                                  : "PCB调整了" + std::to_string(withLabels) + "个元件 Ref.Des. 的位置!!!")
             << name;
         doc.save();
         const std::string before = test::readFileBytes(path);

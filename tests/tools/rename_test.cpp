@@ -99,7 +99,12 @@ TEST(Rename, NamesGivenForPrefixAndStartAnswers) {
          {"X1", "X2", "X3", "X4", "U3", "R12"},
          4},
         {"start 0 gives 1", {"R9", "C3"}, "", "0", {"R5", "R1", "C1", "R7", "U3", "R12"}, 2},
-        {"an empty start on the first run gives 1", {"R9", "C3"}, "", "", {"R5", "R1", "C1", "R7", "U3", "R12"}, 2},
+        {"an empty start on the first run gives 1",
+         {"R9", "C3"},
+         "",
+         "",
+         {"R5", "R1", "C1", "R7", "U3", "R12"},
+         2},
         {"a half rounds to the even number", {"R9"}, "", " 2.5 ", {"R5", "R2", "C3", "R7", "U3", "R12"}, 1},
         {"a gate part renamed whole", {"U3"}, "IC", "7", {"R5", "R9", "C3", "R7", "IC7", "R12"}, 1},
         {"counting goes past 32767 without wrapping",
@@ -117,12 +122,13 @@ TEST(Rename, NamesGivenForPrefixAndStartAnswers) {
         Rename(run.ctx);
         EXPECT_EQ(run.names(), c.names) << c.why;
         const std::string report = run.reportText();
-        EXPECT_NE(report.find("Total part numbers changed: " + printForm(c.count) + "\r\n"), std::string::npos)
+        EXPECT_NE(report.find("Total part numbers changed: " + printForm(c.count) + "\r\n"),
+                  std::string::npos)
             << c.why << "\n"
             << report;
         EXPECT_EQ(run.platform.opened.size(), c.count > 0 ? 1u : 0u) << c.why;
-        EXPECT_EQ(run.h.dialogs.messages(), c.count > 0 ? std::vector<std::string>{}
-                                                        : std::vector<std::string>{kNothing})
+        EXPECT_EQ(run.h.dialogs.messages(),
+                  c.count > 0 ? std::vector<std::string>{} : std::vector<std::string>{kNothing})
             << c.why;
         EXPECT_EQ(run.h.state.RenumberPrefix, Value(std::string(c.prefix))) << c.why;
     }
@@ -326,14 +332,14 @@ TEST(Rename, RealSchematicsSavedAndReloadedChangeOnlyTheLinesNamingTheParts) {
             ASSERT_EQ(ta.size(), tb.size()) << name << " line " << i + 1;
             std::size_t differ = 0;
             for (std::size_t f = 0; f < ta.size(); ++f)
-                differ += ta[f] != tb[f] ? 1 : 0;
+                differ += ta[f] != tb[f] ? 1u : 0u;
             EXPECT_GE(differ, 1u);
             EXPECT_LE(differ, 2u) << name << " line " << i + 1 << ": " << b[i];
         }
         EXPECT_GE(changed, renamed) << name;
         EXPECT_GT(renamed, 0u) << name;
-        EXPECT_NE(run.reportText().find("Total part numbers changed: " +
-                                        printForm(static_cast<long long>(renamed)) + "\r\n"),
+        EXPECT_NE(run.reportText().find(
+                      "Total part numbers changed: " + printForm(static_cast<long long>(renamed)) + "\r\n"),
                   std::string::npos)
             << name;
     }

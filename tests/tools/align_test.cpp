@@ -4,12 +4,11 @@
 #include "../hosts/pads/pads_samples.h"
 #include "common/errors.h"
 #include "hosts/pads/pads_hosts.h"
+#include "saved_design_lines.h"
 #include "support/test_support.h"
 #include "tools/align.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace tw {
 namespace {
@@ -163,18 +162,10 @@ TEST(AlignLabels, MetricBoardGetsTheSamePhysicalSize) {
     EXPECT_NEAR(l.lineWidth(), 0.0635, 1e-9) << "2.5 mils in mm";
 }
 
-std::vector<std::size_t> changedLines(const std::string& before, const std::string& after) {
-    std::vector<std::string> a, b;
-    std::istringstream ia(before), ib(after);
-    for (std::string l; std::getline(ia, l);)
-        a.push_back(l);
-    for (std::string l; std::getline(ib, l);)
-        b.push_back(l);
+std::vector<std::size_t> changedIndices(const std::string& before, const std::string& after) {
     std::vector<std::size_t> out;
-    EXPECT_EQ(a.size(), b.size()) << "aligning adds or removes no line";
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            out.push_back(i);
+    for (const auto& c : test::changedLines(before, after))
+        out.push_back(c.index);
     return out;
 }
 
@@ -187,16 +178,14 @@ TEST(AlignLabels, SavedBoardHoldsTheLabelsAndDiffersOnlyInTheirLines) {
     const std::string after = test::readFileBytes(run.board);
     // R1's Ref.Des. line; both of J1's label lines (the other one is turned).
     std::vector<std::size_t> expected;
-    std::istringstream in(before);
-    std::size_t n = 0;
-    std::string prev;
-    for (std::string l; std::getline(in, l); ++n) {
-        if (l.rfind("R1 ", 0) == 0 || l.rfind("J1 ", 0) == 0)
+    const auto lines = test::linesOf(before);
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].rfind("R1 ", 0) == 0 || lines[n].rfind("J1 ", 0) == 0)
             expected.push_back(n + 1);
-        if (l.rfind("J1 ", 0) == 0)
+        if (lines[n].rfind("J1 ", 0) == 0)
             expected.push_back(n + 4);
     }
-    EXPECT_EQ(changedLines(before, after), expected);
+    EXPECT_EQ(changedIndices(before, after), expected);
 
     const auto again = pads::Document::open(run.board);
     const pads::Label& ref = again->component("R1").labels()[0];
@@ -204,7 +193,7 @@ TEST(AlignLabels, SavedBoardHoldsTheLabelsAndDiffersOnlyInTheirLines) {
     EXPECT_NEAR(ref.height(), 40, 1e-9);
     EXPECT_EQ(ref.rightReading(), pads::RightReading::Orthogonal);
     EXPECT_NEAR(again->component("J1").labels()[0].positionX(), 2500, 1e-6);
-    EXPECT_EQ(after.find("\r\n") != std::string::npos, true) << "CR LF kept";
+    EXPECT_EQ(test::linesOf(after).back().back(), '\r') << "CR LF kept";
 }
 
 TEST(AlignLabels, RealExportsSavedAndReloadedHoldTheChangedLabelsOnly) {
@@ -229,24 +218,13 @@ TEST(AlignLabels, RealExportsSavedAndReloadedHoldTheChangedLabelsOnly) {
         const std::string after = test::readFileBytes(run.board);
         // Only label lines change: same count of lines, each changed one still a label line of
         // its kind (its first field), at most the right-reading field added.
-        const auto changed = changedLines(before, after);
-        std::istringstream ia(before), ib(after);
-        std::vector<std::string> a, b;
-        for (std::string l; std::getline(ia, l);)
-            a.push_back(l);
-        for (std::string l; std::getline(ib, l);)
-            b.push_back(l);
-        for (std::size_t i : changed) {
-            std::istringstream fa(a[i]), fb(b[i]);
-            std::vector<std::string> ta, tb;
-            for (std::string f; fa >> f;)
-                ta.push_back(f);
-            for (std::string f; fb >> f;)
-                tb.push_back(f);
-            ASSERT_GE(ta.size(), 10u) << name << " line " << i + 1 << ": " << a[i];
-            EXPECT_EQ(ta[0], tb[0]) << name << " line " << i + 1;
+        const auto changed = test::changedLines(before, after);
+        for (const auto& c : changed) {
+            const auto ta = test::fieldsOf(c.before), tb = test::fieldsOf(c.after);
+            ASSERT_GE(ta.size(), 10u) << name << " line " << c.index + 1 << ": " << c.before;
+            EXPECT_EQ(ta[0], tb[0]) << name << " line " << c.index + 1;
             EXPECT_TRUE(tb.size() == ta.size() || tb.size() == ta.size() + 1)
-                << name << " line " << i + 1 << ": " << b[i];
+                << name << " line " << c.index + 1 << ": " << c.after;
         }
         const auto again = pads::Document::open(run.board);
         EXPECT_GE(changed.size(), withLabels) << name;

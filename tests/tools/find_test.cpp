@@ -190,9 +190,9 @@ TEST(FindPart, BothHostsSearchedSilentlyWhenNoSoftwareIsChosen) {
 TEST(FindPart, SummaryNamesSidePositionLayersAndSheet) {
     FindRun run(true, true, "");
     run.find("R10");
-    EXPECT_EQ(findSummary(run.h.ctx), (Names{"PADS Layout: R10 on the bottom side at 1500, 500",
-                                             "active layer: 2 Bottom", "visible layers: Bottom",
-                                             "PADS Logic: no part R10"}));
+    EXPECT_EQ(findSummary(run.h.ctx),
+              (Names{"PADS Layout: R10 on the bottom side at 1500, 500", "active layer: 2 Bottom",
+                     "visible layers: Bottom", "PADS Logic: no part R10"}));
     run.h.ctx.software = "Logic";
     run.find("R7");
     EXPECT_EQ(findSummary(run.h.ctx).back(), "PADS Logic: R7 on sheet 1");

@@ -5,12 +5,11 @@
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "hosts/pads/pads_hosts.h"
+#include "saved_design_lines.h"
 #include "support/test_support.h"
 #include "tools/rename.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 namespace tw {
 namespace {
@@ -237,22 +236,11 @@ TEST(Rename, FolderOrViewerFailureIsAMessageAndTheRenamingStands) {
     }
 }
 
-std::vector<std::string> linesOf(const std::string& bytes) {
-    std::vector<std::string> out;
-    std::istringstream in(bytes);
-    for (std::string l; std::getline(in, l);)
-        out.push_back(l);
-    return out;
-}
-
-// The lines that differ, as "before => after"; both files must have as many lines.
+// The lines that differ, as "before => after".
 std::vector<std::string> changes(const std::string& before, const std::string& after) {
-    const auto a = linesOf(before), b = linesOf(after);
-    EXPECT_EQ(a.size(), b.size());
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i] != b[i])
-            out.push_back(a[i] + " => " + b[i]);
+    for (const auto& c : test::changedLines(before, after))
+        out.push_back(c.before + " => " + c.after);
     return out;
 }
 
@@ -304,7 +292,7 @@ TEST(Rename, RealSchematicsSavedAndReloadedChangeOnlyTheLinesNamingTheParts) {
         const auto again = pads::Document::open(run.design);
         ASSERT_EQ(again->componentCount(), old.size()) << name;
         std::size_t renamed = 0;
-        for (const std::string& line : linesOf(run.reportText())) {
+        for (const std::string& line : test::linesOf(run.reportText())) {
             const std::string mark = "\tChanged to: ";
             const auto to = line.find(mark);
             if (to == std::string::npos)
@@ -315,28 +303,18 @@ TEST(Rename, RealSchematicsSavedAndReloadedChangeOnlyTheLinesNamingTheParts) {
         }
         for (std::size_t i = 0; i < old.size(); ++i)
             EXPECT_EQ(ownPrefix(again->component(i).name()), ownPrefix(old[i])) << name << " " << old[i];
-        // Every changed line still has its other fields; no old name is left in a part or pin field.
-        const auto a = linesOf(test::readFileBytes(path)), b = linesOf(test::readFileBytes(run.design));
-        ASSERT_EQ(a.size(), b.size()) << name;
-        std::size_t changed = 0;
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (a[i] == b[i])
-                continue;
-            ++changed;
-            std::istringstream fa(a[i]), fb(b[i]);
-            std::vector<std::string> ta, tb;
-            for (std::string f; fa >> f;)
-                ta.push_back(f);
-            for (std::string f; fb >> f;)
-                tb.push_back(f);
-            ASSERT_EQ(ta.size(), tb.size()) << name << " line " << i + 1;
+        // Every changed line keeps its other fields: one or two names changed (a connection's pair).
+        const auto changed = test::changedLines(test::readFileBytes(path), test::readFileBytes(run.design));
+        for (const auto& c : changed) {
+            const auto ta = test::fieldsOf(c.before), tb = test::fieldsOf(c.after);
+            ASSERT_EQ(ta.size(), tb.size()) << name << " line " << c.index + 1;
             std::size_t differ = 0;
             for (std::size_t f = 0; f < ta.size(); ++f)
                 differ += ta[f] != tb[f] ? 1u : 0u;
             EXPECT_GE(differ, 1u);
-            EXPECT_LE(differ, 2u) << name << " line " << i + 1 << ": " << b[i];
+            EXPECT_LE(differ, 2u) << name << " line " << c.index + 1 << ": " << c.after;
         }
-        EXPECT_GE(changed, renamed) << name;
+        EXPECT_GE(changed.size(), renamed) << name;
         EXPECT_GT(renamed, 0u) << name;
         EXPECT_NE(run.reportText().find(
                       "Total part numbers changed: " + printForm(static_cast<long long>(renamed)) + "\r\n"),

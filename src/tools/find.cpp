@@ -132,8 +132,8 @@ std::vector<std::string> findSummary(Context& ctx) {
     const std::string& d = ctx.state.LastFoundPart;
     if (pads::Document* doc = runningDesign(ctx.pads, pads::DesignKind::Board)) {
         if (const pads::Component* p = doc->find(d); p && p->selected())
-            out.push_back("PADS Layout: " + d + " on the " + (p->layer() == 1 ? "top" : "bottom") + " side at " +
-                          position(p->positionX(), p->positionY()));
+            out.push_back("PADS Layout: " + d + " on the " + (p->layer() == 1 ? "top" : "bottom") +
+                          " side at " + position(p->positionX(), p->positionY()));
         else
             out.push_back("PADS Layout: no part " + d);
         out.push_back("active layer: " + std::to_string(doc->activeLayer()) + " " +

@@ -1,7 +1,7 @@
 #include "app/routing.h"
 
-#include "app/context.h"
 #include "bom/bom_build.h"
+#include "command/context.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "sources/readers.h"

@@ -1,7 +1,8 @@
 // PADS Layout: the components of the open board with their placement, into BomTable, the raw
 // component sheet and, when asked for, the placement report.
 
-#include "app/context.h"
+#include "command/context.h"
+#include "command/host_attach.h"
 #include "common/a1.h"
 #include "common/number_text.h"
 #include "common/utf8.h"

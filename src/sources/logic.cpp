@@ -1,7 +1,8 @@
 // PADS Logic: the components of the open schematic, straight from the design into BomTable and
 // the raw component sheet.
 
-#include "app/context.h"
+#include "command/context.h"
+#include "command/host_attach.h"
 #include "common/a1.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"

@@ -1,6 +1,7 @@
 #include "sources/reader_run.h"
 
-#include "app/context.h"
+#include "command/context.h"
+#include "command/host_attach.h"
 #include "common/a1.h"
 #include "common/errors.h"
 #include "common/number_text.h"
@@ -11,12 +12,6 @@
 #include <map>
 
 namespace tw {
-
-void attachSheetHost(Context& ctx) {
-    if (!ctx.excel.running())
-        ctx.excel.start();
-    ctx.state.XlApp = &ctx.excel;
-}
 
 void askPrefixMode(Context& ctx) {
     const std::string answer = ctx.dialogs.input(

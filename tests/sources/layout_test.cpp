@@ -21,13 +21,12 @@ const std::string kBoard = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_top_a
 
 struct LayoutRun {
     test::ScratchDir dir;
-    test::Harness h;
-    pads::PadsHosts pads;
-    FixedPlatform platform{dir.path()};
-    Context ctx{h.state, h.excel, h.dialogs, platform};
+    test::Harness h{dir.path(), Workspace::Pads::With};
+    pads::PadsHosts& pads = *h.workspace.pads();
+    FixedPlatform& platform = h.platform;
+    Context& ctx = h.ctx;
 
     explicit LayoutRun(const std::string& board) {
-        ctx.pads = &pads;
         pads.layout.start();
         pads.layout.open(board);
     }

@@ -6,10 +6,10 @@
 #include "command/questions.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
-#include "common/errors.h"
 #include "hosts/sheet/xlsx.h"
 
 #include <algorithm>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -227,6 +227,7 @@ bool saveWorkbook(const Options& opt, Workspace& ws) {
     return true;
 }
 
+// Runs the command; a failure outside it (opening, saving) is reported and stops the call.
 int run(const Options& opt) {
     ScriptedDialogs dialogs;
     FixedPlatform platform(std::filesystem::current_path());
@@ -242,7 +243,7 @@ int run(const Options& opt) {
     try {
         if (const auto exit = prepare(opt, ws, opened))
             return *exit;
-    } catch (const Error& e) {
+    } catch (const std::exception& e) {
         std::cout << e.what() << "\n";
         return kExitStopped;
     }
@@ -256,7 +257,7 @@ int run(const Options& opt) {
         saveDesigns(opt, ws, opened);
         if (!opt.output.empty() && !saveWorkbook(opt, ws))
             return kExitStopped;
-    } catch (const Error& e) {
+    } catch (const std::exception& e) {
         std::cout << e.what() << "\n";
         return kExitStopped;
     }

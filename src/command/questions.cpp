@@ -11,8 +11,10 @@ const std::vector<Question>& questions() {
         {question::kNetlist, QuestionKind::File, "", "FILE",
          "the netlist file of the open-file dialogue (请选择...的net文件)"},
         {question::kPrefixMode, QuestionKind::Number, "", "N",
-         "prefix classification: 0 none, N classifies designators with prefixes 1..N (如果元件序号有前缀[1-9])"},
-        {question::kDesign, QuestionKind::File, "", "FILE", "the PADS design file to open when PADS is not running"},
+         "prefix classification: 0 none, N classifies designators with prefixes 1..N "
+         "(如果元件序号有前缀[1-9])"},
+        {question::kDesign, QuestionKind::File, "", "FILE",
+         "the PADS design file to open when PADS is not running"},
         {question::kPlacementReport, QuestionKind::YesNo, "no", "yes|no",
          "PADS Layout: write the placement report (是否输出(csv,txt格式)坐标文件？)"},
         {question::kMirrorBottom, QuestionKind::YesNo, "no", "yes|no",

@@ -11,7 +11,7 @@ namespace tw {
 enum class QuestionKind { File, YesNo, Number, Text };
 
 struct Question {
-    std::string_view id;            // the option --<id> answers it; question::k... in hosts/dialogs.h
+    std::string_view id; // the option --<id> answers it; question::k... in hosts/dialogs.h
     QuestionKind kind;
     std::string_view defaultAnswer; // what an unanswered question takes
     std::string_view arg;           // the option's value in the help: "FILE", "yes|no", "N", "TEXT"

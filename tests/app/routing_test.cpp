@@ -85,10 +85,11 @@ TEST(Routing, GuardTurnsEveryFailureIntoAMessage) {
             continue;
         }
         ASSERT_EQ(messages.size(), 1u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(messages[0], c.message);
-        else
-            EXPECT_NE(messages[0].find("/tmp/report.txt"), std::string::npos) << messages[0];
+            continue;
+        }
+        EXPECT_NE(messages[0].find("/tmp/report.txt"), std::string::npos) << messages[0];
     }
 }
 

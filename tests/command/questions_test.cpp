@@ -31,7 +31,7 @@ TEST(Questions, TableRowsAreWhole) {
 // One rule for Yes/No answers, the command line's and the scripted dialogues'.
 TEST(Questions, YesNoAnswers) {
     const std::pair<const char*, std::optional<bool>> cases[] = {
-        {"yes", true}, {"no", false}, {"Yes", std::nullopt}, {"y", std::nullopt},
+        {"yes", true},       {"no", false},      {"Yes", std::nullopt},  {"y", std::nullopt},
         {"1", std::nullopt}, {"", std::nullopt}, {"yes ", std::nullopt}, {"NO", std::nullopt},
     };
     for (const auto& [text, want] : cases) {
@@ -48,7 +48,8 @@ TEST(Questions, YesNoAnswers) {
         }
     }
     test::Harness unanswered;
-    EXPECT_EQ(unanswered.dialogs.message(question::kMirrorBottom, "?", "Tallowin", Buttons::YesNo), Answer::No);
+    EXPECT_EQ(unanswered.dialogs.message(question::kMirrorBottom, "?", "Tallowin", Buttons::YesNo),
+              Answer::No);
     EXPECT_EQ(unanswered.dialogs.shown().back().answer, "No (default)");
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // What the PADS readers' component sheets share.
 
-#include <string>
-#include <vector>
+#include <cstddef>
 
 namespace tw {
 
@@ -10,7 +9,15 @@ namespace sheet {
 class Worksheet;
 }
 
-// The title row of the PADS readers' component sheet: bold, 15 points, fill RGB(254, 160, 144).
-void writePadsTitles(sheet::Worksheet& ws, const std::vector<std::string>& titles);
+struct DesignPart;
+class Table;
+
+// The title row of the PADS readers' component sheet over its first `columns` columns: bold,
+// 15 points, fill RGB(254, 160, 144).
+void writePadsTitles(sheet::Worksheet& ws, std::size_t columns);
+
+// The columns the PADS readers share, number to manufacturer, of row r: the row number, the value
+// ("NC" when the part has none), the decal, quantity "1", the designator, "Manufacturer #1".
+void writeCommonColumns(Table& table, std::size_t r, const DesignPart& part);
 
 } // namespace tw

@@ -24,8 +24,8 @@ std::vector<BomSheetRow> readBomSheet(const sheet::Worksheet& ws, BomSheetEnd en
     for (std::size_t r = 2; r <= last; ++r) {
         std::string designators = ws.value(r, kDesignator).toText();
         std::vector<std::string> split = splitDesignators(designators);
-        rows.push_back({r, ws.value(r, kNumber), ws.value(r, kValue), ws.value(r, kDecal), ws.value(r, kQuantity),
-                        std::move(designators), std::move(split)});
+        rows.push_back({r, ws.value(r, kNumber), ws.value(r, kValue), ws.value(r, kDecal),
+                        ws.value(r, kQuantity), std::move(designators), std::move(split)});
     }
     return rows;
 }

@@ -19,13 +19,14 @@ namespace tw {
 struct BomSheetRow {
     std::size_t row = 0; // on the sheet
     Value number, value, decal, quantity;
-    std::string designatorText;          // column E as text
+    std::string designatorText;           // column E as text
     std::vector<std::string> designators; // splitDesignators(designatorText)
 };
 
 // Where the table ends.
 enum class BomSheetEnd {
-    FilledRunFromA1, // the last row of the unbroken run of filled cells in A from A2; an empty A2 gives no rows
+    FilledRunFromA1, // the last row of the unbroken run of filled cells in A from A2; an empty A2 gives no
+                     // rows
     LastFilledInA,   // the last filled cell of A, going up from the sheet's end
 };
 

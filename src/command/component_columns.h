@@ -9,8 +9,8 @@
 namespace tw::component_column {
 
 inline constexpr std::size_t kNumber = 1;
-inline constexpr std::size_t kValue = 2;      // the netlist readers' Comment
-inline constexpr std::size_t kDecal = 3;      // the netlist readers' Footprint
+inline constexpr std::size_t kValue = 2; // the netlist readers' Comment
+inline constexpr std::size_t kDecal = 3; // the netlist readers' Footprint
 inline constexpr std::size_t kQuantity = 4;
 inline constexpr std::size_t kDesignator = 5;
 inline constexpr std::size_t kManufacturer = 6; // PADS "Manufacturer #1"; the Change Report's Part Type
@@ -32,7 +32,7 @@ inline constexpr std::size_t kBomColumns = kDecalChanged; // what the BOM buildi
 
 // The PADS readers' title row: column c is titled kPadsTitles[c - 1].
 inline constexpr std::array<std::string_view, kLayoutColumns> kPadsTitles = {
-    "No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1", "Pins", "layer", "Orient.", "X", "Y", "SMD",
-    "Glued"};
+    "No.",     "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1", "Pins", "layer",
+    "Orient.", "X",     "Y",         "SMD", "Glued"};
 
 } // namespace tw::component_column

@@ -22,8 +22,8 @@ struct DesignPart {
     std::string partType;
     std::optional<std::string> value; // the "Value" attribute; nothing when the part has none
     std::vector<std::pair<std::string, std::string>> attributes; // own ones first, then the part type's
-    int layerNumber = 1;               // 1 for the top side
-    std::string layer;                 // the layer's name: "Top", "Bottom", ...
+    int layerNumber = 1;                                         // 1 for the top side
+    std::string layer;                                           // the layer's name: "Top", "Bottom", ...
     std::size_t pins = 0;
     double orientation = 0;
     double x = 0, y = 0;

@@ -12,11 +12,11 @@ using Pieces = std::vector<std::string>;
 TEST(BomSheet, DesignatorsAreTheCommaPiecesUntrimmed) {
     const std::pair<const char*, Pieces> cases[] = {
         {"C1,C2,C5", {"C1", "C2", "C5"}},
-        {"R1, R2", {"R1", " R2"}},     // the space stays: " R2" matches no design's R2
-        {"C1,,C2", {"C1", "", "C2"}},  // an empty piece between commas is a designator
-        {",C1", {"", "C1"}},           // so is one before a first comma
-        {"C1,", {"C1", ""}},           // and one after a last comma
-        {"", {""}},                    // an empty list is one empty designator
+        {"R1, R2", {"R1", " R2"}},    // the space stays: " R2" matches no design's R2
+        {"C1,,C2", {"C1", "", "C2"}}, // an empty piece between commas is a designator
+        {",C1", {"", "C1"}},          // so is one before a first comma
+        {"C1,", {"C1", ""}},          // and one after a last comma
+        {"", {""}},                   // an empty list is one empty designator
         {"U1", {"U1"}},
     };
     for (const auto& [list, want] : cases)
@@ -32,10 +32,11 @@ sheet::Worksheet bomSheet(const std::vector<std::vector<Value>>& rows) {
 }
 
 TEST(BomSheet, RowsFromRowTwoWithTheirCells) {
-    const auto ws = bomSheet({{Value("No."), Value("Comment"), Value("Footprint"), Value("Qty"), Value("Designator")},
-                              {Value(1), Value("100nF"), Value("0603"), Value(3), Value("C1,C2,C5")},
-                              {Value("电阻"), Value(), Value(), Value(), Value()},
-                              {Value(2), Value(4.7), Value("0805"), Value(1), Value(12)}});
+    const auto ws =
+        bomSheet({{Value("No."), Value("Comment"), Value("Footprint"), Value("Qty"), Value("Designator")},
+                  {Value(1), Value("100nF"), Value("0603"), Value(3), Value("C1,C2,C5")},
+                  {Value("电阻"), Value(), Value(), Value(), Value()},
+                  {Value(2), Value(4.7), Value("0805"), Value(1), Value(12)}});
     const auto rows = readBomSheet(ws, BomSheetEnd::FilledRunFromA1);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].row, 2u);

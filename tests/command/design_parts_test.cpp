@@ -65,9 +65,19 @@ TEST(DesignParts, SchematicPartsJoinTheirGates) {
 TEST(ComponentColumns, NamesTitlesAndReaderRowsAgree) {
     using namespace component_column;
     const std::pair<std::size_t, const char*> titles[] = {
-        {kNumber, "No."},     {kValue, "Value"},         {kDecal, "PartDecal"},   {kQuantity, "Qty"},
-        {kDesignator, "RefDes"}, {kManufacturer, "Manufacturer #1"}, {kPins, "Pins"}, {kLayer, "layer"},
-        {kOrientation, "Orient."}, {kX, "X"}, {kY, "Y"}, {kSmd, "SMD"}, {kGlued, "Glued"},
+        {kNumber, "No."},
+        {kValue, "Value"},
+        {kDecal, "PartDecal"},
+        {kQuantity, "Qty"},
+        {kDesignator, "RefDes"},
+        {kManufacturer, "Manufacturer #1"},
+        {kPins, "Pins"},
+        {kLayer, "layer"},
+        {kOrientation, "Orient."},
+        {kX, "X"},
+        {kY, "Y"},
+        {kSmd, "SMD"},
+        {kGlued, "Glued"},
     };
     ASSERT_EQ(std::size(titles), kPadsTitles.size());
     test::ScratchDir dir;

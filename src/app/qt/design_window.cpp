@@ -219,7 +219,7 @@ void DesignWindow::updateStatus() {
     }
     std::size_t selected = 0;
     for (std::size_t i = 0; i < doc->componentCount(); ++i)
-        selected += doc->component(i).selected() ? 1 : 0;
+        selected += doc->component(i).selected() ? 1u : 0u;
     m_status->setText(tr("%1 parts, %2 selected").arg(doc->componentCount()).arg(selected));
 }
 

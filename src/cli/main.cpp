@@ -13,6 +13,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,39 +50,46 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> answers; // question id, answer, in order
 };
 
+// An option that takes a value into Options; a new option is one row here.
 struct ValueOption {
-    const char* names[2];
+    const char* shortName; // or null
+    const char* name;
+    const char* arg;
+    const char* help;
     std::string Options::*field;
 };
 
 const ValueOption kValueOptions[] = {
-    {{"--software", nullptr}, &Options::software},    {{"-o", "--output"}, &Options::output},
-    {{"--workbook", nullptr}, &Options::workbook},    {{"--sheet", nullptr}, &Options::sheetName},
-    {{"--find", nullptr}, &Options::findText},        {{"--layout", nullptr}, &Options::layoutFile},
-    {{"--logic", nullptr}, &Options::logicFile},      {{"--select", nullptr}, &Options::selection},
-    {{"--design-out", nullptr}, &Options::designOut},
+    {nullptr, "--software", "TEXT", "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
+     &Options::software},
+    {"-o", "--output", "FILE", "save the workbook the command made or changed as .xlsx", &Options::output},
+    {nullptr, "--workbook", "FILE", "the workbook to work on", &Options::workbook},
+    {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName},
+    {nullptr, "--find", "TEXT", "the find box text", &Options::findText},
+    {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile},
+    {nullptr, "--logic", "FILE", "open a schematic (.txt) as the running PADS Logic", &Options::logicFile},
+    {nullptr, "--select", "R1,R2", "select these parts of the open design", &Options::selection},
+    {nullptr, "--design-out", "FILE", "save the design there instead of in place after the command",
+     &Options::designOut},
 };
+
+// "  --name ARG" and the help, in the column the help lines share.
+void helpLine(std::ostream& out, const std::string& option, std::string_view help) {
+    out << "  " << option << std::string(option.size() < 21 ? 21 - option.size() : 1, ' ') << help << "\n";
+}
 
 void usage(std::ostream& out) {
     out << "usage: tallowin-cli COMMAND [options]\n\ncommands:\n";
     for (const auto& c : kCommands)
         out << "  " << c.name << std::string(14 - std::string(c.name).size(), ' ') << c.help << "\n";
-    out << "\noptions:\n"
-           "  --software TEXT      the software box text (\"Protel99se\", \"Altium Designer\", ...)\n"
-           "  -o, --output FILE    save the workbook the command made or changed as .xlsx\n"
-           "  --workbook FILE      the workbook to work on\n"
-           "  --sheet NAME         its active sheet\n"
-           "  --find TEXT          the find box text\n"
-           "  --layout FILE        open a board (.asc) as the running PADS Layout\n"
-           "  --logic FILE         open a schematic (.txt) as the running PADS Logic\n"
-           "  --select R1,R2       select these parts of the open design\n"
-           "  --design-out FILE    save the design there instead of in place after the command\n"
-           "  --help               this list\n"
-           "\nanswers to questions (unanswered ones take their default and say so):\n";
-    for (const Question& q : questions()) {
-        const std::string opt = "--" + std::string(q.id) + " " + std::string(q.arg);
-        out << "  " << opt << std::string(opt.size() < 21 ? 21 - opt.size() : 1, ' ') << q.help << "\n";
-    }
+    out << "\noptions:\n";
+    for (const ValueOption& o : kValueOptions)
+        helpLine(out, (o.shortName ? std::string(o.shortName) + ", " : std::string()) + o.name + " " + o.arg,
+                 o.help);
+    helpLine(out, "--help", "this list");
+    out << "\nanswers to questions (unanswered ones take their default and say so):\n";
+    for (const Question& q : questions())
+        helpLine(out, "--" + std::string(q.id) + " " + std::string(q.arg), q.help);
 }
 
 bool isHelp(const std::string& a) {
@@ -90,9 +98,8 @@ bool isHelp(const std::string& a) {
 
 const ValueOption* findValueOption(const std::string& a) {
     for (const ValueOption& o : kValueOptions)
-        for (const char* name : o.names)
-            if (name && a == name)
-                return &o;
+        if (a == o.name || (o.shortName && a == o.shortName))
+            return &o;
     return nullptr;
 }
 

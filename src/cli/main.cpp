@@ -89,7 +89,7 @@ void usage(std::ostream& out) {
     helpLine(out, "--help", "this list");
     out << "\nanswers to questions (unanswered ones take their default and say so):\n";
     for (const Question& q : questions())
-        helpLine(out, "--" + std::string(q.id) + " " + std::string(q.arg), q.help);
+        helpLine(out, "--" + std::string(q.id) + " " + std::string(q.arg), helpText(q));
 }
 
 bool isHelp(const std::string& a) {

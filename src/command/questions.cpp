@@ -3,6 +3,7 @@
 #include "hosts/dialogs.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace tw {
 
@@ -16,9 +17,9 @@ const std::vector<Question>& questions() {
         {question::kDesign, QuestionKind::File, "", "FILE",
          "the PADS design file to open when PADS is not running"},
         {question::kPlacementReport, QuestionKind::YesNo, "no", "yes|no",
-         "PADS Layout: write the placement report (是否输出(csv,txt格式)坐标文件？)"},
+         "PADS Layout: write the placement report", "是否输出(csv,txt格式)坐标文件？"},
         {question::kMirrorBottom, QuestionKind::YesNo, "no", "yes|no",
-         "PADS Layout: mirror X of bottom parts in it (底层PositionX坐标是否镜像？)"},
+         "PADS Layout: mirror X of bottom parts in it", "底层PositionX坐标是否镜像？"},
     };
     return rows;
 }
@@ -35,6 +36,21 @@ std::optional<bool> parseYesNo(std::string_view answer) {
     if (answer == "no")
         return false;
     return std::nullopt;
+}
+
+std::string helpText(const Question& q) {
+    std::string text(q.help);
+    if (!q.prompt.empty())
+        text += " (" + std::string(q.prompt) + ")";
+    return text;
+}
+
+bool askYesNo(Dialogs& dialogs, std::string_view id) {
+    const Question* q = findQuestion(id);
+    if (!q || q->kind != QuestionKind::YesNo)
+        throw std::logic_error("no Yes/No question " + std::string(id));
+    return dialogs.message(std::string(id), std::string(q->prompt), "Tallowin", Buttons::YesNo) ==
+           Answer::Yes;
 }
 
 } // namespace tw

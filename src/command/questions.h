@@ -3,10 +3,13 @@
 // scripted dialogues, read this table. A new question is one row in questions.cpp.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw {
+
+class Dialogs;
 
 enum class QuestionKind { File, YesNo, Number, Text };
 
@@ -16,6 +19,9 @@ struct Question {
     std::string_view defaultAnswer; // what an unanswered question takes
     std::string_view arg;           // the option's value in the help: "FILE", "yes|no", "N", "TEXT"
     std::string_view help;          // one line of the command line's help
+    // The box's text when it is always the same, shown after the help in brackets; empty where
+    // the command composes it.
+    std::string_view prompt = {};
 };
 
 // In the order the command line's help lists them.
@@ -26,5 +32,11 @@ const Question* findQuestion(std::string_view id);
 
 // The one rule for a Yes/No answer: "yes" or "no", nothing else.
 std::optional<bool> parseYesNo(std::string_view answer);
+
+// The command line's help of a question: its help, and its prompt in brackets when it has one.
+std::string helpText(const Question& q);
+
+// Asks a Yes/No question of the table with its prompt, titled "Tallowin"; true for Yes.
+bool askYesNo(Dialogs& dialogs, std::string_view id);
 
 } // namespace tw

@@ -5,6 +5,7 @@
 #include "command/context.h"
 #include "command/design_parts.h"
 #include "command/host_attach.h"
+#include "command/questions.h"
 #include "common/a1.h"
 #include "common/number_text.h"
 #include "common/utf8.h"
@@ -43,14 +44,10 @@ void Layout(Context& ctx) {
         return;
     const std::size_t n = doc->componentCount();
 
-    if (ctx.dialogs.message(question::kPlacementReport, "是否输出(csv,txt格式)坐标文件？", "Tallowin",
-                            Buttons::YesNo) != Answer::Yes)
+    if (!askYesNo(ctx.dialogs, question::kPlacementReport))
         st.MirrorAnswer = Value("no");
     else
-        st.MirrorAnswer = Value(ctx.dialogs.message(question::kMirrorBottom, "底层PositionX坐标是否镜像？",
-                                                    "Tallowin", Buttons::YesNo) == Answer::Yes
-                                    ? kMirrorYes
-                                    : kMirrorNo);
+        st.MirrorAnswer = Value(askYesNo(ctx.dialogs, question::kMirrorBottom) ? kMirrorYes : kMirrorNo);
     askPrefixMode(ctx);
 
     const bool mirror = mirrorsBottom(st.MirrorAnswer);

@@ -42,7 +42,7 @@ TEST(Cli, EveryQuestionOfTheTableHasItsOptionAndHelpLine) {
     for (const Question& q : questions()) {
         const std::string option = "--" + std::string(q.id);
         EXPECT_TRUE(contains(help.out, option + " " + std::string(q.arg))) << q.id;
-        EXPECT_TRUE(contains(help.out, std::string(q.help))) << q.id;
+        EXPECT_TRUE(contains(help.out, helpText(q))) << q.id;
         const std::string answer = q.kind == QuestionKind::YesNo ? "no" : std::string(q.defaultAnswer);
         const auto r = runProcess(TALLOWIN_CLI, {"create-bom", option, answer, "--software", "pcad.dll"});
         EXPECT_EQ(r.exitCode, cli::kExitStopped) << q.id << ": " << r.out;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 namespace tw {
 namespace {
@@ -51,6 +52,19 @@ TEST(Questions, YesNoAnswers) {
     EXPECT_EQ(unanswered.dialogs.message(question::kMirrorBottom, "?", "Tallowin", Buttons::YesNo),
               Answer::No);
     EXPECT_EQ(unanswered.dialogs.shown().back().answer, "No (default)");
+}
+
+TEST(Questions, AskYesNoShowsTheTablePrompt) {
+    test::Harness h;
+    h.dialogs.answer(question::kMirrorBottom, "yes");
+    EXPECT_TRUE(askYesNo(h.dialogs, question::kMirrorBottom));
+    EXPECT_FALSE(askYesNo(h.dialogs, question::kPlacementReport)) << "unanswered: its default";
+    ASSERT_EQ(h.dialogs.shown().size(), 2u);
+    EXPECT_EQ(h.dialogs.shown()[0].text, findQuestion(question::kMirrorBottom)->prompt);
+    EXPECT_EQ(h.dialogs.shown()[0].title, "Tallowin");
+    EXPECT_EQ(helpText(*findQuestion(question::kMirrorBottom)),
+              "PADS Layout: mirror X of bottom parts in it (底层PositionX坐标是否镜像？)");
+    EXPECT_THROW(askYesNo(h.dialogs, question::kNetlist), std::logic_error) << "not a Yes/No question";
 }
 
 } // namespace

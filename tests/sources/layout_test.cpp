@@ -148,9 +148,8 @@ TEST(LayoutReader, NoPartsOrNoDesignStopsWithoutAWorkbook) {
         EXPECT_EQ(run.h.state.MirrorAnswer, Value(kMirrorYes)) << "left as it was";
     }
     // PADS Layout not running and the file dialogue cancelled: no design, the same message.
-    test::Harness h;
-    pads::PadsHosts pads;
-    h.ctx.pads = &pads;
+    test::Harness h{std::filesystem::temp_directory_path(), Workspace::Pads::With};
+    pads::PadsHosts& pads = *h.workspace.pads();
     Layout(h.ctx);
     EXPECT_TRUE(pads.layout.running());
     EXPECT_EQ(h.dialogs.messages().back(), "\nNo Components Export!!!");

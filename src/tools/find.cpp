@@ -1,6 +1,6 @@
 #include "tools/find.h"
 
-#include "app/context.h"
+#include "command/context.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "hosts/pads/pads_hosts.h"

@@ -18,13 +18,12 @@ const std::string kMetric = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_metr
 
 struct AlignRun {
     test::ScratchDir dir;
-    test::Harness h;
-    pads::PadsHosts pads;
+    test::Harness h{dir.path(), Workspace::Pads::With};
+    pads::PadsHosts& pads = *h.workspace.pads();
     std::filesystem::path board;
 
     explicit AlignRun(const std::string& file, const char* answer = "yes") {
         board = dir.write("board.asc", test::readFileBytes(file));
-        h.ctx.pads = &pads;
         h.ctx.software = "Layout";
         pads.layout.open(board);
         h.dialogs.answer(question::kCenterRefDes, answer);

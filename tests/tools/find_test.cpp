@@ -15,11 +15,10 @@ const std::string kBoard = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_label
 const std::string kSchematic = std::string(TALLOWIN_TEST_DATA) + "/pads_logic_renumber_cases.txt";
 
 struct FindRun {
-    test::Harness h;
-    pads::PadsHosts pads;
+    test::Harness h{std::filesystem::temp_directory_path(), Workspace::Pads::With};
+    pads::PadsHosts& pads = *h.workspace.pads();
 
     FindRun(bool board, bool schematic, const char* software) {
-        h.ctx.pads = &pads;
         h.ctx.software = software;
         if (board)
             pads.layout.open(kBoard);

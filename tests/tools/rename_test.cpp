@@ -19,15 +19,14 @@ constexpr const char* kNothing = " No Parts Changed Or All Part Numbers Are Alre
 
 struct RenameRun {
     test::ScratchDir dir;
-    test::Harness h;
-    pads::PadsHosts pads;
-    FixedPlatform platform{dir.path()};
-    Context ctx{h.state, h.excel, h.dialogs, platform};
+    test::Harness h{dir.path(), Workspace::Pads::With};
+    pads::PadsHosts& pads = *h.workspace.pads();
+    FixedPlatform& platform = h.platform;
+    Context& ctx = h.ctx;
     std::filesystem::path design;
 
     explicit RenameRun(const std::string& file = kSchematic, const std::string& name = "sch.txt") {
         design = dir.write(name, test::readFileBytes(file));
-        ctx.pads = &pads;
         ctx.software = "Logic";
         pads.logic.open(design);
     }
@@ -224,7 +223,7 @@ TEST(Rename, FolderOrViewerFailureIsAMessageAndTheRenamingStands) {
         RenameRun run;
         FailingPlatform platform(c.folderMissing ? run.dir.file("missing") : run.dir.path(), c.viewerFails);
         Context ctx{run.h.state, run.h.excel, run.h.dialogs, platform};
-        ctx.pads = &run.pads;
+        ctx.pads = run.ctx.pads;
         run.select({"R9"});
         run.answer("", "1");
         Rename(ctx);

@@ -20,6 +20,14 @@ const std::vector<Question>& questions() {
          "PADS Layout: write the placement report", "是否输出(csv,txt格式)坐标文件？"},
         {question::kMirrorBottom, QuestionKind::YesNo, "no", "yes|no",
          "PADS Layout: mirror X of bottom parts in it", "底层PositionX坐标是否镜像？"},
+        {question::kRenumberPrefix, QuestionKind::Text, "", "TEXT",
+         "Rename: the prefix of the new names; empty keeps each part's own",
+         "请指定元件前缀:\n默认为原有元件前缀"},
+        {question::kRenumberStart, QuestionKind::Number, "1", "N",
+         "Rename: the first number, -32768 to 32767", "注意:\n请指定元件开始位号:"},
+        {question::kCenterRefDes, QuestionKind::YesNo, "yes", "yes|no",
+         "Align: yes centres the designator labels, no the value labels",
+         "选择:是-所选中的元件序号居中,\n选择:否-所选中的元件参数居中."},
     };
     return rows;
 }
@@ -42,6 +50,8 @@ std::string helpText(const Question& q) {
     std::string text(q.help);
     if (!q.prompt.empty())
         text += " (" + std::string(q.prompt) + ")";
+    // A prompt of two lines stays on the help's one line.
+    std::replace(text.begin(), text.end(), '\n', ' ');
     return text;
 }
 

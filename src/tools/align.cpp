@@ -1,6 +1,7 @@
 #include "tools/align.h"
 
 #include "command/context.h"
+#include "command/questions.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
@@ -100,10 +101,7 @@ bool isConnectorPart(std::string_view designator) {
 void AlignLabels(Context& ctx) {
     if (ctx.software != "Layout")
         throw Error("请选择Layout软件!!!");
-    const Answer a = ctx.dialogs.message(question::kCenterRefDes,
-                                         "选择:是-所选中的元件序号居中,\n选择:否-所选中的元件参数居中.",
-                                         "Tallowin", Buttons::YesNo);
-    const std::string chosen = a == Answer::Yes ? "Ref.Des." : "Value";
+    const std::string chosen = askYesNo(ctx.dialogs, question::kCenterRefDes) ? "Ref.Des." : "Value";
     long long count = 0;
     if (pads::Document* doc = runningDesign(ctx.pads, pads::DesignKind::Board)) {
         for (std::size_t i = 0; i < doc->componentCount(); ++i) {

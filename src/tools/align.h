@@ -11,10 +11,6 @@ namespace pads {
 class Component;
 }
 
-namespace question {
-inline constexpr const char* kCenterRefDes = "center-refdes"; // Yes: designators, No: values
-} // namespace question
-
 // A connector: "CON" or "J" anywhere in the designator, case counting (JP1 is one, con1 is not).
 bool isConnectorPart(std::string_view designator);
 

@@ -1,6 +1,7 @@
 #include "tools/rename.h"
 
 #include "command/context.h"
+#include "command/questions.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "hosts/dialogs.h"
@@ -38,6 +39,12 @@ public:
 private:
     std::string m_text;
 };
+
+// An input box of the question table: its prompt and its default text, titled "Tallowin".
+std::string ask(Context& ctx, const char* id) {
+    const Question& q = *findQuestion(id);
+    return ctx.dialogs.input(id, std::string(q.prompt), "Tallowin", std::string(q.defaultAnswer));
+}
 
 } // namespace
 
@@ -88,10 +95,8 @@ long long ChangePartNumbers(Context& ctx, std::string& Prefix, std::int16_t Star
 }
 
 void Rename(Context& ctx) {
-    ctx.state.RenumberPrefix = Value(
-        ctx.dialogs.input(question::kRenumberPrefix, "请指定元件前缀:\n默认为原有元件前缀", "Tallowin", ""));
-    const std::string start =
-        ctx.dialogs.input(question::kRenumberStart, "注意:\n请指定元件开始位号:", "Tallowin", "1");
+    ctx.state.RenumberPrefix = Value(ask(ctx, question::kRenumberPrefix));
+    const std::string start = ask(ctx, question::kRenumberStart);
     if (const auto n = inputTo16(start))
         ctx.state.RenumberStart = *n;
     if (ctx.state.RenumberStart == 0)

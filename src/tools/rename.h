@@ -10,11 +10,6 @@ namespace tw {
 
 struct Context;
 
-namespace question {
-inline constexpr const char* kRenumberPrefix = "renumber-prefix"; // input box: the part prefix
-inline constexpr const char* kRenumberStart = "renumber-start";   // input box: the first number
-} // namespace question
-
 inline constexpr const char* kRenumberReportName = "temp.txt";
 
 // The designator without its trailing run of digits: R12 gives R, U1A gives U1A, 42 gives "".

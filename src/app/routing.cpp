@@ -5,6 +5,9 @@
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "sources/readers.h"
+#include "tools/align.h"
+#include "tools/find.h"
+#include "tools/rename.h"
 
 namespace tw {
 namespace {
@@ -23,7 +26,7 @@ constexpr Route kRoutes[] = {
     {Button::FormatBom, "", Match::Exact, nullptr},
     {Button::FormatBom, kInitialSoftwareText, Match::Exact, nullptr},
     {Button::FormatBom, "Layout", Match::Exact, nullptr},
-    {Button::Rename, "Logic", Match::Exact, nullptr},
+    {Button::Rename, "Logic", Match::Exact, &Rename},
     {Button::Compare, "Layout", Match::Exact, nullptr},
     {Button::Compare, "Logic", Match::Exact, nullptr},
     {Button::Compare, "Protel99se", Match::Exact, nullptr},
@@ -31,8 +34,8 @@ constexpr Route kRoutes[] = {
     {Button::AddValue, "", Match::Contains, nullptr},
     {Button::Modify, "", Match::Contains, nullptr},
     {Button::PadsProtel, "", Match::Contains, nullptr},
-    {Button::Align, "", Match::Contains, nullptr},
-    {Button::Find, "", Match::Contains, nullptr},
+    {Button::Align, "", Match::Contains, &AlignLabels}, // checks for "Layout" itself
+    {Button::Find, "", Match::Contains, &FindPart},
 };
 
 // What a button says when no row takes the software box's text.

@@ -7,9 +7,13 @@
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
 #include "hosts/sheet/xlsx.h"
+#include "tools/find.h"
+#include "tools/rename.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -234,6 +238,34 @@ bool saveWorkbook(const Options& opt, Workspace& ws) {
     return true;
 }
 
+// A report a command writes without always opening it: the call says where it went all the same.
+struct QuietReport {
+    Button button;
+    const char* name; // in the report folder
+};
+constexpr QuietReport kQuietReports[] = {{Button::Rename, kRenumberReportName}};
+
+using FileStamp = std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>>;
+
+FileStamp stampOf(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(p, ec);
+    if (ec)
+        return std::nullopt;
+    const auto size = std::filesystem::file_size(p, ec);
+    return ec ? FileStamp() : FileStamp(std::pair{time, size});
+}
+
+std::vector<std::pair<std::filesystem::path, FileStamp>> quietReports(Button button, Platform& platform) {
+    std::vector<std::pair<std::filesystem::path, FileStamp>> out;
+    for (const QuietReport& r : kQuietReports)
+        if (r.button == button) {
+            const auto path = platform.reportFolder() / r.name;
+            out.emplace_back(path, stampOf(path));
+        }
+    return out;
+}
+
 // Runs the command; a failure outside it (opening, saving) is reported and stops the call.
 int run(const Options& opt) {
     ScriptedDialogs dialogs;
@@ -255,11 +287,19 @@ int run(const Options& opt) {
         return kExitStopped;
     }
 
+    const auto quiet = quietReports(opt.command->button, platform);
     const Status status = press(ctx, opt.command->button);
     for (const auto& report : platform.opened)
         std::cout << "report written: " << report.string() << "\n";
+    for (const auto& [path, before] : quiet)
+        if (std::find(platform.opened.begin(), platform.opened.end(), path) == platform.opened.end() &&
+            stampOf(path) && stampOf(path) != before)
+            std::cout << "report written: " << path.string() << "\n";
     if (status != Status::Done)
         return kExitStopped;
+    if (opt.command->button == Button::Find)
+        for (const auto& line : findSummary(ctx))
+            std::cout << line << "\n";
     try {
         saveDesigns(opt, ws, opened);
         if (!opt.output.empty() && !saveWorkbook(opt, ws))

@@ -38,7 +38,8 @@ TEST(PadsAidsRouting, ButtonsReachTheirCommands) {
             continue;
         }
         ASSERT_FALSE(shown.empty()) << buttonName(c.button) << " " << c.software;
-        EXPECT_EQ(shown[0].kind == "message" && shown[0].id.empty() ? shown[0].text : shown[0].id, c.firstShown)
+        EXPECT_EQ(shown[0].kind == "message" && shown[0].id.empty() ? shown[0].text : shown[0].id,
+                  c.firstShown)
             << buttonName(c.button) << " " << c.software;
     }
 }

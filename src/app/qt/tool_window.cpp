@@ -191,6 +191,8 @@ Status ToolWindow::run(Button button) {
         status = press(m_ctx, button);
     }
     m_running = false;
+    // Find part empties the box once it has searched.
+    m_find->setText(toQt(m_ctx.findText));
     refreshWorkbooks();
     refreshDesigns();
     if (m_ctx.excel.running() && m_ctx.excel.workbookCount() > booksBefore) {

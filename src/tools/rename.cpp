@@ -8,6 +8,8 @@
 #include "hosts/pads/pads_hosts.h"
 #include "sources/placement_report.h"
 
+#include <exception>
+
 namespace tw {
 namespace {
 
@@ -31,7 +33,7 @@ public:
             writeReportFile(file, m_text);
             if (count > 0)
                 ctx.platform.openInTextViewer(file);
-        } catch (const Error& e) {
+        } catch (const std::exception& e) { // whatever the file system or desktop says
             ctx.dialogs.notify(e.what());
         }
     }

@@ -32,16 +32,17 @@ TEST(PadsAidsCli, RenameSavesTheNewNamesAndAlwaysSaysWhereTheReportWent) {
     test::ScratchDir dir;
     const auto design = dir.write("sch.txt", test::readFileBytes(kSchematic));
     const auto out = dir.file("new.txt");
-    const auto r = test::runProcess(TALLOWIN_CLI, {"rename", "--software", "Logic", "--logic", design.string(),
-                                                   "--select", "R5,R9,C3,R7", "--renumber-prefix", "",
-                                                   "--renumber-start", "1", "--design-out", out.string()});
+    const auto r = test::runProcess(
+        TALLOWIN_CLI, {"rename", "--software", "Logic", "--logic", design.string(), "--select", "R5,R9,C3,R7",
+                       "--renumber-prefix", "", "--renumber-start", "1", "--design-out", out.string()});
     const auto reports = takeReports(r.out);
     ASSERT_EQ(reports.size(), 1u) << r.out;
     const std::string report = toUtf8(test::readFileBytes(reports[0]), Encoding::Gb18030);
     std::filesystem::remove(reports[0]);
     ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
     EXPECT_EQ(reports[0].filename(), "temp.txt");
-    EXPECT_TRUE(contains(report, "R7\tRES\t ***Not Changed ***  Part Number: R1 Already In Use.\r\n")) << report;
+    EXPECT_TRUE(contains(report, "R7\tRES\t ***Not Changed ***  Part Number: R1 Already In Use.\r\n"))
+        << report;
     EXPECT_TRUE(contains(report, "Total part numbers changed:  3 \r\n")) << report;
     EXPECT_EQ(test::readFileBytes(design), test::readFileBytes(kSchematic)) << "saved elsewhere";
     const auto again = pads::Document::open(out);
@@ -51,8 +52,9 @@ TEST(PadsAidsCli, RenameSavesTheNewNamesAndAlwaysSaysWhereTheReportWent) {
     EXPECT_EQ(test::changedLines(test::readFileBytes(kSchematic), test::readFileBytes(out)).size(), 5u);
 
     // Nothing selected: the report is written all the same (in this one test: it is one file).
-    const auto none = test::runProcess(TALLOWIN_CLI, {"rename", "--software", "Logic", "--logic", design.string(),
-                                                   "--renumber-prefix", "", "--renumber-start", "1"});
+    const auto none =
+        test::runProcess(TALLOWIN_CLI, {"rename", "--software", "Logic", "--logic", design.string(),
+                                        "--renumber-prefix", "", "--renumber-start", "1"});
     const auto written = takeReports(none.out);
     for (const auto& f : written)
         std::filesystem::remove(f);
@@ -75,9 +77,9 @@ TEST(PadsAidsCli, AlignSavesTheLabelLinesOnly) {
         test::ScratchDir dir;
         const auto board = dir.write("board.asc", test::readFileBytes(kBoard));
         const auto out = dir.file("new.asc");
-        const auto r =
-            test::runProcess(TALLOWIN_CLI, {"align", "--software", "Layout", "--layout", board.string(), "--select",
-                                            "J1,R4", "--center-refdes", c.answer, "--design-out", out.string()});
+        const auto r = test::runProcess(TALLOWIN_CLI, {"align", "--software", "Layout", "--layout",
+                                                       board.string(), "--select", "J1,R4", "--center-refdes",
+                                                       c.answer, "--design-out", out.string()});
         ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
         EXPECT_TRUE(contains(r.out, c.message)) << r.out;
         const auto changed = test::changedLines(test::readFileBytes(kBoard), test::readFileBytes(out));
@@ -102,12 +104,17 @@ TEST(PadsAidsCli, FindPrintsThePartItsSideAndTheLayers) {
     const Case cases[] = {
         {{"--software", "Layout", "--layout", kBoard, "--find", "R10"},
          cli::kExitDone,
-         {"PADS Layout: R10 on the bottom side at 1500, 500", "active layer: 2 Bottom", "visible layers: Bottom"}},
+         {"PADS Layout: R10 on the bottom side at 1500, 500", "active layer: 2 Bottom",
+          "visible layers: Bottom"}},
         {{"--software", "Layout", "--layout", kBoard, "--find", "R1"},
          cli::kExitDone,
          {"PADS Layout: R1 on the top side at 100, 100", "active layer: 1 Top", "visible layers: Top"}},
-        {{"--software", "Logic", "--logic", kSchematic, "--find", "U3"}, cli::kExitDone, {"PADS Logic: U3 on sheet 1"}},
-        {{"--software", "Logic", "--logic", kSchematic, "--find", ""}, cli::kExitStopped, {"没有对应元件可以选择"}},
+        {{"--software", "Logic", "--logic", kSchematic, "--find", "U3"},
+         cli::kExitDone,
+         {"PADS Logic: U3 on sheet 1"}},
+        {{"--software", "Logic", "--logic", kSchematic, "--find", ""},
+         cli::kExitStopped,
+         {"没有对应元件可以选择"}},
         {{"--software", "Layout", "--find", "R1"}, cli::kExitStopped, {"请打开Layout软件"}},
     };
     for (const auto& c : cases) {
@@ -121,7 +128,8 @@ TEST(PadsAidsCli, FindPrintsThePartItsSideAndTheLayers) {
     // The design is only looked at: nothing is saved.
     test::ScratchDir dir;
     const auto board = dir.write("board.asc", test::readFileBytes(kBoard));
-    test::runProcess(TALLOWIN_CLI, {"find", "--software", "Layout", "--layout", board.string(), "--find", "R1"});
+    test::runProcess(TALLOWIN_CLI,
+                     {"find", "--software", "Layout", "--layout", board.string(), "--find", "R1"});
     EXPECT_EQ(test::readFileBytes(board), test::readFileBytes(kBoard));
 }
 

@@ -1,0 +1,38 @@
+#include "tools/modify_bom_sheet.h"
+
+#include "hosts/sheet/worksheet.h"
+
+namespace tw {
+
+std::vector<BomSheetRow> readBomSheet(const sheet::Worksheet& ws, BomSheetEnd end) {
+    std::size_t last = 1;
+    if (end == BomSheetEnd::LastFilledInA) {
+        last = ws.lastFilledRow(1);
+    } else if (!ws.value(2, 1).isEmpty()) {
+        last = 2;
+        while (!ws.value(last + 1, 1).isEmpty())
+            ++last;
+    }
+    std::vector<BomSheetRow> rows;
+    for (std::size_t r = 2; r <= last; ++r) {
+        BomSheetRow row{
+            r, ws.value(r, 1), ws.value(r, 2), ws.value(r, 3), ws.value(r, 4), ws.value(r, 5).toText(), {}};
+        row.designators = splitDesignators(row.designatorText);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<std::string> splitDesignators(std::string_view text) {
+    const std::string s = std::string(text) + ",";
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    for (std::size_t i = 0; i < s.size(); ++i)
+        if (s[i] == ',') {
+            out.push_back(s.substr(b, i - b));
+            b = i + 1;
+        }
+    return out;
+}
+
+} // namespace tw

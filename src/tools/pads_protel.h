@@ -1,0 +1,16 @@
+#pragma once
+// PADS-Protel (Command4): the "Value" of every part of the PADS Layout board carried into the
+// comment line of the same designator in the netlist of the board converted to Protel.
+
+namespace tw {
+
+struct Context;
+
+namespace question {
+// PADS Layout runs: is its open board the one that was converted? (Yes/No)
+inline constexpr const char* kConfirmBoard = "confirm-board";
+} // namespace question
+
+void Command4(Context& ctx);
+
+} // namespace tw

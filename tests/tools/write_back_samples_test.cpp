@@ -1,0 +1,191 @@
+// Modify, Add Value and PADS-Protel on every real PADS export: the saved design reads back with
+// the new values, every other attribute as it was, and differs from the original only in the
+// lines that hold the changed attribute (and the braces of a part's new attribute block).
+
+#include "../hosts/pads/pads_samples.h"
+#include "common/errors.h"
+#include "hosts/pads/line_tokens.h"
+#include "tools/add_value.h"
+#include "tools/modify.h"
+#include "tools/pads_protel.h"
+#include "write_back_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace tw {
+namespace {
+
+using test::PadsHarness;
+using Attributes = std::vector<std::pair<std::string, std::string>>;
+
+std::vector<std::filesystem::path> sampleDesigns() {
+    std::vector<std::filesystem::path> out;
+    const auto dir = std::filesystem::path(TALLOWIN_SAMPLES) / "pads";
+    if (!std::filesystem::is_directory(dir))
+        return out;
+    // Designs by their first line; the folder also holds notes.
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        const std::string head = test::readFileBytes(e.path()).substr(0, 12);
+        if (head.rfind("!PADS-", 0) == 0 || head.rfind("*PADS-LOGIC", 0) == 0)
+            out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+#define TW_REQUIRE_SAMPLES(designs)                                                                          \
+    do {                                                                                                     \
+        if ((designs).empty())                                                                               \
+            GTEST_SKIP() << "no PADS samples under " << TALLOWIN_SAMPLES;                                    \
+    } while (0)
+
+std::map<std::string, Attributes> attributesOf(pads::Document& doc, std::string_view except) {
+    std::map<std::string, Attributes> out;
+    for (std::size_t i = 0; i < doc.componentCount(); ++i) {
+        Attributes a;
+        for (const auto& kv : doc.component(i).attributes())
+            if (!pads::equalsNoCase(kv.first, except))
+                a.push_back(kv);
+        std::sort(a.begin(), a.end());
+        out[doc.component(i).name()] = a;
+    }
+    return out;
+}
+
+// A line that may change when attr is written: the attribute's own line, a new attribute
+// block's braces and heading, or the head line of a schematic gate, which counts its attributes.
+bool mayChange(const std::string& line, std::string_view attr, pads::Document& doc) {
+    if (pads::equalsNoCase(pads::splitAttributeLine(line).first, attr))
+        return true;
+    if (line == "{" || line == "}" || line.empty() || line == "ATTRIBUTE VALUES" ||
+        line.rfind("*MISC*", 0) == 0)
+        return true;
+    if (line.rfind("PART ", 0) == 0 && doc.find(line.substr(5)))
+        return true;
+    const std::string first = line.substr(0, line.find_first_of(" \t"));
+    return doc.kind() == pads::DesignKind::Schematic && doc.find(pads::splitGateSuffix(first).first);
+}
+
+void expectOnlyAttributeLinesChanged(const PadsHarness& run, std::string_view attr, pads::Document& doc) {
+    const auto changes = test::lineChanges(run.original, test::readFileBytes(run.copy));
+    for (const auto* side : {&changes.removed, &changes.added})
+        for (const std::string& line : *side)
+            EXPECT_TRUE(mayChange(line, attr, doc)) << "changed line: " << line;
+}
+
+struct SheetKind {
+    const char* sheet;
+    const char* attribute;
+};
+
+// The sheet rows that give every part after the first a new value; the first keeps its own.
+test::Harness& sheetFor(PadsHarness& run, pads::Document& doc, const SheetKind& kind,
+                        std::map<std::string, std::string>& expected) {
+    std::vector<std::vector<std::string>> rows = {{"heading"}};
+    for (std::size_t i = 0; i < doc.componentCount(); ++i) {
+        const pads::Component& part = doc.component(i);
+        const auto own = part.attribute(kind.attribute);
+        const std::string value = i == 0 && own ? *own : "tw-new-" + std::to_string(i);
+        expected[part.name()] = value;
+        const std::string n = std::to_string(i + 1);
+        if (std::string(kind.sheet) == "List Report")
+            rows.push_back({n, "", "", "1", part.name(), value});
+        else if (std::string(kind.sheet) == "BOM Report")
+            rows.push_back({n, value, "", "1", part.name()});
+        else
+            rows.push_back({n, part.name(), "", value, "", part.name(), "", "old"});
+    }
+    test::activeSheet(run.h, kind.sheet, rows);
+    return run.h;
+}
+
+TEST(WriteBackSamples, ModifyFromEverySheetKind) {
+    const auto designs = sampleDesigns();
+    TW_REQUIRE_SAMPLES(designs);
+    const SheetKind kinds[] = {
+        {"BOM Report", "Value"}, {"List Report", "Manufacturer #1"}, {"Compare", "Value"}};
+    for (const auto& design : designs)
+        for (const SheetKind& kind : kinds) {
+            SCOPED_TRACE(design.filename().string() + " / " + kind.sheet);
+            PadsHarness run;
+            pads::Document& doc = run.open(design);
+            const bool board = doc.kind() == pads::DesignKind::Board;
+            const auto othersBefore = attributesOf(doc, kind.attribute);
+            const std::size_t parts = doc.componentCount();
+            const bool firstHolds = parts > 0 && doc.component(0).attribute(kind.attribute);
+            std::map<std::string, std::string> expected;
+            sheetFor(run, doc, kind, expected);
+            run.h.ctx.software = board ? "Layout" : "Logic";
+            Command3(run.h.ctx);
+            const std::size_t changed = parts - (firstHolds ? 1 : 0);
+            const std::string what = board ? "PCB文档修改了" : "SCH文档修改了";
+            EXPECT_EQ(run.h.dialogs.messages(),
+                      std::vector<std::string>{what + std::to_string(changed) + "个元件属性"});
+
+            const auto reloaded = run.saveAndReload();
+            for (const auto& [ref, value] : expected)
+                EXPECT_EQ(reloaded->component(ref).attribute(kind.attribute), value) << ref;
+            EXPECT_EQ(attributesOf(*reloaded, kind.attribute), othersBefore);
+            expectOnlyAttributeLinesChanged(run, kind.attribute, doc);
+        }
+}
+
+TEST(WriteBackSamples, AddValueOnEveryDesign) {
+    const auto designs = sampleDesigns();
+    TW_REQUIRE_SAMPLES(designs);
+    for (const auto& design : designs) {
+        SCOPED_TRACE(design.filename().string());
+        PadsHarness run;
+        pads::Document& doc = run.open(design);
+        const bool board = doc.kind() == pads::DesignKind::Board;
+        std::map<std::string, std::string> expected;
+        for (std::size_t i = 0; i < doc.componentCount(); ++i)
+            expected[doc.component(i).name()] =
+                doc.component(i).attribute(board ? "Comment" : "Part_Type").value_or("");
+        const auto othersBefore = attributesOf(doc, "Value");
+        run.h.ctx.software = board ? "Layout" : "Logic";
+        Command2(run.h.ctx);
+        EXPECT_EQ(run.h.dialogs.messages().back(),
+                  board ? "PCB文档元件属性修改完毕" : "SCH文档元件属性修改完毕");
+        const auto reloaded = run.saveAndReload();
+        for (const auto& [ref, value] : expected)
+            EXPECT_EQ(reloaded->component(ref).attribute("Value"), value) << ref;
+        EXPECT_EQ(attributesOf(*reloaded, "Value"), othersBefore);
+        expectOnlyAttributeLinesChanged(run, "Value", doc);
+    }
+}
+
+TEST(WriteBackSamples, PadsProtelOnEveryBoard) {
+    const auto designs = sampleDesigns();
+    TW_REQUIRE_SAMPLES(designs);
+    for (const auto& design : designs) {
+        SCOPED_TRACE(design.filename().string());
+        PadsHarness run;
+        pads::Document& doc = run.open(design);
+        if (doc.kind() != pads::DesignKind::Board)
+            continue;
+        std::vector<std::array<std::string, 3>> parts;
+        for (std::size_t i = 0; i < doc.componentCount(); ++i)
+            parts.push_back({doc.component(i).name(), doc.component(i).decal(), "old comment"});
+        const std::string before = test::netlistOf(parts);
+        const auto net = run.dir.write("converted.net", before);
+        run.h.dialogs.answer("netlist", net.string());
+        run.h.dialogs.answer(question::kConfirmBoard, "yes");
+        Command4(run.h.ctx);
+        EXPECT_EQ(run.h.dialogs.messages().back(), "Finish Netlist Check ");
+        const std::string after = test::readFileBytes(net);
+        const auto comments = test::commentLines(before);
+        for (std::size_t i : test::differingLines(before, after))
+            EXPECT_TRUE(comments.count(i)) << "line " << i << " is not a comment line";
+        const auto lines = test::splitLines(after);
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            EXPECT_EQ(lines[8 * i + 3], doc.component(i).attribute("Value").value_or("")) << parts[i][0];
+        EXPECT_FALSE(doc.modified());
+    }
+}
+
+} // namespace
+} // namespace tw

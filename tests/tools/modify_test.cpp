@@ -315,6 +315,18 @@ TEST(ModifyNetlist, EncodingLineEndsAndEveryOtherByteKept) {
     EXPECT_EQ(run.after(), expected);
 }
 
+TEST(ModifyNetlist, ANetlistBeyond65536LinesIsWrittenBackWhole) {
+    std::vector<std::array<std::string, 3>> parts;
+    for (int i = 1; i <= 9000; ++i)
+        parts.push_back({"R" + std::to_string(i), "0603", "1K"});
+    const std::string net = test::netlistOf(parts);
+    NetlistRun run(net, "BOM Report", {kBomHeading, {"1", "2K", "0603", "2", "R1,R9000"}});
+    runModify(run.h);
+    EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{"修改了2个元件属性"});
+    ASSERT_GT(test::splitLines(net).size(), 65536u);
+    expectOnlyCommentsChanged(run.before, run.after(), {3, 8 * 8999 + 3});
+}
+
 TEST(ModifyNetlist, RefusedValuesAndUnwritableFilesLeaveTheFileAsItWas) {
     const std::string net = test::netlistOf({{"R1", "0805", "10K"}, {"R2", "0805", "1K"}});
     struct Case {

@@ -1,6 +1,6 @@
 #include "tools/add_value.h"
 
-#include "app/context.h"
+#include "command/context.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"

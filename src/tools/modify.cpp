@@ -1,11 +1,11 @@
 #include "tools/modify.h"
 
-#include "app/context.h"
+#include "command/bom_sheet.h"
+#include "command/context.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
-#include "tools/modify_bom_sheet.h"
 #include "tools/modify_write.h"
 
 #include <string>

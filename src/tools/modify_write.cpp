@@ -1,6 +1,6 @@
 #include "tools/modify_write.h"
 
-#include "app/context.h"
+#include "command/context.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/component.h"

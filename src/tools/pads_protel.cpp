@@ -1,11 +1,12 @@
 #include "tools/pads_protel.h"
 
-#include "app/context.h"
+#include "command/context.h"
+#include "command/design_parts.h"
+#include "command/host_attach.h"
+#include "command/questions.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
-#include "sources/pads_attach.h"
-#include "sources/reader_run.h"
 #include "tools/modify_write.h"
 
 #include <unordered_map>
@@ -17,11 +18,7 @@ namespace {
 pads::Document* convertedBoard(Context& ctx) {
     pads::PadsApp* app = ctx.pads ? &ctx.pads->layout : nullptr;
     if (app && app->running()) {
-        const Answer a =
-            ctx.dialogs.message(question::kConfirmBoard,
-                                "请确定打开的pcb文件,是由PADS转换成Protel99se或者Altium Designer的pcb源文件.",
-                                "Tallowin", Buttons::YesNo);
-        if (a != Answer::Yes)
+        if (!askYesNo(ctx.dialogs, question::kConfirmBoard))
             throw Cancelled();
         return app->activeDocument();
     }
@@ -32,12 +29,13 @@ pads::Document* convertedBoard(Context& ctx) {
 
 // Designator and "Value" (empty when absent) of every part, in the board's order.
 Table boardValues(Context& ctx, pads::Document& doc) {
-    Table t(doc.componentCount(), 2);
-    for (std::size_t i = 0; i < doc.componentCount(); ++i) {
+    const std::vector<DesignPart> parts = designParts(doc);
+    Table t(parts.size(), 2);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
         ctx.state.CurRow = static_cast<long long>(i + 1);
-        ctx.state.CurComp = &doc.component(i);
-        t(i + 1, 1) = Value(doc.component(i).name());
-        t(i + 1, 2) = Value(doc.component(i).attribute("Value").value_or(""));
+        ctx.state.CurComp = parts[i].component;
+        t(i + 1, 1) = Value(parts[i].designator);
+        t(i + 1, 2) = Value(parts[i].value.value_or(""));
     }
     return t;
 }

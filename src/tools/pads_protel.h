@@ -6,11 +6,6 @@ namespace tw {
 
 struct Context;
 
-namespace question {
-// PADS Layout runs: is its open board the one that was converted? (Yes/No)
-inline constexpr const char* kConfirmBoard = "confirm-board";
-} // namespace question
-
 void Command4(Context& ctx);
 
 } // namespace tw

@@ -19,13 +19,12 @@ class Worksheet;
 namespace tw::test {
 
 struct PadsHarness {
-    Harness h;
-    pads::PadsHosts pads;
     ScratchDir dir;
+    Harness h{dir.path(), Workspace::Pads::With};
+    pads::PadsHosts& pads = *h.ctx.pads;
     std::filesystem::path copy; // the design the command works on
     std::string original;       // its bytes before
 
-    PadsHarness() { h.ctx.pads = &pads; }
     // Copies the file into the scratch folder and opens it in the application of its kind.
     pads::Document& open(const std::filesystem::path& design);
     // The copy's design after saving it and opening it again.

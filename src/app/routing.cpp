@@ -5,6 +5,9 @@
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "sources/readers.h"
+#include "tools/add_value.h"
+#include "tools/modify.h"
+#include "tools/pads_protel.h"
 
 namespace tw {
 namespace {
@@ -28,9 +31,9 @@ constexpr Route kRoutes[] = {
     {Button::Compare, "Logic", Match::Exact, nullptr},
     {Button::Compare, "Protel99se", Match::Exact, nullptr},
     // An empty text is contained in every software text.
-    {Button::AddValue, "", Match::Contains, nullptr},
-    {Button::Modify, "", Match::Contains, nullptr},
-    {Button::PadsProtel, "", Match::Contains, nullptr},
+    {Button::AddValue, "", Match::Contains, &Command2},
+    {Button::Modify, "", Match::Contains, &Command3},
+    {Button::PadsProtel, "", Match::Contains, &Command4},
     {Button::Align, "", Match::Contains, nullptr},
     {Button::Find, "", Match::Contains, nullptr},
 };

@@ -95,7 +95,7 @@ TEST(Routing, GuardTurnsEveryFailureIntoAMessage) {
 
 // Buttons whose routines a later version provides answer so for every software text.
 TEST(Routing, UnbuiltRowsSaySo) {
-    for (Button b : {Button::AddValue, Button::Modify, Button::PadsProtel, Button::Align, Button::Find})
+    for (Button b : {Button::Align, Button::Find})
         for (const char* sw : {"", "选择软件", "Layout", "Logic"}) {
             test::Harness h;
             h.ctx.software = sw;

@@ -19,7 +19,15 @@
 namespace tw::qt::test {
 namespace {
 
-// The messages a press of the button gives on a context of its own, for comparison with a click.
+// Every message and dialogue shown, by kind, id and text.
+std::vector<std::string> told(const ScriptedDialogs& dialogs) {
+    std::vector<std::string> out;
+    for (const auto& s : dialogs.shown())
+        out.push_back(s.kind + " " + s.id + " " + s.text);
+    return out;
+}
+
+// What a press of the button shows on a context of its own, for comparison with a click.
 std::vector<std::string> pressedAlone(Button button, const std::string& software) {
     ScriptedDialogs dialogs;
     FixedPlatform platform(pathFromQt(QDir::tempPath()));
@@ -28,7 +36,7 @@ std::vector<std::string> pressedAlone(Button button, const std::string& software
     ctx.software = software;
     ctx.findText = kInitialFindText;
     press(ctx, button);
-    return dialogs.messages();
+    return told(dialogs);
 }
 
 QColor colour(QWidget* w, QPalette::ColorRole role) {
@@ -240,7 +248,7 @@ private slots:
             h.window->findChild<QPushButton*>(button)->click();
             const auto want = pressedAlone(static_cast<Button>(routing), software);
             QVERIFY2(!want.empty(), software);
-            QCOMPARE(h.dialogs.messages(), want);
+            QCOMPARE(told(h.dialogs), want);
         }
     }
 
@@ -280,7 +288,7 @@ private slots:
         QTest::keyClick(find, static_cast<Qt::Key>(key));
         const auto want =
             runs ? pressedAlone(Button::Find, kInitialSoftwareText) : std::vector<std::string>{};
-        QCOMPARE(h.dialogs.messages(), want);
+        QCOMPARE(told(h.dialogs), want);
     }
 
     // The cursor is busy while the command runs and normal once it has ended.

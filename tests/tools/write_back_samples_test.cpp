@@ -4,7 +4,9 @@
 
 #include "../hosts/pads/pads_samples.h"
 #include "common/errors.h"
+#include "common/text_file.h"
 #include "hosts/pads/line_tokens.h"
+#include "sources/protel99se_entries.h"
 #include "tools/add_value.h"
 #include "tools/modify.h"
 #include "tools/pads_protel.h"
@@ -185,6 +187,99 @@ TEST(WriteBackSamples, PadsProtelOnEveryBoard) {
             EXPECT_EQ(lines[8 * i + 3], doc.component(i).attribute("Value").value_or("")) << parts[i][0];
         EXPECT_FALSE(doc.modified());
     }
+}
+
+// The Protel 99se netlists among the samples, with entries of six, seven and eight lines.
+std::vector<std::filesystem::path> sampleNetlists() {
+    std::vector<std::filesystem::path> out;
+    const auto dir = std::filesystem::path(TALLOWIN_SAMPLES) / "netlists" / "protel_tango";
+    if (!std::filesystem::is_directory(dir))
+        return out;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+struct NetlistEntry {
+    std::string designator;
+    std::optional<std::size_t> comment; // line index
+};
+
+std::vector<NetlistEntry> entriesOf(const std::string& bytes) {
+    const TextFile file = textFromBytes(bytes, "netlist");
+    std::vector<NetlistEntry> out;
+    for (const Protel99seEntry& e : protel99seEntries(file))
+        if (e.designator)
+            out.push_back({file.lines[*e.designator].text, e.comment});
+    return out;
+}
+
+void expectOnlyCommentLinesChanged(const std::string& before, const std::string& after) {
+    const auto comments = test::commentLines(before);
+    for (std::size_t i : test::differingLines(before, after))
+        EXPECT_TRUE(comments.count(i)) << "line " << i << " is not a comment line";
+}
+
+TEST(WriteBackSamples, ModifyEveryNetlist) {
+    const auto netlists = sampleNetlists();
+    TW_REQUIRE_SAMPLES(netlists);
+    for (const auto& path : netlists) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string before = test::readFileBytes(path);
+        const auto entries = entriesOf(before);
+        std::map<std::string, std::size_t> uses;
+        for (const auto& e : entries)
+            ++uses[e.designator];
+        std::vector<std::vector<std::string>> rows = {{"heading"}};
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            rows.push_back(
+                {std::to_string(i + 1), "tw-new-" + std::to_string(i), "", "1", entries[i].designator});
+        test::ScratchDir dir;
+        const auto copy = dir.write("design.net", before);
+        test::Harness h;
+        test::activeSheet(h, "BOM Report", rows);
+        h.ctx.software = "Protel99se";
+        h.dialogs.answer("netlist", copy.string());
+        Command3(h.ctx);
+        EXPECT_EQ(h.dialogs.messages().size(), 1u);
+        const std::string after = test::readFileBytes(copy);
+        expectOnlyCommentLinesChanged(before, after);
+        const auto lines = test::splitLines(after);
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].comment && uses[entries[i].designator] == 1) {
+                EXPECT_EQ(lines[*entries[i].comment], "tw-new-" + std::to_string(i)) << entries[i].designator;
+            }
+    }
+}
+
+TEST(WriteBackSamples, PadsProtelOnEveryNetlist) {
+    const auto netlists = sampleNetlists();
+    const auto board = test::padsSample("kicad_issue23241_partsandattr_real.asc");
+    TW_REQUIRE_SAMPLES(netlists);
+    TW_REQUIRE_SAMPLE(board);
+    std::size_t carried = 0;
+    for (const auto& path : netlists) {
+        SCOPED_TRACE(path.filename().string());
+        PadsHarness run;
+        pads::Document& doc = run.open(board);
+        const std::string before = test::readFileBytes(path);
+        const auto copy = run.dir.write("design.net", before);
+        run.h.dialogs.answer("netlist", copy.string());
+        run.h.dialogs.answer(question::kConfirmBoard, "yes");
+        Command4(run.h.ctx);
+        const std::string after = test::readFileBytes(copy);
+        expectOnlyCommentLinesChanged(before, after);
+        const auto lines = test::splitLines(after);
+        for (const auto& e : entriesOf(before)) {
+            const pads::Component* part = doc.find(e.designator);
+            if (!part || !e.comment)
+                continue;
+            EXPECT_EQ(lines[*e.comment], part->attribute("Value").value_or("")) << e.designator;
+            ++carried;
+        }
+    }
+    EXPECT_GT(carried, 0u) << "the board shares designators with some netlists";
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace tw {
 namespace {
 
@@ -218,22 +216,6 @@ struct NetlistRun {
     std::vector<std::string> lines() const { return test::splitLines(after()); }
 };
 
-ino_t inodeOf(const std::filesystem::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_ino;
-}
-
-// The changed lines are comment lines, and only these.
-void expectOnlyCommentsChanged(const std::string& before, const std::string& after,
-                               const std::vector<std::size_t>& expected) {
-    const auto changed = test::differingLines(before, after);
-    EXPECT_EQ(changed, expected);
-    const auto comments = test::commentLines(before);
-    for (std::size_t i : changed)
-        EXPECT_TRUE(comments.count(i)) << "line " << i << " is not a comment line";
-}
-
 TEST(ModifyNetlist, CommentLinesTakeTheBomValues) {
     const std::string net = test::netlistOf({{"R1", "0805", "10K"},
                                              {"C1", "R2", "100nF"}, // a footprint equal to a designator
@@ -275,12 +257,13 @@ TEST(ModifyNetlist, CommentLinesTakeTheBomValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NetlistRun run(net, c.sheet, c.rows);
-        const ino_t inode = inodeOf(run.file);
+        const auto inode = test::inodeOf(run.file);
         runModify(run.h);
         EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{c.message});
-        expectOnlyCommentsChanged(run.before, run.after(), c.changed);
+        EXPECT_EQ(test::changedCommentLines(run.before, run.after()), c.changed);
         if (c.changed.empty()) {
-            EXPECT_EQ(inodeOf(run.file), inode) << "a netlist in which nothing changed is not rewritten";
+            EXPECT_EQ(test::inodeOf(run.file), inode)
+                << "a netlist in which nothing changed is not rewritten";
         }
     }
 }
@@ -296,7 +279,7 @@ TEST(ModifyNetlist, StructureDecidesWhatIsAComment) {
                    {kBomHeading, {"1", "10K", "", "3", "R1,R2,R7"}, {"2", "", "", "1", "]"}});
     runModify(run.h);
     EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{"修改了2个元件属性"});
-    expectOnlyCommentsChanged(run.before, run.after(), {7, 15});
+    EXPECT_EQ(test::changedCommentLines(run.before, run.after()), (std::vector<std::size_t>{7, 15}));
     EXPECT_EQ(run.lines()[7], "10K");
     EXPECT_EQ(run.lines()[15], "10K");
 }
@@ -309,7 +292,7 @@ TEST(ModifyNetlist, EncodingLineEndsAndEveryOtherByteKept) {
     NetlistRun run(net, "BOM Report", {kBomHeading, {"1", "电容", "", "1", "R2"}});
     runModify(run.h);
     EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{"修改了1个元件属性"});
-    expectOnlyCommentsChanged(run.before, run.after(), {11});
+    EXPECT_EQ(test::changedCommentLines(run.before, run.after()), (std::vector<std::size_t>{11}));
     std::string expected = net;
     expected.replace(expected.find("1K"), 2, "\xb5\xe7\xc8\xdd"); // 电容 in GB18030
     EXPECT_EQ(run.after(), expected);
@@ -324,7 +307,8 @@ TEST(ModifyNetlist, ANetlistBeyond65536LinesIsWrittenBackWhole) {
     runModify(run.h);
     EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{"修改了2个元件属性"});
     ASSERT_GT(test::splitLines(net).size(), 65536u);
-    expectOnlyCommentsChanged(run.before, run.after(), {3, 8 * 8999 + 3});
+    EXPECT_EQ(test::changedCommentLines(run.before, run.after()),
+              (std::vector<std::size_t>{3, 8 * 8999 + 3}));
 }
 
 TEST(ModifyNetlist, RefusedValuesAndUnwritableFilesLeaveTheFileAsItWas) {

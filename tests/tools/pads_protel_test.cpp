@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 namespace tw {
 namespace {
 
@@ -44,12 +42,6 @@ struct CheckRun {
     }
     std::string after() const { return readFileBytes(net); }
 };
-
-ino_t inodeOf(const std::filesystem::path& p) {
-    struct stat st {};
-    ::stat(p.c_str(), &st);
-    return st.st_ino;
-}
 
 TEST(PadsProtel, CommentLinesTakeTheBoardValues) {
     const std::string netlist = test::netlistOf({{"R1", "0603", "X"},
@@ -114,11 +106,11 @@ TEST(PadsProtel, StopsWithoutWritingWhenNotConfirmedOrNoParts) {
             c.run.h.dialogs.answer(question::kConfirmBoard, k.confirm);
         if (!k.design.empty())
             c.run.h.dialogs.answer("design", k.design);
-        const ino_t inode = inodeOf(c.net);
+        const auto inode = test::inodeOf(c.net);
         c.check();
         EXPECT_EQ(c.run.h.dialogs.messages(), k.messages);
         EXPECT_EQ(c.after(), c.before);
-        EXPECT_EQ(inodeOf(c.net), inode);
+        EXPECT_EQ(test::inodeOf(c.net), inode);
     }
 }
 
@@ -152,10 +144,10 @@ TEST(PadsProtel, NetlistProblemsStopBeforePadsIsAsked) {
         SCOPED_TRACE("nothing to change: not rewritten");
         CheckRun c(test::netlistOf({{"R1", "0603", "1K"}, {"C1", "0603", "100nF"}}));
         c.run.h.dialogs.answer(question::kConfirmBoard, "yes");
-        const ino_t inode = inodeOf(c.net);
+        const auto inode = test::inodeOf(c.net);
         c.check();
         EXPECT_EQ(c.run.h.dialogs.messages().back(), kFinish);
-        EXPECT_EQ(inodeOf(c.net), inode);
+        EXPECT_EQ(test::inodeOf(c.net), inode);
     }
 }
 

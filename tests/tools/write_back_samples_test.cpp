@@ -179,9 +179,7 @@ TEST(WriteBackSamples, PadsProtelOnEveryBoard) {
         Command4(run.h.ctx);
         EXPECT_EQ(run.h.dialogs.messages().back(), "Finish Netlist Check ");
         const std::string after = test::readFileBytes(net);
-        const auto comments = test::commentLines(before);
-        for (std::size_t i : test::differingLines(before, after))
-            EXPECT_TRUE(comments.count(i)) << "line " << i << " is not a comment line";
+        test::changedCommentLines(before, after);
         const auto lines = test::splitLines(after);
         for (std::size_t i = 0; i < parts.size(); ++i)
             EXPECT_EQ(lines[8 * i + 3], doc.component(i).attribute("Value").value_or("")) << parts[i][0];
@@ -215,12 +213,6 @@ std::vector<NetlistEntry> entriesOf(const std::string& bytes) {
     return out;
 }
 
-void expectOnlyCommentLinesChanged(const std::string& before, const std::string& after) {
-    const auto comments = test::commentLines(before);
-    for (std::size_t i : test::differingLines(before, after))
-        EXPECT_TRUE(comments.count(i)) << "line " << i << " is not a comment line";
-}
-
 TEST(WriteBackSamples, ModifyEveryNetlist) {
     const auto netlists = sampleNetlists();
     TW_REQUIRE_SAMPLES(netlists);
@@ -244,7 +236,7 @@ TEST(WriteBackSamples, ModifyEveryNetlist) {
         Command3(h.ctx);
         EXPECT_EQ(h.dialogs.messages().size(), 1u);
         const std::string after = test::readFileBytes(copy);
-        expectOnlyCommentLinesChanged(before, after);
+        test::changedCommentLines(before, after);
         const auto lines = test::splitLines(after);
         for (std::size_t i = 0; i < entries.size(); ++i)
             if (entries[i].comment && uses[entries[i].designator] == 1) {
@@ -269,7 +261,7 @@ TEST(WriteBackSamples, PadsProtelOnEveryNetlist) {
         run.h.dialogs.answer(question::kConfirmBoard, "yes");
         Command4(run.h.ctx);
         const std::string after = test::readFileBytes(copy);
-        expectOnlyCommentLinesChanged(before, after);
+        test::changedCommentLines(before, after);
         const auto lines = test::splitLines(after);
         for (const auto& e : entriesOf(before)) {
             const pads::Component* part = doc.find(e.designator);

@@ -9,6 +9,8 @@
 #include <array>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace tw::test {
 
 pads::Document& PadsHarness::open(const std::filesystem::path& design) {
@@ -74,6 +76,20 @@ std::set<std::size_t> commentLines(const std::string& bytes) {
         if (e.comment)
             out.insert(*e.comment);
     return out;
+}
+
+std::vector<std::size_t> changedCommentLines(const std::string& before, const std::string& after) {
+    const auto comments = commentLines(before);
+    const auto changed = differingLines(before, after);
+    for (std::size_t i : changed)
+        EXPECT_TRUE(comments.count(i)) << "line " << i << " is not a comment line";
+    return changed;
+}
+
+unsigned long long inodeOf(const std::filesystem::path& p) {
+    struct stat st {};
+    ::stat(p.c_str(), &st);
+    return st.st_ino;
 }
 
 std::string netlistOf(const std::vector<std::array<std::string, 3>>& parts) {

@@ -52,6 +52,13 @@ std::vector<std::size_t> differingLines(const std::string& before, const std::st
 // The indices of the comment lines of a Protel 99se netlist.
 std::set<std::size_t> commentLines(const std::string& bytes);
 
+// The differing lines of a rewritten netlist, each of which must be a comment line (the test
+// fails otherwise).
+std::vector<std::size_t> changedCommentLines(const std::string& before, const std::string& after);
+
+// The file's inode: a file replaced by a rewrite gets a new one.
+unsigned long long inodeOf(const std::filesystem::path& p);
+
 // A Protel 99se netlist of eight-line entries (designator, footprint, comment), CR LF, then a net.
 std::string netlistOf(const std::vector<std::array<std::string, 3>>& parts);
 

@@ -23,10 +23,12 @@ struct CompareHarness : Harness {
     sheet::Workbook& book() { return *excel.activeWorkbook(); }
     sheet::Worksheet& bomSheet() { return book().sheet(1); }
     sheet::Worksheet& compareSheet() { return book().sheet(2); }
-    // One BOM sheet row from row 2 down: number, value, decal, quantity, designators.
+    // One BOM sheet row from row 2 down: number, value, decal, quantity, designators, in text
+    // cells as the BOM report has them.
     void bomRow(std::size_t row, const std::string& value, const std::string& decal,
                 const std::string& designators) {
         auto& ws = bomSheet();
+        ws.range(1, 1, row, 5).setNumberFormat("@");
         ws.range(1, 1, 1, 5).setList({"No", "Value", "Decal", "QTY", "Name"});
         ws.setValue(row, 1, Value(row - 1));
         ws.setValue(row, 2, Value(value));

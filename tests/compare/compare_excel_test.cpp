@@ -74,6 +74,10 @@ const std::vector<Case> kCases = {
      kDone},
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CompareExcelCases : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CompareExcelCases, LinesUpMarksAndSays) {

@@ -265,5 +265,26 @@ TEST(CompareProtel99se, ACancelledDialogueLeavesTheSheetNamedAndEmpty) {
     EXPECT_TRUE(h.dialogs.messages().empty());
 }
 
+TEST(CompareProtel99se, RowsPastSixteenBitsAndLinesPastTheOld65536AreCompared) {
+    constexpr std::size_t kParts = 40000; // 320,000 netlist lines, rows past 32,767
+    NetlistCompare h;
+    sheet::Worksheet& bom = h.bomSheet();
+    bom.range(1, 1, kParts + 1, 5).setNumberFormat("@");
+    std::string net;
+    for (std::size_t i = 1; i <= kParts; ++i) {
+        const std::string name = "R" + std::to_string(i);
+        bom.setValue(i + 1, 1, Value(i));
+        bom.setValue(i + 1, 2, Value("10K"));
+        bom.setValue(i + 1, 3, Value("0805"));
+        bom.setValue(i + 1, 5, Value(name));
+        net += "[\n" + name + "\n0805\n" + (i == kParts ? "4K7" : "10K") + "\n\n\n\n]\n";
+    }
+    h.netlist(net);
+    CompareProtel99se(h.ctx);
+    EXPECT_EQ(test::markedCells(h.compareSheet()),
+              "D" + std::to_string(kParts + 1) + " H" + std::to_string(kParts + 1));
+    EXPECT_EQ(h.compareSheet().value(kParts + 1, 1), Value(std::to_string(kParts)));
+}
+
 } // namespace
 } // namespace tw

@@ -1,4 +1,4 @@
-#include "app/context.h"
+#include "command/context.h"
 #include "common/a1.h"
 #include "compare/compare.h"
 #include "compare/compare_sheet.h"

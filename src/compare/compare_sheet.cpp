@@ -1,9 +1,9 @@
 #include "compare/compare_sheet.h"
 
-#include "app/context.h"
+#include "command/bom_sheet.h"
+#include "command/context.h"
 #include "common/a1.h"
 #include "common/errors.h"
-#include "compare/bom_sheet_stand_in.h"
 #include "compare/compare.h"
 #include "hosts/sheet/sheet_app.h"
 

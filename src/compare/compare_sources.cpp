@@ -1,4 +1,5 @@
-#include "app/context.h"
+#include "command/context.h"
+#include "command/design_parts.h"
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "compare/compare.h"
@@ -16,7 +17,7 @@ using namespace compare;
 // What tells the two PADS sources apart: the application, and the member that gives the decal.
 struct PadsSource {
     pads::PadsApp pads::PadsHosts::*host;
-    const std::string& (pads::Component::*decal)() const;
+    std::string DesignPart::*decal;
 };
 
 pads::Document& runningDesign(Context& ctx, pads::PadsApp pads::PadsHosts::*host) {
@@ -35,10 +36,9 @@ std::vector<BlockRow> designRows(Context& ctx, pads::Document& doc, const PadsSo
     std::vector<BlockRow> rows;
     rows.reserve(doc.componentCount());
     ctx.state.CurRow = 1;
-    for (std::size_t i = 0; i < doc.componentCount(); ++i) {
-        pads::Component& part = doc.component(i);
-        ctx.state.CurComp = &part;
-        rows.push_back({part.name(), (part.*source.decal)(), part.attribute("Value").value_or("")});
+    for (const DesignPart& part : designParts(doc)) {
+        ctx.state.CurComp = part.component;
+        rows.push_back({part.designator, part.*source.decal, part.value.value_or("")});
         ++ctx.state.CurRow;
     }
     return rows;
@@ -71,11 +71,11 @@ std::vector<BlockRow> netlistRows(const TextFile& file) {
 } // namespace
 
 void CompareLayout(Context& ctx) {
-    comparePads(ctx, {&pads::PadsHosts::layout, &pads::Component::decal});
+    comparePads(ctx, {&pads::PadsHosts::layout, &DesignPart::decal});
 }
 
 void CompareLogic(Context& ctx) {
-    comparePads(ctx, {&pads::PadsHosts::logic, &pads::Component::decal});
+    comparePads(ctx, {&pads::PadsHosts::logic, &DesignPart::decal});
 }
 
 void CompareProtel99se(Context& ctx) {

@@ -150,8 +150,8 @@ TEST(CompareSources, AOneSheetWorkbookGetsItsSecondSheet) {
 }
 
 struct PadsCompare : test::CompareHarness {
-    pads::PadsHosts pads;
-    PadsCompare() { ctx.pads = &pads; }
+    pads::PadsHosts& pads;
+    PadsCompare() : CompareHarness(3, Workspace::Pads::With), pads(*workspace.pads()) {}
     void open(pads::PadsApp& app, const std::string& file) {
         app.start();
         app.open(kData + "/" + file);

@@ -14,7 +14,8 @@ namespace tw::test {
 
 // A harness whose sheet host runs with one workbook of `sheets` sheets.
 struct CompareHarness : Harness {
-    explicit CompareHarness(std::size_t sheets = 3) {
+    explicit CompareHarness(std::size_t sheets = 3, Workspace::Pads pads = Workspace::Pads::Without)
+        : Harness(std::filesystem::temp_directory_path(), pads) {
         excel.start();
         sheet::Workbook& book = excel.addWorkbook();
         while (book.sheetCount() > sheets)

@@ -1,6 +1,7 @@
 // The three Compare sources: the design block from a netlist or a PADS design, the BOM block from
 // the BOM sheet, and what happens when something they need is missing.
 
+#include "app/routing.h"
 #include "common/errors.h"
 #include "compare/compare.h"
 #include "compare_test_support.h"
@@ -284,6 +285,16 @@ TEST(CompareProtel99se, RowsPastSixteenBitsAndLinesPastTheOld65536AreCompared) {
     EXPECT_EQ(test::markedCells(h.compareSheet()),
               "D" + std::to_string(kParts + 1) + " H" + std::to_string(kParts + 1));
     EXPECT_EQ(h.compareSheet().value(kParts + 1, 1), Value(std::to_string(kParts)));
+}
+
+TEST(CompareRouting, EachSourceTextReachesItsSource) {
+    for (const char* software : {"Layout", "Logic", "Protel99se"}) {
+        test::Harness h;
+        h.ctx.software = software;
+        EXPECT_EQ(press(h.ctx, Button::Compare), Status::Stopped) << software;
+        EXPECT_EQ(h.dialogs.messages(), Rows{"Excel没有运行,请先打开要对比的BOM工作簿!!!"}) << software;
+        EXPECT_FALSE(h.excel.running()) << "Compare never starts the sheet host";
+    }
 }
 
 } // namespace

@@ -21,17 +21,19 @@ bool contains(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
 }
 
-// A workbook written by openpyxl whose active sheet is name; false when openpyxl is absent.
-bool makeBook(const std::filesystem::path& book, const std::string& name, const std::string& rowsJson) {
+// A workbook written by openpyxl whose active sheet is name, the second one or with "first" the
+// first; false when openpyxl is absent.
+bool makeBook(const std::filesystem::path& book, const std::string& name, const std::string& rowsJson,
+              const std::string& place = "second") {
     const auto r =
         runProcess("/usr/bin/python3", {std::string(TALLOWIN_TESTS_DIR) + "/tools/make_bom_book.py",
-                                        book.string(), name, rowsJson});
+                                        book.string(), name, rowsJson, place});
     return r.exitCode == 0;
 }
 
-#define TW_MAKE_BOOK(book, name, rows)                                                                       \
+#define TW_MAKE_BOOK(book, name, ...)                                                                        \
     do {                                                                                                     \
-        if (!makeBook(book, name, rows))                                                                     \
+        if (!makeBook(book, name, __VA_ARGS__))                                                              \
             GTEST_SKIP() << "no /usr/bin/python3 with openpyxl to write the workbook";                       \
     } while (0)
 
@@ -98,6 +100,30 @@ TEST(WriteBackCli, ModifyRewritesTheNetlistInPlace) {
     EXPECT_TRUE(contains(r.out, "修改了1个元件属性")) << r.out;
     EXPECT_EQ(test::differingLines(before, readFileBytes(net)), std::vector<std::size_t>{3});
     EXPECT_EQ(test::splitLines(readFileBytes(net))[3], "22K");
+}
+
+// The Compare sheet as the compare command leaves it: C1, which the BOM lacks, is appended as a
+// design-only row with empty BOM cells and keeps its value.
+TEST(WriteBackCli, ModifyFromTheSheetCompareWrote) {
+    test::ScratchDir dir;
+    const auto book = dir.file("bom.xlsx");
+    TW_MAKE_BOOK(book, "BOM Report", R"([["No.", "Value", "Decal", "Qty", "Designator"],
+                                         ["1", "22K", "R0603", "2", "R1,R2"]])",
+                 "first");
+    const auto board = dir.write("board.asc", readFileBytes(kData / kBoard));
+    const auto compared = dir.file("compared.xlsx");
+    const auto c = runProcess(TALLOWIN_CLI, {"compare", "--software", "Layout", "--workbook", book.string(),
+                                             "--layout", board.string(), "-o", compared.string()});
+    ASSERT_EQ(c.exitCode, cli::kExitDone) << c.out;
+    const auto r =
+        runProcess(TALLOWIN_CLI, {"modify", "--software", "Layout", "--workbook", compared.string(),
+                                  "--sheet", "Compare", "--layout", board.string()});
+    ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
+    EXPECT_TRUE(contains(r.out, "PCB文档修改了2个元件属性")) << r.out;
+    const auto doc = pads::Document::open(board);
+    EXPECT_EQ(doc->component("R1").attribute("Value"), "22K");
+    EXPECT_EQ(doc->component("R2").attribute("Value"), "22K");
+    EXPECT_EQ(doc->component("C1").attribute("Value"), "100nF");
 }
 
 TEST(WriteBackCli, PadsProtelAsksForTheBoardOrConfirmsTheOpenOne) {

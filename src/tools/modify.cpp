@@ -126,8 +126,10 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
             if (d.empty() || found == net.byDesignator.end())
                 continue;
             // The first entry of that designator whose comment differs takes the value.
+            bool commented = false;
             for (std::size_t i : found->second) {
                 TextLine* comment = net.comment(i);
+                commented = commented || comment;
                 if (!comment || comment->text == e.value)
                     continue;
                 if (const auto why = commentRefusal(e.value)) {
@@ -138,6 +140,8 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
                 }
                 break;
             }
+            if (!commented)
+                refused.addNoComment(d);
         }
     net.save();
     refused.tell(ctx);

@@ -31,6 +31,10 @@ void Refusals::add(const std::string& designator, std::string_view value, const 
     lines.push_back(designator + ": the value \"" + shown + "\" " + why + "; not written");
 }
 
+void Refusals::addNoComment(const std::string& designator) {
+    lines.push_back(designator + ": its netlist entry ends before a comment line; not written");
+}
+
 void Refusals::tell(Context& ctx) const {
     if (lines.empty())
         return;

@@ -27,6 +27,8 @@ std::optional<std::string> commentRefusal(std::string_view value);
 struct Refusals {
     std::vector<std::string> lines;
     void add(const std::string& designator, std::string_view value, const std::string& why);
+    // A netlist entry cut short before its comment line, so there is nowhere to write.
+    void addNoComment(const std::string& designator);
     // One notice listing them, when there are any.
     void tell(Context& ctx) const;
 };

@@ -59,13 +59,17 @@ void Command4(Context& ctx) {
         firstRow[board(r, 1).text()] = r;
     Refusals refused;
     for (std::size_t e = 0; e < net.entries.size(); ++e) {
-        TextLine* comment = net.comment(e);
-        if (!comment)
-            continue;
-        const std::string& designator = net.file.lines[*net.entries[e].designator].text;
-        const auto found = firstRow.find(designator);
+        const auto designatorLine = net.entries[e].designator;
+        const auto found =
+            designatorLine ? firstRow.find(net.file.lines[*designatorLine].text) : firstRow.end();
         if (found == firstRow.end())
             continue;
+        const std::string& designator = found->first;
+        TextLine* comment = net.comment(e);
+        if (!comment) {
+            refused.addNoComment(designator);
+            continue;
+        }
         const std::string& value = board(found->second, 2).text();
         if (const auto why = commentRefusal(value))
             refused.add(designator, value, *why);

@@ -278,7 +278,9 @@ TEST(ModifyNetlist, StructureDecidesWhatIsAComment) {
     NetlistRun run(net, "BOM Report",
                    {kBomHeading, {"1", "10K", "", "3", "R1,R2,R7"}, {"2", "", "", "1", "]"}});
     runModify(run.h);
-    EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{"修改了2个元件属性"});
+    EXPECT_EQ(run.h.dialogs.messages(),
+              (std::vector<std::string>{"R7: its netlist entry ends before a comment line; not written",
+                                        "修改了2个元件属性"}));
     EXPECT_EQ(test::changedCommentLines(run.before, run.after()), (std::vector<std::size_t>{7, 15}));
     EXPECT_EQ(run.lines()[7], "10K");
     EXPECT_EQ(run.lines()[15], "10K");

@@ -73,7 +73,9 @@ TEST(PadsProtel, ByStructureNotByOddLines) {
     CheckRun c(netlist);
     c.run.h.dialogs.answer(question::kConfirmBoard, "yes");
     c.check();
-    EXPECT_EQ(c.run.h.dialogs.messages().back(), kFinish);
+    EXPECT_EQ(c.run.h.dialogs.messages(),
+              (std::vector<std::string>{
+                  kConfirm, "R1: its netlist entry ends before a comment line; not written", kFinish}));
     EXPECT_EQ(test::differingLines(c.before, c.after()), (std::vector<std::size_t>{6, 14}));
     const auto lines = test::splitLines(c.after());
     EXPECT_EQ(lines[6], "");

@@ -1,6 +1,7 @@
 #include "app/qt/sheet_view.h"
 
 #include "app/qt/fonts.h"
+#include "app/qt/qt_text.h"
 #include "app/qt/sheet_model.h"
 #include "hosts/sheet/worksheet.h"
 
@@ -8,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -55,6 +57,8 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->decorationPosition = QStyleOptionViewItem::Right;
         option->decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (index.data(SheetModel::kWrapRole).toBool())
+            option->features |= QStyleOptionViewItem::WrapText;
     }
 };
 
@@ -105,20 +109,40 @@ void SheetView::applyLayout() {
             setSpan(static_cast<int>(m.first.row - 1), static_cast<int>(m.first.col - 1),
                     static_cast<int>(m.rows()), static_cast<int>(m.cols()));
     }
-    // Rows grow for fonts larger than the default, as a spreadsheet fits them.
-    for (std::size_t r = 1; r <= ws->storedRows(); ++r) {
-        double largest = 0;
-        bool bold = false;
-        for (std::size_t c = 1; c <= ws->storedCols(r); ++c) {
-            const sheet::CellFormat& f = ws->format(r, c);
-            if (f.fontSize > largest) {
-                largest = f.fontSize;
-                bold = f.bold;
-            }
+    fitRowHeights(*ws);
+}
+
+int SheetView::textWidth(const sheet::Worksheet& ws, std::size_t row, std::size_t col) const {
+    int width = columnWidth(static_cast<int>(col - 1));
+    for (const RangeRef& m : ws.merges())
+        if (m.first.row == row && m.first.col == col)
+            for (std::size_t c = col + 1; c <= m.last.col; ++c)
+                width += columnWidth(static_cast<int>(c - 1));
+    // The item view's text margins on both sides.
+    return std::max(1, width - 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1));
+}
+
+void SheetView::fitRowHeights(const sheet::Worksheet& ws) {
+    const int fallback = verticalHeader()->defaultSectionSize();
+    const double plainSize = sheet::CellFormat{}.fontSize;
+    for (std::size_t r = 1; r <= ws.storedRows(); ++r) {
+        int tallest = fallback;
+        for (std::size_t c = 1; c <= ws.storedCols(r); ++c) {
+            const sheet::CellFormat& f = ws.format(r, c);
+            // Most cells are plain: measuring only the others keeps a large sheet quick to show.
+            if (f.fontSize <= plainSize && !f.wrap)
+                continue;
+            const QFontMetrics metrics(m_model->cellFont(f.fontSize, f.bold));
+            const QString text = f.wrap ? toQt(ws.displayText(r, c)) : QString();
+            const int lines =
+                text.isEmpty()
+                    ? metrics.height()
+                    : metrics.boundingRect(QRect(0, 0, textWidth(ws, r, c), 0), Qt::TextWordWrap, text)
+                          .height();
+            tallest = std::max(tallest, lines + 3);
         }
-        if (largest > sheet::CellFormat{}.fontSize)
-            setRowHeight(static_cast<int>(r - 1),
-                         QFontMetrics(m_model->cellFont(largest, bold)).height() + 3);
+        if (tallest > fallback)
+            setRowHeight(static_cast<int>(r - 1), tallest);
     }
 }
 

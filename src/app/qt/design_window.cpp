@@ -3,12 +3,16 @@
 #include "app/qt/pads_design_model.h"
 #include "app/qt/pads_plan.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/workbook_window.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "sources/pads_attach.h"
 
 #include <QCloseEvent>
+#include <QCollator>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,6 +21,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -25,15 +30,28 @@
 namespace tw::qt {
 namespace {
 
-constexpr const char* kCloseUnsaved = "close-unsaved-design";
-
 bool isBoard(const pads::PadsApp& app) {
     return app.kind() == pads::DesignKind::Board;
 }
 
-QString asciiEnding(const pads::PadsApp& app) {
-    return isBoard(app) ? "asc" : "txt";
-}
+// Designators and values in the order an engineer counts them: R2 before R10.
+class NaturalSort final : public QSortFilterProxyModel {
+public:
+    explicit NaturalSort(QObject* parent) : QSortFilterProxyModel(parent) {
+        m_collator.setNumericMode(true);
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        const int order = m_collator.compare(left.data().toString(), right.data().toString());
+        // Equal texts keep the design's order.
+        return order != 0 ? order < 0 : left.row() < right.row();
+    }
+
+private:
+    QCollator m_collator;
+};
 
 } // namespace
 
@@ -44,11 +62,17 @@ QString unsavedDesign(pads::PadsApp& app) {
 
 DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_dialogs(dialogs), m_model(new DesignModel(app, this)),
-      m_table(new QTableView(this)), m_plan(new DesignPlan(app, this)), m_split(new QSplitter(this)),
-      m_status(new QLabel(this)) {
+      m_sorted(new NaturalSort(this)), m_table(new QTableView(this)), m_plan(new DesignPlan(app, this)),
+      m_split(new QSplitter(this)), m_status(new QLabel(this)),
+      m_recent(isBoard(app) ? "boards" : "schematics") {
     setObjectName(isBoard(app) ? "LayoutWindow" : "LogicWindow");
     m_table->setObjectName("components");
-    m_table->setModel(m_model);
+    m_sorted->setSourceModel(m_model);
+    m_table->setModel(m_sorted);
+    // No column is sorted until the user clicks one; a third click goes back to the design's order.
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->horizontalHeader()->setSortIndicatorClearable(true);
+    m_table->setSortingEnabled(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -69,10 +93,16 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
 
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->addAction(tr("&Open..."), QKeySequence::Open, this, &DesignWindow::openDesign);
-    file->addAction(tr("&Save"), QKeySequence::Save, this, [this] { saveDesign(); });
-    file->addAction(tr("Save &As..."), QKeySequence::SaveAs, this, [this] { saveDesignAs(); });
+    m_recentMenu = file->addMenu(tr("Open &Recent"));
+    m_recentMenu->setObjectName("recent");
+    connect(m_recentMenu, &QMenu::aboutToShow, this,
+            [this] { m_recent.fillMenu(m_recentMenu, [this](const QString& path) { openFile(path); }); });
+    file->addAction(tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { saveDesign(); });
+    file->addAction(tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this,
+                    [this] { saveDesignAs(); });
     file->addSeparator();
     file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
+    addQuitAction(file);
 
     if (isBoard(app)) {
         QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -93,11 +123,15 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
         }
     }
 
+    addHelpMenu(menuBar(), this);
+    setAcceptDrops(true);
+
     chooseSavePath = [this](const QString& suggested) {
         const QString filter =
             isBoard(m_app) ? tr("PADS Layout ASCII (*.asc)") : tr("PADS Logic ASCII (*.txt)");
         return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, filter);
     };
+    askUnsaved = unsavedQuestionOver(this);
 
     // "PADS is running" is this window being open.
     m_app.onStart = [this] {
@@ -118,8 +152,23 @@ DesignWindow::~DesignWindow() {
     m_app.onDocument = nullptr;
 }
 
+QString DesignWindow::designEnding() const {
+    return isBoard(m_app) ? "asc" : "txt";
+}
+
+int DesignWindow::designRow(int tableRow) const {
+    return m_sorted->mapToSource(m_sorted->index(tableRow, 0)).row();
+}
+
+QModelIndex DesignWindow::tableIndex(int designRow, int column) const {
+    return m_sorted->mapFromSource(m_model->index(designRow, column));
+}
+
 void DesignWindow::refresh() {
     const pads::Document* doc = m_app.activeDocument();
+    if (doc && doc != m_lastShown)
+        m_recent.add(pathToQt(doc->path()));
+    m_lastShown = doc;
     setWindowTitle(toQt(m_app.name()) +
                    (doc ? " - " + toQt(doc->name()) + (doc->modified() ? " *" : "") : ""));
     m_syncing = true;
@@ -155,9 +204,10 @@ void DesignWindow::showSelectionInTable() {
             ++r;
         selection.select(m_model->index(first, 0), m_model->index(r - 1, last));
     }
-    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (!selection.isEmpty())
-        m_table->scrollTo(selection.first().topLeft(), QAbstractItemView::EnsureVisible);
+    const QItemSelection shown = m_sorted->mapSelectionFromSource(selection);
+    m_table->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    if (!shown.isEmpty())
+        m_table->scrollTo(shown.first().topLeft(), QAbstractItemView::EnsureVisible);
 }
 
 void DesignWindow::tableSelectionChanged() {
@@ -168,7 +218,7 @@ void DesignWindow::tableSelectionChanged() {
         return;
     const QItemSelectionModel* s = m_table->selectionModel();
     for (int r = 0; r < m_model->rowCount(); ++r)
-        doc->component(static_cast<std::size_t>(r)).setSelected(s->isRowSelected(r));
+        doc->component(static_cast<std::size_t>(r)).setSelected(s->isRowSelected(tableIndex(r, 0).row()));
     m_plan->update();
     updateStatus();
 }
@@ -181,7 +231,7 @@ void DesignWindow::planClicked(int part, Qt::KeyboardModifiers modifiers) {
             s->clearSelection();
         return;
     }
-    const QModelIndex at = m_model->index(part, 0);
+    const QModelIndex at = tableIndex(part, 0);
     s->select(at, (adding ? QItemSelectionModel::Toggle : QItemSelectionModel::ClearAndSelect) |
                       QItemSelectionModel::Rows);
     m_table->scrollTo(at);
@@ -219,12 +269,12 @@ void DesignWindow::updateStatus() {
     }
     std::size_t selected = 0;
     for (std::size_t i = 0; i < doc->componentCount(); ++i)
-        selected += doc->component(i).selected() ? 1 : 0;
+        selected += doc->component(i).selected() ? 1u : 0u;
     m_status->setText(tr("%1 parts, %2 selected").arg(doc->componentCount()).arg(selected));
 }
 
 void DesignWindow::openDesign() {
-    if (!confirmDiscard())
+    if (!settleUnsaved())
         return;
     const PadsStart& dialog = designDialog(m_app.kind());
     const auto path = m_dialogs.openFile(question::kDesign, dialog.filter, dialog.title);
@@ -236,6 +286,22 @@ void DesignWindow::openDesign() {
         m_dialogs.notify(e.what());
     }
     refresh();
+}
+
+bool DesignWindow::openFile(const QString& path) {
+    if (!settleUnsaved())
+        return false;
+    if (!m_app.running())
+        m_app.start();
+    bool opened = false;
+    try {
+        m_app.open(pathFromQt(path));
+        opened = true;
+    } catch (const Error& e) {
+        m_dialogs.notify(e.what());
+    }
+    refresh();
+    return opened;
 }
 
 bool DesignWindow::saveDesign() {
@@ -261,7 +327,7 @@ bool DesignWindow::saveDesignAs() {
         return false;
     // PADS imports the file by its ending; a name typed without one gets the ASCII ending.
     if (QFileInfo(path).suffix().isEmpty())
-        path += "." + asciiEnding(m_app);
+        path += "." + designEnding();
     try {
         doc->saveAs(pathFromQt(path));
     } catch (const Error& e) {
@@ -272,12 +338,23 @@ bool DesignWindow::saveDesignAs() {
     return true;
 }
 
-bool DesignWindow::confirmDiscard() {
+bool DesignWindow::hasUnsavedDesign() const {
+    return !unsavedDesign(m_app).isEmpty();
+}
+
+bool DesignWindow::settleUnsaved() {
     const QString name = unsavedDesign(m_app);
     if (name.isEmpty())
         return true;
-    const QString text = "以下设计尚未保存:\n" + name + "\n是否关闭而不保存?";
-    return m_dialogs.message(kCloseUnsaved, fromQt(text), "Tallowin", Buttons::YesNo) == Answer::Yes;
+    switch (askUnsaved("以下设计尚未保存:\n" + name + "\n是否保存?")) {
+    case UnsavedChoice::Save:
+        return saveDesign();
+    case UnsavedChoice::Discard:
+        return true;
+    case UnsavedChoice::Cancel:
+        return false;
+    }
+    return false;
 }
 
 void DesignWindow::discardAndClose() {
@@ -287,13 +364,27 @@ void DesignWindow::discardAndClose() {
 }
 
 void DesignWindow::closeEvent(QCloseEvent* event) {
-    if (!m_discarding && !confirmDiscard()) {
+    if (!m_discarding && !settleUnsaved()) {
         event->ignore();
         return;
     }
     // Quitting PADS closes its design.
     m_app.quit();
     event->accept();
+}
+
+void DesignWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData(), {designEnding()}).isEmpty())
+        event->acceptProposedAction();
+}
+
+void DesignWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData(), {designEnding()});
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // One design is open at a time: the first file dropped is the one opened.
+    openFile(files.front());
 }
 
 } // namespace tw::qt

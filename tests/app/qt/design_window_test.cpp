@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,7 +51,12 @@ struct PadsHarness {
 };
 
 const DesignModel& model(const DesignWindow& w) {
-    return *qobject_cast<const DesignModel*>(w.table()->model());
+    return *w.designModel();
+}
+
+// The table's row that shows the design's row r, sorted or not.
+int tableRow(const DesignWindow& w, int r) {
+    return w.sortedModel()->mapFromSource(model(w).index(r, 0)).row();
 }
 
 QString cell(const DesignWindow& w, int row, Column c) {
@@ -61,7 +67,7 @@ QString cell(const DesignWindow& w, int row, Column c) {
 QStringList selectedRows(const DesignWindow& w) {
     QStringList out;
     for (int r = 0; r < model(w).rowCount(); ++r)
-        if (w.table()->selectionModel()->isRowSelected(r))
+        if (w.table()->selectionModel()->isRowSelected(tableRow(w, r)))
             out << cell(w, r, Column::Designator);
     return out;
 }
@@ -88,10 +94,11 @@ int rowOf(const DesignWindow& w, const QString& designator) {
     return -1;
 }
 
+// Clicks the table's row that shows the design's row.
 void clickRow(DesignWindow& w, int row, Qt::KeyboardModifiers modifiers = {}) {
     QTableView* t = w.table();
     QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers,
-                      t->visualRect(t->model()->index(row, 0)).center());
+                      t->visualRect(t->model()->index(tableRow(w, row), 0)).center());
 }
 
 QAction* layerAction(const DesignWindow& w, const QString& name) {
@@ -245,23 +252,50 @@ private slots:
         }
     }
 
+    void unsavedDesignAsksBeforeClosing_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("fileRenamed");
+        QTest::newRow("save") << int(UnsavedChoice::Save) << true << true;
+        QTest::newRow("discard") << int(UnsavedChoice::Discard) << true << false;
+        QTest::newRow("cancel") << int(UnsavedChoice::Cancel) << false << false;
+    }
+
     void unsavedDesignAsksBeforeClosing() {
+        QFETCH(int, choice);
+        QFETCH(bool, closes);
+        QFETCH(bool, fileRenamed);
         QTemporaryDir dir;
         const QString board = dir.filePath("board.asc");
         QVERIFY(QFile::copy(toQt(fixture(kBoard)), board));
+        QFile::setPermissions(board, QFile::ReadOwner | QFile::WriteOwner);
         PadsHarness h;
         QVERIFY(h.openBoard(fromQt(board)));
         DesignWindow& w = h.layout();
+        UnsavedScript unsaved{static_cast<UnsavedChoice>(choice), {}};
+        w.askUnsaved = unsaved.hook();
         h.board().component("R1").setName("R10");
         w.refresh();
         QVERIFY(w.windowTitle().endsWith(" *"));
 
-        h.dialogs.answer("close-unsaved-design", "no");
         w.close();
-        QVERIFY(w.isVisible());
-        QVERIFY(h.pads.layout.running());
-        QCOMPARE(h.dialogs.shown().back().text,
-                 std::string("以下设计尚未保存:\nboard.asc\n是否关闭而不保存?"));
+        QCOMPARE(unsaved.asked, QStringList{"以下设计尚未保存:\nboard.asc\n是否保存?"});
+        QCOMPARE(!w.isVisible(), closes);
+        QCOMPARE(!h.pads.layout.running(), closes);
+        const auto onDisk = pads::Document::open(pathFromQt(board));
+        QCOMPARE(onDisk->find("R10") != nullptr, fileRenamed);
+        QCOMPARE(onDisk->find("R1") == nullptr, fileRenamed);
+    }
+
+    void saveAsWritesTheAsciiDesign() {
+        QTemporaryDir dir;
+        PadsHarness h;
+        QVERIFY(h.openBoard());
+        DesignWindow& w = h.layout();
+        UnsavedScript unsaved;
+        w.askUnsaved = unsaved.hook();
+        h.board().component("R1").setName("R10");
+        w.refresh();
 
         // Save As without an ending writes the ASCII board; the window then names the copy.
         w.chooseSavePath = [&](const QString&) { return dir.filePath("copy"); };
@@ -272,11 +306,10 @@ private slots:
         QVERIFY(copy->find("R10"));
         QVERIFY(!copy->find("R1"));
 
-        const std::size_t asked = h.dialogs.shown().size();
         w.close();
         QVERIFY(!w.isVisible());
         QVERIFY(!h.pads.layout.running());
-        QCOMPARE(h.dialogs.shown().size(), asked);
+        QVERIFY(unsaved.asked.isEmpty());
     }
 
     void sampleDesignsFillTheTable() {

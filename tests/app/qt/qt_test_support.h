@@ -1,6 +1,7 @@
 #pragma once
 // A window over scripted dialogs, and the handles tests reach its controls by.
 
+#include "app/qt/app_menus.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/tool_window.h"
 #include "hosts/scripted_dialogs.h"
@@ -8,11 +9,25 @@
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
 
 namespace tw::qt::test {
+
+// Answers the Save / Discard / Cancel question and keeps what was asked.
+struct UnsavedScript {
+    UnsavedChoice choice = UnsavedChoice::Cancel;
+    QStringList asked;
+
+    AskUnsaved hook() {
+        return [this](const QString& text) {
+            asked << text;
+            return choice;
+        };
+    }
+};
 
 struct WindowHarness {
     ToolState state;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace tw::qt::test {
@@ -298,27 +299,33 @@ private slots:
     }
 
     void closingWithUnsavedWorkbooksAsks_data() {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("choice");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("yes") << "yes" << true;
-        QTest::newRow("no") << "no" << false;
+        QTest::newRow("save") << int(UnsavedChoice::Save) << true;
+        QTest::newRow("discard") << int(UnsavedChoice::Discard) << true;
+        QTest::newRow("cancel") << int(UnsavedChoice::Cancel) << false;
     }
 
     void closingWithUnsavedWorkbooksAsks() {
-        QFETCH(QString, answer);
+        QFETCH(int, choice);
         QFETCH(bool, closes);
+        QTemporaryDir dir;
         WindowHarness h;
+        UnsavedScript unsaved{static_cast<UnsavedChoice>(choice), {}};
+        h.window->askUnsaved = unsaved.hook();
+        h.window->workbookWindow().chooseSavePath = [&](const QString&) { return dir.filePath("book"); };
         h.window->show();
         h.excel.start();
         h.excel.addWorkbook().sheet(1).setValue(1, 1, Value("x"));
         h.window->refreshWorkbooks();
-        h.dialogs.answer("quit-unsaved", fromQt(answer));
         h.window->close();
-        QCOMPARE(h.dialogs.shown().size(), std::size_t(1));
-        QVERIFY(h.dialogs.shown()[0].text.find("Book1") != std::string::npos);
+        QCOMPARE(unsaved.asked.size(), 1);
+        QVERIFY(unsaved.asked[0].contains("Book1"));
+        QVERIFY(h.dialogs.shown().empty());
         QCOMPARE(!h.window->isVisible(), closes);
         QCOMPARE(!h.window->workbookWindow().isVisible(), closes);
         QCOMPARE(h.excel.running(), !closes);
+        QCOMPARE(QFileInfo::exists(dir.filePath("book.xlsx")), choice == int(UnsavedChoice::Save));
     }
 
     void closingWithSavedWorkbooksDoesNotAsk() {

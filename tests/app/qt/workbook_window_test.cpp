@@ -159,24 +159,33 @@ private slots:
     }
 
     void closingAsksForUnsaved_data() {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("saveAs"); // the Save As answer, "" cancels it
         QTest::addColumn<bool>("closes");
-        QTest::newRow("yes") << "yes" << true;
-        QTest::newRow("no") << "no" << false;
+        QTest::newRow("save") << int(UnsavedChoice::Save) << "kept" << true;
+        QTest::newRow("save, then cancel the file") << int(UnsavedChoice::Save) << "" << false;
+        QTest::newRow("discard") << int(UnsavedChoice::Discard) << "" << true;
+        QTest::newRow("cancel") << int(UnsavedChoice::Cancel) << "kept" << false;
     }
 
     void closingAsksForUnsaved() {
-        QFETCH(QString, answer);
+        QFETCH(int, choice);
+        QFETCH(QString, saveAs);
         QFETCH(bool, closes);
+        QTemporaryDir dir;
         WindowHarness h;
         createBom(h);
         WorkbookWindow& w = h.window->workbookWindow();
-        h.dialogs.answer("close-unsaved", fromQt(answer));
+        UnsavedScript unsaved{static_cast<UnsavedChoice>(choice), {}};
+        w.askUnsaved = unsaved.hook();
+        w.chooseSavePath = [&](const QString&) { return saveAs.isEmpty() ? saveAs : dir.filePath(saveAs); };
         w.close();
-        QCOMPARE(h.dialogs.shown().back().id, std::string("close-unsaved"));
+        QCOMPARE(unsaved.asked, QStringList{"以下工作簿尚未保存:\nBook1\n是否保存?"});
         QCOMPARE(!w.isVisible(), closes);
         QCOMPARE(h.excel.running(), !closes);
         QCOMPARE(h.excel.workbookCount(), std::size_t(closes ? 0 : 1));
+        const bool saved = choice == int(UnsavedChoice::Save) && !saveAs.isEmpty();
+        QCOMPARE(QFileInfo::exists(dir.filePath("kept.xlsx")), saved);
     }
 
     // A command that starts the sheet host after the window was closed opens it again.

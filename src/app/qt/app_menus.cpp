@@ -16,9 +16,8 @@ QString appIconPath() {
 }
 
 void addQuitAction(QMenu* file) {
-    QAction* quit = file->addAction(QObject::tr("&Quit"), QKeySequence::Quit, [] {
-        QApplication::closeAllWindows();
-    });
+    QAction* quit =
+        file->addAction(QObject::tr("&Quit"), QKeySequence::Quit, [] { QApplication::closeAllWindows(); });
     // Some desktops bind no key to Quit; the program's users expect Ctrl+Q everywhere.
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setObjectName("quit");
@@ -31,18 +30,17 @@ std::unique_ptr<QMessageBox> makeAboutBox(QWidget* parent) {
     box->setIconPixmap(QIcon(appIconPath()).pixmap(64, 64));
     box->setTextFormat(Qt::PlainText);
     box->setText(QStringLiteral("Tallowin %1").arg(QString::fromUtf8(kVersion)));
-    box->setInformativeText(QObject::tr(
-        "Builds and maintains bills of materials of printed-circuit boards from Protel, OrCAD "
-        "and PADS designs, as xlsx workbooks.\n\nThe command line is tallowin-cli."));
+    box->setInformativeText(
+        QObject::tr("Builds and maintains bills of materials of printed-circuit boards from Protel, OrCAD "
+                    "and PADS designs, as xlsx workbooks.\n\nThe command line is tallowin-cli."));
     box->setStandardButtons(QMessageBox::Ok);
     return box;
 }
 
 void addHelpMenu(QMenuBar* bar, QWidget* window) {
     QMenu* help = bar->addMenu(QObject::tr("&Help"));
-    QAction* about = help->addAction(QObject::tr("&About Tallowin"), window, [window] {
-        makeAboutBox(window)->exec();
-    });
+    QAction* about =
+        help->addAction(QObject::tr("&About Tallowin"), window, [window] { makeAboutBox(window)->exec(); });
     about->setObjectName("aboutAction");
 }
 

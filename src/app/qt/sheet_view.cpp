@@ -11,11 +11,34 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
 namespace tw::qt {
 namespace {
+
+// A spreadsheet breaks a wrapped text between words, and inside a word longer than the cell
+// ("C1,C2,C3,..." has no break of its own).
+QTextOption wrappedText(Qt::Alignment alignment) {
+    QTextOption o(alignment);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
+int wrappedLineCount(const QFont& font, const QString& text, int width) {
+    QTextLayout layout(text, font);
+    layout.setTextOption(wrappedText(Qt::AlignLeft));
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(1, lines);
+}
 
 // Filter buttons sit at the right of the cell; borders are drawn over the grid.
 class CellDelegate final : public QStyledItemDelegate {
@@ -24,7 +47,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
+        if (index.data(SheetModel::kWrapRole).toBool())
+            paintWrapped(painter, option, index);
+        else
+            QStyledItemDelegate::paint(painter, option, index);
         const int bits = index.data(SheetModel::kBordersRole).toInt();
         // A left or top edge is drawn by this cell only where the neighbour draws no right or
         // bottom edge, so a line shared by two cells stays one line.
@@ -57,8 +83,26 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->decorationPosition = QStyleOptionViewItem::Right;
         option->decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
-        if (index.data(SheetModel::kWrapRole).toBool())
-            option->features |= QStyleOptionViewItem::WrapText;
+    }
+
+private:
+    // The cell as the style draws it without its text, then the text wrapped as a spreadsheet does.
+    void paintWrapped(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(
+            o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRectF(o.rect.adjusted(margin, 0, -margin, 0)), text,
+                          wrappedText(o.displayAlignment));
+        painter->restore();
     }
 };
 
@@ -132,14 +176,12 @@ void SheetView::fitRowHeights(const sheet::Worksheet& ws) {
             // Most cells are plain: measuring only the others keeps a large sheet quick to show.
             if (f.fontSize <= plainSize && !f.wrap)
                 continue;
-            const QFontMetrics metrics(m_model->cellFont(f.fontSize, f.bold));
+            const QFont font = m_model->cellFont(f.fontSize, f.bold);
+            const QFontMetrics metrics(font);
             const QString text = f.wrap ? toQt(ws.displayText(r, c)) : QString();
-            const int lines =
-                text.isEmpty()
-                    ? metrics.height()
-                    : metrics.boundingRect(QRect(0, 0, textWidth(ws, r, c), 0), Qt::TextWordWrap, text)
-                          .height();
-            tallest = std::max(tallest, lines + 3);
+            const int lines = text.isEmpty() ? 1 : wrappedLineCount(font, text, textWidth(ws, r, c));
+            const int height = metrics.height() + (lines - 1) * metrics.lineSpacing();
+            tallest = std::max(tallest, height + 3);
         }
         if (tallest > fallback)
             setRowHeight(static_cast<int>(r - 1), tallest);

@@ -37,10 +37,15 @@ const pads::Label* refDesLabel(const pads::Component& c) {
 constexpr double kSmallestText = 5;
 constexpr double kLargestText = 28;
 
+// The narrowest view: a few pads across, so a view of one point (one part with one pin) still
+// shows that part's surroundings.
+double leastView(const pads::Document& doc) {
+    return 4 * padReach(doc);
+}
+
 // Widget pixels per design unit that frame extents in a widget of size.
 double framingScale(const pads::Document& doc, const pads::Extents& e, QSizeF size) {
-    // A view of one point (one part with one pin) still shows that part's surroundings.
-    const double least = 20 * padReach(doc);
+    const double least = leastView(doc);
     const double w = std::max(e.right - e.left, least) * 1.1;
     const double h = std::max(e.top - e.bottom, least) * 1.1;
     return std::min(size.width() / w, size.height() / h);
@@ -188,17 +193,15 @@ void DesignPlan::zoomAt(QPointF at, double factor) {
     pads::Document* doc = m_app.activeDocument();
     if (!doc || factor <= 0)
         return;
+    const QTransform t = designToWidget();
     bool invertible = false;
-    const QPointF fixed = designToWidget().inverted(&invertible).map(at);
+    const QPointF fixed = t.inverted(&invertible).map(at);
     if (!invertible)
         return;
-    const pads::Extents& e = doc->viewExtents();
-    const double halfW = (e.right - e.left) / factor / 2, halfH = (e.top - e.bottom) / factor / 2;
-    // Closer than a few pads the view cannot show more: the extents stop shrinking there.
-    if (factor > 1 && 2 * std::max(halfW, halfH) < 20 * padReach(*doc))
-        return;
-    // The scale of the new view decides where its centre lies for fixed to stay under at.
-    const double scale = framingScale(*doc, {0, 0, 2 * halfW, 2 * halfH}, size());
+    // The new view is framed exactly at the new scale; no closer than the narrowest view.
+    const double most = std::min(width(), height()) / (1.1 * leastView(*doc));
+    const double scale = std::min(t.m11() * factor, std::max(most, t.m11()));
+    const double halfW = width() / (1.1 * scale) / 2, halfH = height() / (1.1 * scale) / 2;
     const double cx = fixed.x() - (at.x() - width() / 2.0) / scale;
     const double cy = fixed.y() + (at.y() - height() / 2.0) / scale;
     doc->setViewExtents({cx - halfW, cy - halfH, cx + halfW, cy + halfH});

@@ -9,14 +9,17 @@
 #include "qt_test_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -250,6 +253,146 @@ private slots:
             const QPointF at = w.plan()->designToWidget().map(QPointF(c.positionX(), c.positionY()));
             QVERIFY2(w.plan()->rect().contains(at.toPoint()), c.name().c_str());
         }
+    }
+
+    // Sorting is the table's alone: the design keeps its order and the selection stays shared.
+    void headerClickSortsTheTableOnly() {
+        PadsHarness h;
+        QVERIFY(h.openBoard());
+        DesignWindow& w = h.layout();
+        h.board().component("R3").setName("R10");
+        w.refresh();
+        QHeaderView* header = w.table()->horizontalHeader();
+        const int designator = model(w).columnOf(Column::Designator);
+        auto clickHeader = [&] {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(designator) + 5, header->height() / 2));
+        };
+        auto tableOrder = [&] {
+            QStringList out;
+            for (int r = 0; r < w.table()->model()->rowCount(); ++r)
+                out << w.table()->model()->index(r, designator).data().toString();
+            return out;
+        };
+        // Numbers in designators count as numbers.
+        h.board().component("R1").setName("R02");
+        w.refresh();
+        clickHeader();
+        QCOMPARE(tableOrder(), (QStringList{"R02", "R2", "R10"}));
+        h.board().component("R02").setName("R1");
+        w.refresh();
+        clickHeader();
+        QCOMPARE(tableOrder(), (QStringList{"R10", "R2", "R1"}));
+        QCOMPARE(toQt(h.board().component(0).name()), QString("R1"));
+
+        // The top row of the sorted table is R10, the design's third part.
+        QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
+                          w.table()->visualRect(w.table()->model()->index(0, 0)).center());
+        QCOMPARE(selectedParts(h.board()), QStringList{"R10"});
+        // A command's selection shows on the row that holds the part.
+        h.board().component("R10").setSelected(false);
+        h.board().component("R1").setSelected(true);
+        h.window->refreshDesigns();
+        QVERIFY(w.table()->selectionModel()->isRowSelected(2));
+        QCOMPARE(selectedRows(w), QStringList{"R1"});
+        // The plan selects through the sorted table too.
+        h.board().setExtentsToSheet();
+        const QPointF r2 = w.plan()->designToWidget().map(QPointF(12.5, 200));
+        QTest::mouseClick(w.plan(), Qt::LeftButton, {}, r2.toPoint());
+        QCOMPARE(selectedParts(h.board()), QStringList{"R2"});
+        QCOMPARE(selectedRows(w), QStringList{"R2"});
+
+        // A third click gives back the design's order, which a rename leaves as it is.
+        clickHeader();
+        h.board().component("R1").setName("R99");
+        w.refresh();
+        QCOMPARE(tableOrder(), (QStringList{"R99", "R2", "R10"}));
+        QCOMPARE(toQt(h.board().component(0).name()), QString("R99"));
+    }
+
+    // The wheel zooms around the cursor: the point under it stays there.
+    void wheelZoomsAroundTheCursor() {
+        PadsHarness h;
+        QVERIFY(h.openBoard());
+        DesignPlan* plan = h.layout().plan();
+        h.board().setExtentsToSheet();
+        const QPointF at(plan->width() * 0.25, plan->height() * 0.75);
+        const QTransform start = plan->designToWidget();
+        const QPointF under = start.inverted().map(at);
+        plan->zoomAt(at, 0.5);
+        QVERIFY(qFuzzyCompare(plan->designToWidget().m11(), start.m11() * 0.5));
+        QVERIFY((plan->designToWidget().map(under) - at).manhattanLength() < 0.01);
+        QWheelEvent wheel(at, plan->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(plan, &wheel);
+        QVERIFY(qFuzzyCompare(plan->designToWidget().m11(), start.m11() * 0.5 * 1.25));
+        QVERIFY((plan->designToWidget().map(under) - at).manhattanLength() < 0.01);
+        // Closer than a few pads across the view does not go.
+        for (int i = 0; i < 40; ++i)
+            plan->zoomAt(at, 2);
+        const double closest = plan->designToWidget().m11();
+        plan->zoomAt(at, 2);
+        QCOMPARE(plan->designToWidget().m11(), closest);
+        QVERIFY((plan->designToWidget().map(under) - at).manhattanLength() < 0.01);
+    }
+
+    // A drag moves the board with the mouse and selects nothing; a click still selects.
+    void dragPansWithoutSelecting() {
+        PadsHarness h;
+        QVERIFY(h.openBoard());
+        DesignPlan* plan = h.layout().plan();
+        h.board().setExtentsToSheet();
+        const QPoint from = plan->designToWidget().map(QPointF(40, 300)).toPoint();
+        const QPoint to = from + QPoint(30, 20);
+        const QPointF grabbed = plan->designToWidget().inverted().map(QPointF(from));
+        QTest::mousePress(plan, Qt::LeftButton, {}, from);
+        QTest::mouseMove(plan, from + QPoint(15, 10));
+        QTest::mouseMove(plan, to);
+        QTest::mouseRelease(plan, Qt::LeftButton, {}, to);
+        QVERIFY((plan->designToWidget().map(grabbed) - QPointF(to)).manhattanLength() < 0.01);
+        QVERIFY(selectedParts(h.board()).isEmpty());
+        QTest::mouseClick(plan, Qt::LeftButton, {}, to);
+        QCOMPARE(selectedParts(h.board()), QStringList{"R3"});
+    }
+
+    // Designators never overlap: parts 10 mil apart show one name from afar, all when zoomed in.
+    void designatorsOnlyWhereTheyFit() {
+        PadsHarness h;
+        QVERIFY(h.openBoard(fixture("pads_layout_three_parts_10mil_apart_one_far.asc")));
+        DesignWindow& w = h.layout();
+        w.resize(900, 500);
+        w.zoomToBoard();
+        auto names = [&] {
+            QStringList out;
+            const auto drawn = w.plan()->designators();
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                out << drawn[i].text;
+                for (std::size_t j = 0; j < i; ++j)
+                    if (drawn[i].box.intersects(drawn[j].box))
+                        out << "overlap";
+            }
+            out.sort();
+            return out;
+        };
+        const QStringList far = names();
+        QVERIFY2(far.contains("R4") && far.size() == 2, qPrintable(far.join(' ')));
+        w.plan()->zoomAt(w.plan()->designToWidget().map(QPointF(10, 0)), 1000);
+        QCOMPARE(names(), (QStringList{"R1", "R2", "R3"}));
+        // Far out every name is too small to read.
+        w.zoomToBoard();
+        w.plan()->zoomAt(w.plan()->rect().center(), 0.05);
+        QCOMPARE(names(), QStringList{});
+    }
+
+    void droppedBoardOpens() {
+        PadsHarness h;
+        QVERIFY(h.openBoard());
+        DesignWindow& w = h.layout();
+        QVERIFY(!dropFiles(&w, {toQt(fixture("qt_protel99se_four_parts.net"))}));
+        QVERIFY(dropFiles(&w, {toQt(fixture("pads_layout_three_parts_10mil_apart_one_far.asc"))}));
+        QCOMPARE(model(w).rowCount(), 4);
+        QVERIFY(w.windowTitle().contains("pads_layout_three_parts_10mil_apart_one_far.asc"));
+        QVERIFY(!dropFiles(h.window->logicWindow(), {toQt(fixture(kBoard))}));
     }
 
     void unsavedDesignAsksBeforeClosing_data() {

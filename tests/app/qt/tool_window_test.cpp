@@ -1,17 +1,23 @@
 // The window Tool: its layout from the twips table, its colours, and each control running its routing.
 
 #include "app/context.h"
+#include "app/qt/design_window.h"
 #include "app/qt/fonts.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
 #include "app/routing.h"
+#include "common/version.h"
+#include "hosts/pads/pads_hosts.h"
 #include "qt_test_registry.h"
 #include "qt_test_support.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -326,6 +332,101 @@ private slots:
         QCOMPARE(!h.window->workbookWindow().isVisible(), closes);
         QCOMPARE(h.excel.running(), !closes);
         QCOMPARE(QFileInfo::exists(dir.filePath("book.xlsx")), choice == int(UnsavedChoice::Save));
+    }
+
+    // Every window offers About with the version and Quit on Ctrl+Q.
+    void aboutAndQuitInEveryWindow() {
+        WindowHarness h;
+        pads::PadsHosts pads;
+        h.window->usePads(pads);
+        const QList<QWidget*> windows = {h.window.get(), &h.window->workbookWindow(),
+                                         h.window->layoutWindow(), h.window->logicWindow()};
+        for (QWidget* w : windows) {
+            auto* about = w->findChild<QAction*>("aboutAction");
+            auto* quit = w->findChild<QAction*>("quit");
+            QVERIFY2(about && quit, qPrintable(w->objectName()));
+            QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        }
+        const auto box = makeAboutBox(h.window.get());
+        QVERIFY(box->text().contains(QString::fromUtf8(kVersion)));
+        QVERIFY(!QString::fromUtf8(kVersion).isEmpty());
+        QVERIFY(!box->iconPixmap().isNull());
+        QVERIFY(!QApplication::windowIcon().isNull());
+    }
+
+    // Quit asks once for all unsaved work; Cancel keeps everything open, Discard ends it all.
+    void quitAsksOnceForEverything() {
+        WindowHarness h;
+        UnsavedScript unsaved;
+        h.window->askUnsaved = unsaved.hook();
+        h.window->workbookWindow().askUnsaved = unsaved.hook();
+        h.window->show();
+        h.excel.start();
+        h.excel.addWorkbook().sheet(1).setValue(1, 1, Value("x"));
+        h.window->refreshWorkbooks();
+        QAction* quit = h.window->workbookWindow().findChild<QAction*>("quit");
+        quit->trigger();
+        QCOMPARE(unsaved.asked.size(), 1);
+        QVERIFY(h.window->isVisible());
+        QVERIFY(h.window->workbookWindow().isVisible());
+        unsaved.choice = UnsavedChoice::Discard;
+        quit->trigger();
+        QCOMPARE(unsaved.asked.size(), 2);
+        QVERIFY(!h.window->isVisible());
+        QVERIFY(!h.window->workbookWindow().isVisible());
+        QVERIFY(!h.excel.running());
+    }
+
+    // Files dropped on the window open where they belong.
+    void droppedFilesOpenInTheirWindows() {
+        WindowHarness h;
+        pads::PadsHosts pads;
+        h.window->usePads(pads);
+        h.window->show();
+        QTemporaryDir dir;
+        h.excel.start();
+        h.excel.addWorkbook().sheet(1).setValue(1, 1, Value("dropped"));
+        h.window->refreshWorkbooks();
+        h.window->workbookWindow().chooseSavePath = [&](const QString&) { return dir.filePath("d.xlsx"); };
+        QVERIFY(h.window->workbookWindow().saveWorkbookAs());
+        h.window->workbookWindow().discardAndClose();
+        QVERIFY(!h.excel.running());
+
+        QVERIFY(!dropFiles(h.window.get(), {toQt(fixture("qt_protel99se_four_parts.net"))}));
+        QVERIFY(dropFiles(h.window.get(), {dir.filePath("d.xlsx"),
+                                           toQt(fixture("pads_layout_top_and_bottom_at_x12_5.asc"))}));
+        QVERIFY(h.excel.running());
+        QVERIFY(h.window->workbookWindow().isVisible());
+        QCOMPARE(h.excel.workbookCount(), std::size_t(1));
+        QCOMPARE(h.excel.workbook(1).sheet(1).value(1, 1), Value("dropped"));
+        QVERIFY(pads.layout.running());
+        QVERIFY(h.window->layoutWindow()->isVisible());
+        QCOMPARE(pads.layout.activeDocument()->componentCount(), std::size_t(3));
+        QVERIFY(!pads.logic.running());
+        QVERIFY(h.dialogs.messages().empty());
+        h.window->layoutWindow()->discardAndClose();
+        h.window->workbookWindow().discardAndClose();
+    }
+
+    void softwareListShowsTheLongestTextWhole() {
+        WindowHarness h;
+        auto* combo = h.control<QComboBox>("Combo1");
+        const int needed = combo->view()->fontMetrics().horizontalAdvance("Altium Designer");
+        QVERIFY(combo->width() < needed + 30);
+        QVERIFY(combo->view()->minimumWidth() >= needed + 30);
+    }
+
+    // The button with keyboard focus looks different from the same button without it.
+    void focusIsVisibleOnButtons() {
+        WindowHarness h;
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        auto* button = h.control<QPushButton>("Command2");
+        h.control<QPushButton>("Command3")->setFocus();
+        const QImage without = button->grab().toImage();
+        button->setFocus();
+        QVERIFY(button->hasFocus());
+        QVERIFY(button->grab().toImage() != without);
     }
 
     void closingWithSavedWorkbooksDoesNotAsk() {

@@ -4,10 +4,10 @@
 #include "app/qt/pads_plan.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/workbook_window.h"
+#include "command/host_attach.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
-#include "sources/pads_attach.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>

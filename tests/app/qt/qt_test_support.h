@@ -4,7 +4,7 @@
 #include "app/qt/app_menus.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/tool_window.h"
-#include "hosts/scripted_dialogs.h"
+#include "command/scripted_dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 
 #include <QApplication>
@@ -35,11 +35,12 @@ struct UnsavedScript {
 };
 
 struct WindowHarness {
-    ToolState state;
-    sheet::SheetApp excel;
     ScriptedDialogs dialogs;
     FixedPlatform platform{pathFromQt(QDir::tempPath())};
-    std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(state, excel, dialogs, platform);
+    Workspace workspace{dialogs, platform, Workspace::Pads::Without};
+    ToolState& state = workspace.state();
+    sheet::SheetApp& excel = workspace.excel();
+    std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(workspace);
 
     template <class W> W* control(const char* name) const {
         return window->findChild<W*>(QString::fromUtf8(name));

@@ -4,14 +4,17 @@
 #include "app/qt/design_window.h"
 #include "app/qt/pads_design_model.h"
 #include "app/qt/pads_plan.h"
+#include "app/qt/workbook_window.h"
 #include "hosts/pads/pads_hosts.h"
 #include "qt_test_registry.h"
 #include "qt_test_support.h"
+#include "support/no_text_viewer.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -166,6 +169,40 @@ private slots:
         QCOMPARE(std::count_if(shown.begin(), shown.end(), [](const auto& s) { return s.kind == "open"; }),
                  2);
         QCOMPARE(model(w).rowCount(), 3);
+    }
+
+    // A text viewer that cannot start is a notice: both reports are written and the BOM is built,
+    // and Save As proposes the board's name with -bom.xlsx beside it.
+    void createBomKeepsTheBomWhenNoViewerStarts() {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        tw::test::NoTextViewer platform(pathFromQt(dir.path()));
+        Workspace workspace{dialogs, platform};
+        ToolWindow window(workspace);
+        dialogs.answer(question::kDesign, fixture(kBoard));
+        dialogs.answer(question::kPlacementReport, "yes");
+        dialogs.answer(question::kMirrorBottom, "no");
+        dialogs.answer(question::kPrefixMode, "");
+        window.show();
+        window.findChild<QComboBox*>("Combo1")->setEditText("Layout");
+        window.findChild<QPushButton*>("Command1")->click();
+
+        QVERIFY(QFileInfo::exists(dir.filePath("report.txt")));
+        QVERIFY(QFileInfo::exists(dir.filePath("report.csv")));
+        WorkbookWindow& books = window.workbookWindow();
+        QVERIFY(books.isVisible());
+        QCOMPARE(workspace.excel().workbookCount(), std::size_t(1));
+        QCOMPARE(toQt(workspace.excel().workbook(1).sheet(1).name()), QString("BOM Report"));
+        QStringList notices;
+        for (const auto& shown : dialogs.shown())
+            if (shown.kind == "message" && shown.id.empty())
+                notices << toQt(shown.text);
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains(dir.path()), qPrintable(notices[0]));
+        QCOMPARE(books.suggestedPath(workspace.excel().workbook(1)),
+                 QDir(TALLOWIN_TEST_DATA).filePath("pads_layout_top_and_bottom_at_x12_5-bom.xlsx"));
+        books.discardAndClose();
+        window.layoutWindow()->discardAndClose();
     }
 
     void selectingRowsSelectsComponents() {

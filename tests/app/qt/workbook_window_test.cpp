@@ -225,6 +225,12 @@ private slots:
 
     // Save As proposes the design's name with -bom.xlsx beside the design, else the saved file.
     void saveAsProposesANameBesideTheDesign() {
+        {
+            WindowHarness h;
+            createBom(h);
+            QCOMPARE(h.window->workbookWindow().suggestedPath(h.excel.workbook(1)),
+                     QDir(TALLOWIN_TEST_DATA).filePath("qt_protel99se_four_parts-bom.xlsx"));
+        }
         WindowHarness h;
         h.excel.start();
         sheet::Workbook& book = h.excel.addWorkbook();

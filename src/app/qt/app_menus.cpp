@@ -1,5 +1,7 @@
 #include "app/qt/app_menus.h"
 
+#include "app/qt/recent_files.h"
+
 #include "common/version.h"
 
 #include <QApplication>
@@ -13,6 +15,18 @@ namespace tw::qt {
 
 QString appIconPath() {
     return QStringLiteral(":/icons/tallowin.svg");
+}
+
+void addDocumentActions(QMenu* file, RecentFiles& recent, const DocumentActions& actions) {
+    file->addAction(QObject::tr("&Open..."), QKeySequence::Open, actions.open);
+    QMenu* recentMenu = file->addMenu(QObject::tr("Open &Recent"));
+    recentMenu->setObjectName("recent");
+    QObject::connect(
+        recentMenu, &QMenu::aboutToShow, recentMenu,
+        [recentMenu, &recent, openPath = actions.openPath] { recent.fillMenu(recentMenu, openPath); });
+    file->addAction(QObject::tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), actions.save);
+    file->addAction(QObject::tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                    actions.saveAs);
 }
 
 void addQuitAction(QMenu* file) {

@@ -17,6 +17,18 @@ namespace tw::qt {
 // The program's icon, drawn from its SVG.
 QString appIconPath();
 
+class RecentFiles;
+
+// What a window that keeps documents does for the head of its File menu.
+struct DocumentActions {
+    std::function<void()> open;
+    std::function<void(const QString& path)> openPath; // a recent file
+    std::function<void()> save;
+    std::function<void()> saveAs;
+};
+// File > Open..., Open Recent (from recent, named "recent"), Save (Ctrl+S), Save As (Ctrl+Shift+S).
+void addDocumentActions(QMenu* file, RecentFiles& recent, const DocumentActions& actions);
+
 // File > Quit (Ctrl+Q): closes every window, each asking for its own unsaved work first.
 void addQuitAction(QMenu* file);
 // Help > About.

@@ -121,14 +121,9 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
     connect(m_plan, &DesignPlan::partClicked, this, &DesignWindow::planClicked);
 
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Open..."), QKeySequence::Open, this, &DesignWindow::openDesign);
-    m_recentMenu = file->addMenu(tr("Open &Recent"));
-    m_recentMenu->setObjectName("recent");
-    connect(m_recentMenu, &QMenu::aboutToShow, this,
-            [this] { m_recent.fillMenu(m_recentMenu, [this](const QString& path) { openFile(path); }); });
-    file->addAction(tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { saveDesign(); });
-    file->addAction(tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this,
-                    [this] { saveDesignAs(); });
+    addDocumentActions(file, m_recent,
+                       {[this] { openDesign(); }, [this](const QString& path) { openFile(path); },
+                        [this] { saveDesign(); }, [this] { saveDesignAs(); }});
     file->addSeparator();
     file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
     addQuitAction(file);

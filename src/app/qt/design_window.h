@@ -12,7 +12,6 @@
 
 class QAction;
 class QLabel;
-class QMenu;
 class QSortFilterProxyModel;
 class QSplitter;
 class QTableView;
@@ -92,7 +91,6 @@ private:
     QAction* m_showTop = nullptr;
     QAction* m_showBottom = nullptr;
     QLabel* m_status;
-    QMenu* m_recentMenu = nullptr;
     RecentFiles m_recent;
     const pads::Document* m_lastShown = nullptr;
     bool m_syncing = false;

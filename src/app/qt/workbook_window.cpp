@@ -61,14 +61,9 @@ WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* 
     setCentralWidget(m_books);
 
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Open..."), QKeySequence::Open, this, &WorkbookWindow::openWorkbook);
-    m_recentMenu = file->addMenu(tr("Open &Recent"));
-    m_recentMenu->setObjectName("recent");
-    connect(m_recentMenu, &QMenu::aboutToShow, this,
-            [this] { m_recent.fillMenu(m_recentMenu, [this](const QString& path) { openFile(path); }); });
-    file->addAction(tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), this, [this] { saveWorkbook(); });
-    file->addAction(tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this,
-                    [this] { saveWorkbookAs(); });
+    addDocumentActions(file, m_recent,
+                       {[this] { openWorkbook(); }, [this](const QString& path) { openFile(path); },
+                        [this] { saveWorkbook(); }, [this] { saveWorkbookAs(); }});
     file->addAction(tr("Open in Spreadsheet &Application"), this, &WorkbookWindow::openInSpreadsheetApp);
     file->addSeparator();
     file->addAction(tr("&Close Workbook"), QKeySequence::Close, this, &WorkbookWindow::closeWorkbook);

@@ -12,7 +12,6 @@
 #include <functional>
 #include <vector>
 
-class QMenu;
 class QMimeData;
 class QTabWidget;
 
@@ -75,7 +74,6 @@ private:
     sheet::SheetApp& m_app;
     Dialogs& m_dialogs;
     QTabWidget* m_books;
-    QMenu* m_recentMenu = nullptr;
     RecentFiles m_recent{"workbooks"};
     bool m_discarding = false;
     bool m_refreshing = false;

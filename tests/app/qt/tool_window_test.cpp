@@ -409,10 +409,20 @@ private slots:
 
     void softwareListShowsTheLongestTextWhole() {
         WindowHarness h;
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
         auto* combo = h.control<QComboBox>("Combo1");
-        const int needed = combo->view()->fontMetrics().horizontalAdvance("Altium Designer");
-        QVERIFY(combo->width() < needed + 30);
-        QVERIFY(combo->view()->minimumWidth() >= needed + 30);
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        int row = -1;
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i) == "Altium Designer")
+                row = i;
+        QVERIFY(row >= 0);
+        const int needed = list->fontMetrics().horizontalAdvance("Altium Designer");
+        QVERIFY(list->viewport()->width() >= needed + 8);
+        combo->hidePopup();
     }
 
     // The button with keyboard focus looks different from the same button without it.

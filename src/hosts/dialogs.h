@@ -17,8 +17,10 @@ inline constexpr const char* kNetlist = "netlist";        // open-file dialogue 
 inline constexpr const char* kPrefixMode = "prefix-mode"; // prefix-classification input box
 inline constexpr const char* kDesign = "design";          // open-file dialogue for a PADS design
 inline constexpr const char* kPlacementReport =
-    "placement-report";                                           // PADS Layout: write the coordinate files?
-inline constexpr const char* kMirrorBottom = "mirror-bottom";     // PADS Layout: mirror X of bottom parts?
+    "placement-report";                                       // PADS Layout: write the coordinate files?
+inline constexpr const char* kMirrorBottom = "mirror-bottom"; // PADS Layout: mirror X of bottom parts?
+inline constexpr const char* kConfirmBoard =
+    "confirm-board"; // PADS-Protel: the open board is the converted one?
 inline constexpr const char* kRenumberPrefix = "renumber-prefix"; // Rename: the part prefix
 inline constexpr const char* kRenumberStart = "renumber-start";   // Rename: the first part number
 inline constexpr const char* kCenterRefDes = "center-refdes";     // Align: designators (Yes) or values

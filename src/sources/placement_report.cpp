@@ -1,5 +1,6 @@
 #include "sources/placement_report.h"
 
+#include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "common/utf8.h"
@@ -74,11 +75,17 @@ ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size
                                  const std::string& designName) {
     const std::string date = platform.shortDate();
     const auto folder = platform.reportFolder();
-    const ReportFiles files{folder / "report.txt", folder / "report.csv"};
+    ReportFiles files{folder / "report.txt", folder / "report.csv", {}};
     writeReportFile(files.text, placementReportText(bom, widest, designName, date));
-    platform.openInTextViewer(files.text);
     writeReportFile(files.csv, placementReportCsv(bom, designName, date));
-    platform.openInTextViewer(files.csv);
+    for (const auto& file : {files.text, files.csv}) {
+        try {
+            platform.openInTextViewer(file);
+        } catch (const Error& e) {
+            if (files.viewerFailure.empty())
+                files.viewerFailure = e.what();
+        }
+    }
     return files;
 }
 

@@ -7,6 +7,7 @@
 #include "saved_design_lines.h"
 #include "support/test_support.h"
 #include "tools/align.h"
+#include "write_back_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,10 @@ namespace {
 const std::string kCases = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_label_alignment_cases.asc";
 const std::string kMetric = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_metric_one_resistor.asc";
 
-struct AlignRun {
-    test::ScratchDir dir;
-    test::Harness h{dir.path(), Workspace::Pads::With};
-    pads::PadsHosts& pads = *h.workspace.pads();
-    std::filesystem::path board;
-
-    explicit AlignRun(const std::string& file, const char* answer = "yes") {
-        board = dir.write("board.asc", test::readFileBytes(file));
+struct AlignRun : test::PadsHarness {
+    explicit AlignRun(const std::filesystem::path& file, const char* answer = "yes") {
+        open(file);
         h.ctx.software = "Layout";
-        pads.layout.open(board);
         h.dialogs.answer(question::kCenterRefDes, answer);
     }
     pads::Document& doc() { return *pads.layout.activeDocument(); }
@@ -174,10 +169,10 @@ TEST(AlignLabels, SavedBoardHoldsTheLabelsAndDiffersOnlyInTheirLines) {
     AlignLabels(run.h.ctx);
     run.doc().save();
     const std::string before = test::readFileBytes(kCases);
-    const std::string after = test::readFileBytes(run.board);
+    const std::string after = test::readFileBytes(run.copy);
     // R1's Ref.Des. line; both of J1's label lines (the other one is turned).
     std::vector<std::size_t> expected;
-    const auto lines = test::linesOf(before);
+    const auto lines = test::splitLines(before);
     for (std::size_t n = 0; n < lines.size(); ++n) {
         if (lines[n].rfind("R1 ", 0) == 0 || lines[n].rfind("J1 ", 0) == 0)
             expected.push_back(n + 1);
@@ -186,13 +181,13 @@ TEST(AlignLabels, SavedBoardHoldsTheLabelsAndDiffersOnlyInTheirLines) {
     }
     EXPECT_EQ(changedIndices(before, after), expected);
 
-    const auto again = pads::Document::open(run.board);
+    const auto again = pads::Document::open(run.copy);
     const pads::Label& ref = again->component("R1").labels()[0];
     EXPECT_NEAR(ref.orientation(), 90, 1e-9);
     EXPECT_NEAR(ref.height(), 40, 1e-9);
     EXPECT_EQ(ref.rightReading(), pads::RightReading::Orthogonal);
     EXPECT_NEAR(again->component("J1").labels()[0].positionX(), 2500, 1e-6);
-    EXPECT_EQ(test::linesOf(after).back().back(), '\r') << "CR LF kept";
+    EXPECT_EQ(after.substr(after.size() - 2), "\r\n") << "CR LF kept";
 }
 
 TEST(AlignLabels, RealExportsSavedAndReloadedHoldTheChangedLabelsOnly) {
@@ -200,7 +195,7 @@ TEST(AlignLabels, RealExportsSavedAndReloadedHoldTheChangedLabelsOnly) {
          {"kicad_issue23241_partsandattr_real.asc", "kicad_issue23540_test_import_real.asc"}) {
         const auto path = test::padsSample(name);
         TW_REQUIRE_SAMPLE(path);
-        AlignRun run(path.string());
+        AlignRun run(path);
         pads::Document& doc = run.doc();
         std::size_t withLabels = 0;
         for (std::size_t i = 0; i < doc.componentCount(); ++i) {
@@ -214,7 +209,7 @@ TEST(AlignLabels, RealExportsSavedAndReloadedHoldTheChangedLabelsOnly) {
             << name;
         doc.save();
         const std::string before = test::readFileBytes(path);
-        const std::string after = test::readFileBytes(run.board);
+        const std::string after = test::readFileBytes(run.copy);
         // Only label lines change: same count of lines, each changed one still a label line of
         // its kind (its first field), at most the right-reading field added.
         const auto changed = test::changedLines(before, after);
@@ -225,7 +220,7 @@ TEST(AlignLabels, RealExportsSavedAndReloadedHoldTheChangedLabelsOnly) {
             EXPECT_TRUE(tb.size() == ta.size() || tb.size() == ta.size() + 1)
                 << name << " line " << c.index + 1 << ": " << c.after;
         }
-        const auto again = pads::Document::open(run.board);
+        const auto again = pads::Document::open(run.copy);
         EXPECT_GE(changed.size(), withLabels) << name;
         for (std::size_t i = 0; i < again->componentCount(); ++i) {
             const pads::Component& c = again->component(i);

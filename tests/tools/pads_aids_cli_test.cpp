@@ -6,6 +6,7 @@
 #include "hosts/pads/document.h"
 #include "saved_design_lines.h"
 #include "support/test_support.h"
+#include "write_back_support.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ bool contains(const std::string& s, const std::string& part) {
 // The reports the command line says it wrote into its working folder; the test leaves none there.
 std::vector<std::filesystem::path> takeReports(const std::string& out) {
     std::vector<std::filesystem::path> files;
-    for (const std::string& l : test::linesOf(out))
+    for (const std::string& l : test::splitLines(out))
         if (l.rfind("report written: ", 0) == 0)
             files.emplace_back(l.substr(16));
     return files;

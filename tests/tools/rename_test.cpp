@@ -8,6 +8,7 @@
 #include "saved_design_lines.h"
 #include "support/test_support.h"
 #include "tools/rename.h"
+#include "write_back_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,18 +18,13 @@ namespace {
 const std::string kSchematic = std::string(TALLOWIN_TEST_DATA) + "/pads_logic_renumber_cases.txt";
 constexpr const char* kNothing = " No Parts Changed Or All Part Numbers Are Already In Use.";
 
-struct RenameRun {
-    test::ScratchDir dir;
-    test::Harness h{dir.path(), Workspace::Pads::With};
-    pads::PadsHosts& pads = *h.workspace.pads();
+struct RenameRun : test::PadsHarness {
     FixedPlatform& platform = h.platform;
     Context& ctx = h.ctx;
-    std::filesystem::path design;
 
-    explicit RenameRun(const std::string& file = kSchematic, const std::string& name = "sch.txt") {
-        design = dir.write(name, test::readFileBytes(file));
+    explicit RenameRun(const std::filesystem::path& file = kSchematic) {
+        open(file);
         ctx.software = "Logic";
-        pads.logic.open(design);
     }
     pads::Document& doc() { return *pads.logic.activeDocument(); }
     void select(const std::vector<std::string>& refs) {
@@ -69,12 +65,13 @@ TEST(Rename, TheExampleRenamesThreeAndRefusesTheFourthInTheReport) {
     run.answer("", "1");
     Rename(run.ctx);
     EXPECT_EQ(run.names(), (std::vector<std::string>{"R1", "R2", "C1", "R7", "U3", "R12"}));
-    EXPECT_EQ(run.reportText(), "Part Number Changes for sch.txt on 2026/12/22 12:00:00\r\n"
-                                "R5\tRES\tChanged to: R1\r\n"
-                                "R9\tRES\tChanged to: R2\r\n"
-                                "C3\tCAP\tChanged to: C1\r\n"
-                                "R7\tRES\t ***Not Changed ***  Part Number: R1 Already In Use.\r\n"
-                                "Total part numbers changed:  3 \r\n");
+    EXPECT_EQ(run.reportText(),
+              "Part Number Changes for pads_logic_renumber_cases.txt on 2026/12/22 12:00:00\r\n"
+              "R5\tRES\tChanged to: R1\r\n"
+              "R9\tRES\tChanged to: R2\r\n"
+              "C3\tCAP\tChanged to: C1\r\n"
+              "R7\tRES\t ***Not Changed ***  Part Number: R1 Already In Use.\r\n"
+              "Total part numbers changed:  3 \r\n");
     EXPECT_EQ(run.platform.opened, std::vector<std::filesystem::path>{run.report()});
     EXPECT_TRUE(run.h.dialogs.messages().empty());
     EXPECT_TRUE(run.doc().component("R1").selected()) << "renamed parts keep their selection";
@@ -136,8 +133,9 @@ TEST(Rename, NoPartSelectedWritesTitleAndTotalOnly) {
     RenameRun run;
     run.answer("", "1");
     Rename(run.ctx);
-    EXPECT_EQ(run.reportText(), "Part Number Changes for sch.txt on 2026/12/22 12:00:00\r\n"
-                                "Total part numbers changed:  0 \r\n");
+    EXPECT_EQ(run.reportText(),
+              "Part Number Changes for pads_logic_renumber_cases.txt on 2026/12/22 12:00:00\r\n"
+              "Total part numbers changed:  0 \r\n");
     EXPECT_TRUE(run.platform.opened.empty());
     EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{kNothing});
 }
@@ -177,7 +175,8 @@ TEST(Rename, LogicNotRunningGivesTheMessageAndNoReport) {
 }
 
 TEST(Rename, ReportIsGb18030WithTheDesignNameAndReplacedWhole) {
-    RenameRun run(kSchematic, "原理图.txt");
+    test::ScratchDir named;
+    RenameRun run(named.write("原理图.txt", test::readFileBytes(kSchematic)));
     run.select({"R9"});
     run.answer("", "1");
     Rename(run.ctx);
@@ -249,23 +248,23 @@ TEST(Rename, SavedSchematicHoldsTheNewNamesEverywhereAndNothingElseChanges) {
     run.answer("", "1");
     Rename(run.ctx);
     run.doc().save();
-    const std::string after = test::readFileBytes(run.design);
+    const std::string after = test::readFileBytes(run.copy);
     EXPECT_EQ(changes(test::readFileBytes(kSchematic), after),
               (std::vector<std::string>{
-                  "R5           RES      100 200 0 0 10 10 10 10 0 0 0 0 0 0\r => "
-                  "R1           RES      100 200 0 0 10 10 10 10 0 0 0 0 0 0\r",
-                  "R7           RES      400 200 0 0 10 10 10 10 0 0 0 0 0 0\r => "
-                  "R2           RES      400 200 0 0 10 10 10 10 0 0 0 0 0 0\r",
-                  "U3-A         LM358    500 200 0 0 10 10 10 10 0 0 0 0 0 0\r => "
-                  "U1-A         LM358    500 200 0 0 10 10 10 10 0 0 0 0 0 0\r",
-                  "U3-B         LM358    100 200 0 0 10 10 10 10 0 0 0 0 0 0\r => "
-                  "U1-B         LM358    100 200 0 0 10 10 10 10 0 0 0 0 0 0\r",
-                  "R5.1         R9.2         2 0\r => R1.1         R9.2         2 0\r",
-                  "@@@D0        U3-A.3       2 0\r => @@@D0        U1-A.3       2 0\r",
-                  "R7.2         R12.1        2 0\r => R2.2         R12.1        2 0\r",
-                  "U3.8         R7.1         2 0\r => U1.8         R2.1         2 0\r",
+                  "R5           RES      100 200 0 0 10 10 10 10 0 0 0 0 0 0 => "
+                  "R1           RES      100 200 0 0 10 10 10 10 0 0 0 0 0 0",
+                  "R7           RES      400 200 0 0 10 10 10 10 0 0 0 0 0 0 => "
+                  "R2           RES      400 200 0 0 10 10 10 10 0 0 0 0 0 0",
+                  "U3-A         LM358    500 200 0 0 10 10 10 10 0 0 0 0 0 0 => "
+                  "U1-A         LM358    500 200 0 0 10 10 10 10 0 0 0 0 0 0",
+                  "U3-B         LM358    100 200 0 0 10 10 10 10 0 0 0 0 0 0 => "
+                  "U1-B         LM358    100 200 0 0 10 10 10 10 0 0 0 0 0 0",
+                  "R5.1         R9.2         2 0 => R1.1         R9.2         2 0",
+                  "@@@D0        U3-A.3       2 0 => @@@D0        U1-A.3       2 0",
+                  "R7.2         R12.1        2 0 => R2.2         R12.1        2 0",
+                  "U3.8         R7.1         2 0 => U1.8         R2.1         2 0",
               }));
-    const auto again = pads::Document::open(run.design);
+    const auto again = pads::Document::open(run.copy);
     for (const char* ref : {"R1", "R2", "U1", "R9", "C3", "R12"})
         EXPECT_TRUE(again->find(ref)) << ref;
     for (const char* ref : {"R5", "R7", "U3"})
@@ -276,7 +275,7 @@ TEST(Rename, RealSchematicsSavedAndReloadedChangeOnlyTheLinesNamingTheParts) {
     for (const char* name : {"kicad_issue23855_logic_real.txt", "kicad_parts_schematic_synthetic.txt"}) {
         const auto path = test::padsSample(name);
         TW_REQUIRE_SAMPLE(path);
-        RenameRun run(path.string(), name);
+        RenameRun run(path);
         pads::Document& doc = run.doc();
         std::vector<std::string> old;
         for (std::size_t i = 0; i < doc.componentCount(); ++i) {
@@ -288,22 +287,22 @@ TEST(Rename, RealSchematicsSavedAndReloadedChangeOnlyTheLinesNamingTheParts) {
         Rename(run.ctx);
         doc.save();
         // A prefix met again starts from 900 again, so some names are refused: the report says which.
-        const auto again = pads::Document::open(run.design);
+        const auto again = pads::Document::open(run.copy);
         ASSERT_EQ(again->componentCount(), old.size()) << name;
         std::size_t renamed = 0;
-        for (const std::string& line : test::linesOf(run.reportText())) {
+        for (const std::string& line : test::splitLines(run.reportText())) {
             const std::string mark = "\tChanged to: ";
             const auto to = line.find(mark);
             if (to == std::string::npos)
                 continue;
             ++renamed;
-            const std::string newName = line.substr(to + mark.size(), line.size() - to - mark.size() - 1);
+            const std::string newName = line.substr(to + mark.size());
             EXPECT_TRUE(again->find(newName)) << name << ": " << line;
         }
         for (std::size_t i = 0; i < old.size(); ++i)
             EXPECT_EQ(ownPrefix(again->component(i).name()), ownPrefix(old[i])) << name << " " << old[i];
         // Every changed line keeps its other fields: one or two names changed (a connection's pair).
-        const auto changed = test::changedLines(test::readFileBytes(path), test::readFileBytes(run.design));
+        const auto changed = test::changedLines(test::readFileBytes(path), test::readFileBytes(run.copy));
         for (const auto& c : changed) {
             const auto ta = test::fieldsOf(c.before), tb = test::fieldsOf(c.after);
             ASSERT_EQ(ta.size(), tb.size()) << name << " line " << c.index + 1;

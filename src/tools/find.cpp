@@ -135,7 +135,7 @@ std::vector<std::string> findSummary(Context& ctx) {
             out.push_back("PADS Layout: " + d + " on the " + (p->layer() == 1 ? "top" : "bottom") +
                           " side at " + position(p->positionX(), p->positionY()));
         else
-            out.push_back("PADS Layout: no part " + d);
+            out.push_back("PADS Layout: no part \"" + d + "\" found");
         out.push_back("active layer: " + std::to_string(doc->activeLayer()) + " " +
                       doc->layerName(doc->activeLayer()));
         std::string visible;
@@ -148,7 +148,7 @@ std::vector<std::string> findSummary(Context& ctx) {
         if (const pads::Component* p = doc->find(d); p && p->selected())
             out.push_back("PADS Logic: " + d + " on sheet " + std::to_string(doc->activeSheet()));
         else
-            out.push_back("PADS Logic: no part " + d);
+            out.push_back("PADS Logic: no part \"" + d + "\" found");
     }
     return out;
 }

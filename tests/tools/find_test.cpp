@@ -191,7 +191,7 @@ TEST(FindPart, SummaryNamesSidePositionLayersAndSheet) {
     run.find("R10");
     EXPECT_EQ(findSummary(run.h.ctx),
               (Names{"PADS Layout: R10 on the bottom side at 1500, 500", "active layer: 2 Bottom",
-                     "visible layers: Bottom", "PADS Logic: no part R10"}));
+                     "visible layers: Bottom", "PADS Logic: no part \"R10\" found"}));
     run.h.ctx.software = "Logic";
     run.find("R7");
     EXPECT_EQ(findSummary(run.h.ctx).back(), "PADS Logic: R7 on sheet 1");

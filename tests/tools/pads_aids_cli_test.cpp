@@ -116,6 +116,9 @@ TEST(PadsAidsCli, FindPrintsThePartItsSideAndTheLayers) {
         {{"--software", "Logic", "--logic", kSchematic, "--find", ""},
          cli::kExitStopped,
          {"没有对应元件可以选择"}},
+        {{"--software", "Layout", "--layout", kBoard, "--find", "R99"},
+         cli::kExitDone,
+         {"PADS Layout: no part \"R99\" found", "active layer: 1 Top", "visible layers: Bottom"}},
         {{"--software", "Layout", "--find", "R1"}, cli::kExitStopped, {"请打开Layout软件"}},
     };
     for (const auto& c : cases) {

@@ -315,6 +315,13 @@ void Document::refresh() {
     changed();
 }
 
+std::string Document::sheetName(int sheet) const {
+    for (const SheetRecord& s : m_sheets)
+        if (s.number == sheet)
+            return s.name;
+    return {};
+}
+
 void Document::activateSheet(int sheet) {
     m_activeSheet = sheet;
     changed();

@@ -58,6 +58,8 @@ public:
     void setExtentsToSheet();
     void refresh();
     int activeSheet() const noexcept { return m_activeSheet; }
+    // The name a schematic's sheet line gives that sheet; empty for a number it lacks.
+    std::string sheetName(int sheet) const;
     void activateSheet(int sheet);
 
     bool modified() const noexcept { return m_lines.changed(); }

@@ -146,7 +146,8 @@ std::vector<std::string> findSummary(Context& ctx) {
     }
     if (pads::Document* doc = runningDesign(ctx.pads, pads::DesignKind::Schematic)) {
         if (const pads::Component* p = doc->find(d); p && p->selected())
-            out.push_back("PADS Logic: " + d + " on sheet " + std::to_string(doc->activeSheet()));
+            out.push_back("PADS Logic: " + d + " on sheet " + std::to_string(doc->activeSheet()) + " " +
+                          doc->sheetName(doc->activeSheet()));
         else
             out.push_back("PADS Logic: no part \"" + d + "\" found");
     }

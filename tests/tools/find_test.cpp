@@ -194,7 +194,7 @@ TEST(FindPart, SummaryNamesSidePositionLayersAndSheet) {
                      "visible layers: Bottom", "PADS Logic: no part \"R10\" found"}));
     run.h.ctx.software = "Logic";
     run.find("R7");
-    EXPECT_EQ(findSummary(run.h.ctx).back(), "PADS Logic: R7 on sheet 1");
+    EXPECT_EQ(findSummary(run.h.ctx).back(), "PADS Logic: R7 on sheet 1 MAIN");
 }
 
 } // namespace

@@ -112,7 +112,7 @@ TEST(PadsAidsCli, FindPrintsThePartItsSideAndTheLayers) {
          {"PADS Layout: R1 on the top side at 100, 100", "active layer: 1 Top", "visible layers: Top"}},
         {{"--software", "Logic", "--logic", kSchematic, "--find", "U3"},
          cli::kExitDone,
-         {"PADS Logic: U3 on sheet 1"}},
+         {"PADS Logic: U3 on sheet 1 MAIN"}},
         {{"--software", "Logic", "--logic", kSchematic, "--find", ""},
          cli::kExitStopped,
          {"没有对应元件可以选择"}},

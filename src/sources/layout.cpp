@@ -8,6 +8,7 @@
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
+#include "sources/layout_rows.h"
 #include "sources/pads_attach.h"
 #include "sources/placement_report.h"
 #include "sources/reader_run.h"
@@ -30,6 +31,24 @@ std::size_t textLength(const Value& v) {
 }
 
 } // namespace
+
+void fillLayoutRow(Table& t, std::size_t r, const pads::Document& doc, const pads::Component& c,
+                   bool mirrorBottom) {
+    const std::string layer = doc.layerName(c.layer());
+    const std::string x = threeDecimals(c.positionX());
+    t(r, 1) = Value(r);
+    t(r, 2) = Value(c.attribute("Value").value_or("NC"));
+    t(r, 3) = Value(c.decal());
+    t(r, 4) = Value("1");
+    t(r, 5) = Value(c.name());
+    t(r, 7) = Value(c.pins().size());
+    t(r, 8) = Value(layer);
+    t(r, 9) = Value(c.orientation());
+    t(r, 10) = mirrorBottom && layer == "Bottom" ? Value(-parsePlainDecimal(x).value_or(0)) : Value(x);
+    t(r, 11) = Value(threeDecimals(c.positionY()));
+    t(r, 12) = Value(c.isSmd() ? "Yes" : "No");
+    t(r, 13) = Value(c.glued() ? "Yes" : "No");
+}
 
 void Layout(Context& ctx) {
     ToolState& st = ctx.state;
@@ -57,21 +76,8 @@ void Layout(Context& ctx) {
         pads::Component& c = doc->component(i);
         st.CurComp = &c;
         const std::size_t r = static_cast<std::size_t>(st.CurRow);
-        const std::string layer = doc->layerName(c.layer());
-        const std::string x = threeDecimals(c.positionX());
-        table(r, 1) = Value(r);
-        table(r, 2) = Value(c.attribute("Value").value_or("NC"));
-        table(r, 3) = Value(c.decal());
-        table(r, 4) = Value("1");
-        table(r, 5) = Value(c.name());
+        fillLayoutRow(table, r, *doc, c, mirror);
         table(r, 6) = Value(c.attribute("Manufacturer #1").value_or(""));
-        table(r, 7) = Value(c.pins().size());
-        table(r, 8) = Value(layer);
-        table(r, 9) = Value(c.orientation());
-        table(r, 10) = mirror && layer == "Bottom" ? Value(-parsePlainDecimal(x).value_or(0)) : Value(x);
-        table(r, 11) = Value(threeDecimals(c.positionY()));
-        table(r, 12) = Value(c.isSmd() ? "Yes" : "No");
-        table(r, 13) = Value(c.glued() ? "Yes" : "No");
         for (std::size_t col = 1; col <= 13; ++col) {
             lengths(r, col) = Value(textLength(table(r, col)));
             widest = std::max(widest, textLength(table(r, col)));

@@ -56,19 +56,22 @@ void checkBomWorkbook(Context& ctx) {
 
 void normaliseBom(Context& ctx) {
     Table& bom = bomTableOf(ctx.state);
-    const std::size_t rows = std::min(partCountOf(ctx.state), bom.rows());
+    normaliseRows(bom, std::min(partCountOf(ctx.state), bom.rows()), {kVChangeCol, kDChangeCol});
+}
+
+void normaliseRows(Table& bom, std::size_t rows, ChangeFlagColumns flags) {
     for (std::size_t r = 1; r <= rows; ++r) {
-        bom(r, kVChangeCol) = Value(std::string());
-        bom(r, kDChangeCol) = Value(std::string());
+        bom(r, flags.valueChanged) = Value(std::string());
+        bom(r, flags.decalChanged) = Value(std::string());
         if (const Value& decal = bom(r, 3); decal.isText())
             if (auto next = normaliseDecal(decal.text())) {
                 bom(r, 3) = Value(std::move(*next));
-                bom(r, kDChangeCol) = Value("Yes");
+                bom(r, flags.decalChanged) = Value("Yes");
             }
         if (const Value& value = bom(r, 2); value.isText())
             if (auto next = normaliseValue(value.text(), bom(r, 5).toText())) {
                 bom(r, 2) = Value(std::move(*next));
-                bom(r, kVChangeCol) = Value("Yes");
+                bom(r, flags.valueChanged) = Value("Yes");
             }
     }
 }

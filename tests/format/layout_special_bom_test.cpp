@@ -419,6 +419,28 @@ TEST(SectionReport, GroupKeysCompareTheirFieldsNotAJoinedText) {
     EXPECT_EQ(rows[4], "2|10K|1%-O603|1|R2");
 }
 
+TEST(SectionReport, AClassBlockBeyond65536RowsAndARowCursorBeyond32767) {
+    constexpr std::size_t n = 70'000;
+    Table t(n, 15);
+    for (std::size_t r = 1; r <= n; ++r) {
+        t(r, 2) = Value(std::to_string(r) + "R");
+        t(r, 3) = Value("0603");
+        t(r, 4) = Value("1");
+        t(r, 5) = Value("R" + std::to_string(r));
+        t(r, 6) = Value("Resister");
+        t(r, 8) = Value("Top");
+    }
+    sheet::Worksheet ws("BOM Report");
+    format::writeSectionReport(ws, format::buildSectionReport(t, format::kByLayer));
+    const std::size_t last = n + 4; // header, section, class, groups, Total
+    EXPECT_EQ(ws.lastFilledRow(1), last);
+    EXPECT_EQ(ws.value(last, 1), Value("Total:"));
+    EXPECT_EQ(ws.value(last, 4), Value("70000"));
+    EXPECT_EQ(ws.value(last - 1, 1), Value("70000"));
+    EXPECT_EQ(ws.value(last - 1, 3), Value("0603")) << "text down to the last row";
+    EXPECT_EQ(ws.value(3, 4), Value("70000"));
+}
+
 const char* const kBoards[] = {"kicad_issue23241_partsandattr_real.asc",
                                "kicad_issue23540_test_import_real.asc", "kicad_issue23297_real.asc",
                                "kicad_issue23391_synthetic.asc"};

@@ -2,6 +2,7 @@
 // taking as many rows as its designators need.
 
 #include "app/context.h"
+#include "bom/bom_report.h"
 #include "common/a1.h"
 #include "common/number_text.h"
 #include "format/bom_sheet_rows.h"
@@ -14,7 +15,6 @@ namespace tw {
 namespace {
 
 constexpr const char* kSheetName = "Special BOM";
-constexpr std::uint32_t kHeaderFill = sheet::rgb(32, 197, 251);
 constexpr std::uint32_t kNoDesignatorFill = sheet::rgb(255, 100, 100);
 constexpr std::int16_t kMinColumns = 5;
 constexpr std::int16_t kMaxColumns = 20;
@@ -87,22 +87,8 @@ std::size_t writePartKind(sheet::Worksheet& ws, std::size_t r, const format::Bom
 }
 
 void writeHeader(sheet::Worksheet& ws, std::size_t lastCol) {
-    ws.range("A1:E1").setList({"No", "Value", "Decal", "QTY", "Name"});
-    auto header = ws.range("A1:E1");
-    header.setBold(true);
-    header.setFill(kHeaderFill);
+    bom::writeReportTitles(ws);
     ws.merge({{1, kFirstDesignatorCol}, {1, lastCol}});
-}
-
-void formatSheet(sheet::Worksheet& ws) {
-    constexpr double widths[] = {10, 15, 15, 5, 25};
-    for (std::size_t c = 1; c <= 5; ++c)
-        ws.setColumnWidth(c, widths[c - 1]);
-    ws.all().setFontSize(9);
-    ws.all().setWrap(true);
-    if (const auto used = ws.usedRange())
-        ws.range(*used).autoFitColumns();
-    ws.range("A1:E1").autoFilter();
 }
 
 void markRowsWithoutDesignators(sheet::Worksheet& ws, std::size_t lastRow, std::size_t lastCol) {
@@ -154,7 +140,7 @@ void FormatBOM(Context& ctx) {
     for (const auto& part : parts)
         r += writePartKind(ws, r, part, *w);
     writeHeader(ws, lastCol);
-    formatSheet(ws);
+    bom::formatReportColumns(ws);
     book->activate(1);
 
     const std::size_t lastRow = r - 1;

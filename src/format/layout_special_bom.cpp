@@ -119,7 +119,7 @@ void LayoutFormatBOM(Context& ctx) {
     ToolState& st = ctx.state;
     pads::Document* doc = attachDesignWithParts(ctx, pads::DesignKind::Board);
     if (!doc)
-        return;
+        throw Cancelled(); // its message is shown; no workbook is made
     st.SplitByLayer =
         noAnswer(ctx, format::question::kSplitByLayer, "选择:是-按Part Layer输出\n选择:否-按SMT OR DIP输出");
     st.KeepPartType = noAnswer(ctx, format::question::kKeepPartType, "是否在Excel中保留Part Type");

@@ -4,6 +4,7 @@
 #include "app/context.h"
 #include "bom/bom_report.h"
 #include "common/a1.h"
+#include "common/errors.h"
 #include "common/number_text.h"
 #include "format/bom_sheet_rows.h"
 #include "format/format_bom.h"
@@ -44,19 +45,16 @@ bool workbookConfirmed(Context& ctx) {
                                Buttons::YesNo) == Answer::Yes;
 }
 
-// W from the input box; a non-number keeps the earlier answer. Nothing after the message when out
-// of range.
-std::optional<std::size_t> askRefDesColumns(Context& ctx) {
+// W from the input box; a non-number keeps the earlier answer. Error when out of range.
+std::size_t askRefDesColumns(Context& ctx) {
     const std::string answer =
         ctx.dialogs.input(format::question::kRefDesColumns,
                           "请输入参数范围在:5-20之间,\n以确定元件序号占用列数。", "Tallowin", "5");
     if (const auto w = inputTo16(answer))
         ctx.state.RefDesColumns = *w;
     const std::int16_t w = ctx.state.RefDesColumns;
-    if (w < kMinColumns || w > kMaxColumns) {
-        ctx.dialogs.notify("参数设置错误!        ");
-        return std::nullopt;
-    }
+    if (w < kMinColumns || w > kMaxColumns)
+        throw Error("参数设置错误!        ");
     return static_cast<std::size_t>(w);
 }
 
@@ -104,41 +102,33 @@ void markRowsWithoutDesignators(sheet::Worksheet& ws, std::size_t lastRow, std::
 } // namespace
 
 void FormatBOM(Context& ctx) {
-    if (!ctx.excel.running()) {
-        ctx.dialogs.notify("请打开需要处理的Excel格式BOM清单");
-        return;
-    }
+    if (!ctx.excel.running())
+        throw Error("请打开需要处理的Excel格式BOM清单");
     ctx.state.XlApp = &ctx.excel;
     if (!workbookConfirmed(ctx))
-        return;
+        throw Cancelled();
     sheet::Workbook* book = ctx.excel.activeWorkbook();
-    if (!book || book->sheetCount() == 0) {
-        ctx.dialogs.notify("当前为空白工作薄");
-        return;
-    }
-    const auto w = askRefDesColumns(ctx);
-    if (!w)
-        return;
+    if (!book || book->sheetCount() == 0)
+        throw Error("当前为空白工作薄");
+    const std::size_t w = askRefDesColumns(ctx);
 
     const AlertsOff alerts(ctx.excel);
     deleteSpecialSheets(*book);
     book->activate(1);
     const sheet::Worksheet& input = book->sheet(1);
-    if (!input.usedRange()) {
-        ctx.dialogs.notify("当前为空白工作表");
-        return;
-    }
+    if (!input.usedRange())
+        throw Error("当前为空白工作表"); // the prompts are back on before it is shown
     const std::vector<format::BomSheetRow> parts = format::readBomSheetRows(input);
     ctx.state.PartCount = Value(parts.size() + 1);
 
     book->addSheet(1);
     book->renameSheet(1, kSheetName);
     sheet::Worksheet& ws = book->sheet(1);
-    const std::size_t lastCol = kFirstDesignatorCol + *w - 1;
+    const std::size_t lastCol = kFirstDesignatorCol + w - 1;
     ws.range(1, 1, kMaxRows, lastCol).setNumberFormat("@");
     std::size_t r = 2;
     for (const auto& part : parts)
-        r += writePartKind(ws, r, part, *w);
+        r += writePartKind(ws, r, part, w);
     writeHeader(ws, lastCol);
     bom::formatReportColumns(ws);
     book->activate(1);

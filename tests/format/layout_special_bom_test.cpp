@@ -4,6 +4,7 @@
 
 #include "../hosts/pads/pads_samples.h"
 #include "bom/value_rules.h"
+#include "common/errors.h"
 #include "format/format_bom.h"
 #include "format/format_questions.h"
 #include "format/layout_classes.h"
@@ -292,7 +293,7 @@ TEST(LayoutSpecialBom, EachRunAsksAgain) {
 TEST(LayoutSpecialBom, NoPartsOrNoDesign) {
     {
         SpecialRun run(std::string(TALLOWIN_TEST_DATA) + "/pads_layout_without_parts.asc");
-        run.run("yes", "yes");
+        EXPECT_THROW(run.run("yes", "yes"), Cancelled) << "stopped, the message shown";
         EXPECT_EQ(run.h.dialogs.messages(),
                   std::vector<std::string>{"pads_layout_without_parts.asc\nNo Components Export!!!"});
         EXPECT_EQ(run.h.excel.workbookCount(), 0u);

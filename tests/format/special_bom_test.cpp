@@ -1,6 +1,7 @@
 // The "Special BOM" of an open BOM sheet: designators W to a row, merges, highlights, the
 // questions and their stops.
 
+#include "common/errors.h"
 #include "format/bom_sheet_rows.h"
 #include "format/format_bom.h"
 #include "format/format_questions.h"
@@ -12,6 +13,19 @@ namespace tw {
 namespace {
 
 constexpr std::uint32_t kHighlight = sheet::rgb(255, 100, 100);
+
+// FormatBOM as a button runs it: a stop shows its message; whether it ran to its end.
+bool formatBom(Context& ctx) {
+    try {
+        FormatBOM(ctx);
+        return true;
+    } catch (const Cancelled&) {
+        return false;
+    } catch (const Error& e) {
+        ctx.dialogs.notify(e.what());
+        return false;
+    }
+}
 
 struct Part {
     Value number, value, decal, quantity, designators;
@@ -72,7 +86,7 @@ TEST(SpecialBom, DesignatorsGoWToARowAndTheOtherColumnsMergeOverThePartsRows) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SpecialRun run({{1, "100nF", "0805", 7, c.designators}});
-        FormatBOM(run.h.ctx);
+        EXPECT_TRUE(formatBom(run.h.ctx));
         sheet::Worksheet& ws = run.special();
         for (std::size_t r = 0; r < c.rows.size(); ++r)
             for (std::size_t i = 0; i < 5; ++i)
@@ -96,7 +110,7 @@ TEST(SpecialBom, RowsWithoutADesignatorInEAreBoldAndRed) {
                     {"Capacitor", Value(), Value(), 3, Value()},
                     {2, "1uF", "O805", 2, ",C1,C2"},
                     {3, "1K", "O402", 1, "R9"}});
-    FormatBOM(run.h.ctx);
+    EXPECT_TRUE(formatBom(run.h.ctx));
     sheet::Worksheet& ws = run.special();
     struct Row {
         std::size_t row;
@@ -131,7 +145,7 @@ TEST(SpecialBom, ColumnAnswers) {
         SCOPED_TRACE(std::string("\"") + c.answer + "\"");
         SpecialRun run({{1, "10K", "O603", 1, "R1"}}, c.answer);
         run.h.state.RefDesColumns = c.before;
-        FormatBOM(run.h.ctx);
+        EXPECT_EQ(formatBom(run.h.ctx), c.made);
         EXPECT_EQ(run.h.state.RefDesColumns, c.after);
         EXPECT_EQ(run.book->findSheet("Special BOM") != nullptr, c.made);
         if (!c.made) {
@@ -149,8 +163,8 @@ TEST(SpecialBom, RunningTwiceKeepsOneSheetInFrontAndTheInputUnchanged) {
     SpecialRun run({{1, "10K", "0603", 2, "R1,R2"}});
     sheet::Worksheet& input = run.book->sheet(1);
     const Table before = input.range("A1:E2").values();
-    FormatBOM(run.h.ctx);
-    FormatBOM(run.h.ctx);
+    EXPECT_TRUE(formatBom(run.h.ctx));
+    EXPECT_TRUE(formatBom(run.h.ctx));
     ASSERT_EQ(run.book->sheetCount(), 4u);
     EXPECT_EQ(run.book->sheet(1).name(), "Special BOM");
     EXPECT_EQ(run.book->sheet(2).name(), "Sheet1");
@@ -164,7 +178,7 @@ TEST(SpecialBom, RunningTwiceKeepsOneSheetInFrontAndTheInputUnchanged) {
 TEST(SpecialBom, EmptyA2GivesTheHeaderOnly) {
     SpecialRun run({});
     run.book->sheet(1).setValue(3, 1, Value(5)); // below a gap: not part of the table
-    FormatBOM(run.h.ctx);
+    EXPECT_TRUE(formatBom(run.h.ctx));
     sheet::Worksheet& ws = run.special();
     EXPECT_EQ(run.h.state.PartCount, Value(1));
     EXPECT_EQ(ws.value(1, 5), Value("Name"));
@@ -173,7 +187,7 @@ TEST(SpecialBom, EmptyA2GivesTheHeaderOnly) {
 
 TEST(SpecialBom, LayoutOfTheSheet) {
     SpecialRun run({{1, "10K", "0603", 2, "R1,R2"}});
-    FormatBOM(run.h.ctx);
+    EXPECT_TRUE(formatBom(run.h.ctx));
     sheet::Worksheet& ws = run.special();
     for (std::size_t c = 1; c <= 5; ++c)
         EXPECT_TRUE(ws.format(1, c).bold);
@@ -192,13 +206,13 @@ TEST(SpecialBom, LayoutOfTheSheet) {
 TEST(SpecialBom, StopsAndTheirMessages) {
     {
         test::Harness h;
-        FormatBOM(h.ctx);
+        EXPECT_FALSE(formatBom(h.ctx));
         EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{"请打开需要处理的Excel格式BOM清单"});
         EXPECT_FALSE(h.excel.running()) << "no host is started";
     }
     {
         SpecialRun run({{1, "10K", "0603", 1, "R1"}}, "5", "no");
-        FormatBOM(run.h.ctx);
+        EXPECT_FALSE(formatBom(run.h.ctx));
         EXPECT_EQ(run.book->findSheet("Special BOM"), nullptr);
         EXPECT_EQ(run.h.dialogs.messages().back(), "请确定打开的Excel文件,是您将要处理的文件.");
     }
@@ -207,13 +221,13 @@ TEST(SpecialBom, StopsAndTheirMessages) {
         sheet::Workbook& other = run.h.excel.addWorkbook();
         run.h.dialogs.answer(format::question::kChooseWorkbook, "yes");
         run.h.dialogs.answer(format::question::kChooseWorkbook, "no");
-        FormatBOM(run.h.ctx);
+        EXPECT_FALSE(formatBom(run.h.ctx));
         EXPECT_EQ(other.findSheet("Special BOM"), nullptr) << "Yes: the user goes to choose";
         EXPECT_EQ(run.h.dialogs.messages().back(), "请选择打开的Excel文件中,您将要处理的文件,重新执行此命令!"
                                                    "\n或者关闭多余的Excel文件,重新执行此命令!\n"
                                                    "否则程序默认处理当前工作薄数据!!!");
         run.h.excel.activate(1);
-        FormatBOM(run.h.ctx);
+        EXPECT_TRUE(formatBom(run.h.ctx));
         EXPECT_NE(run.book->findSheet("Special BOM"), nullptr) << "No: the active workbook";
         EXPECT_EQ(other.findSheet("Special BOM"), nullptr);
     }
@@ -222,7 +236,7 @@ TEST(SpecialBom, StopsAndTheirMessages) {
         h.excel.start();
         h.excel.addWorkbook();
         h.dialogs.answer(format::question::kConfirmWorkbook, "yes");
-        FormatBOM(h.ctx);
+        EXPECT_FALSE(formatBom(h.ctx));
         EXPECT_EQ(h.dialogs.messages().back(), "当前为空白工作表");
         EXPECT_EQ(h.excel.activeWorkbook()->sheetCount(), 3u);
         EXPECT_TRUE(h.excel.displayAlerts);

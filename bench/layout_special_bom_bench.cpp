@@ -1,9 +1,9 @@
 // The Layout special BOM on a generated board, split by layer and by mount type, against Create
 // BOM's Layout path (reader and BOM building) on the same board in the same run.
 
-#include "app/context.h"
 #include "bench_steps.h"
 #include "bom/bom_build.h"
+#include "command/context.h"
 #include "format/format_bom.h"
 #include "format/format_questions.h"
 #include "hosts/pads/pads_hosts.h"
@@ -21,12 +21,11 @@ namespace {
 // A session on the board with PADS Layout running; the spreadsheet host starts with the command.
 struct BoardSession {
     explicit BoardSession(const Input& input, const std::filesystem::path& board) : session(input) {
+        pads::PadsHosts& pads = *session.workspace.pads();
         pads.layout.start();
         pads.layout.open(board);
-        session.ctx.pads = &pads;
         session.excel.quit();
     }
-    pads::PadsHosts pads;
     Session session;
 };
 

@@ -11,7 +11,7 @@ char32_t next(std::string_view s, std::size_t& i, bool& ok) {
         ++i;
         return b0;
     }
-    int len = 0;
+    std::size_t len = 0;
     char32_t c = 0;
     char32_t min = 0;
     if ((b0 & 0xE0) == 0xC0) {
@@ -28,7 +28,7 @@ char32_t next(std::string_view s, std::size_t& i, bool& ok) {
         ok = false, ++i;
         return 0xFFFD;
     }
-    for (int k = 1; k < len; ++k) {
+    for (std::size_t k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
         if ((b & 0xC0) != 0x80) {
             ok = false, ++i;

@@ -1,9 +1,12 @@
 // The special BOM of the open PADS Layout board: List Report, Change Report and a BOM Report split
 // by side or by mount type.
 
-#include "app/context.h"
 #include "bom/bom_report.h"
 #include "bom/convert_steps.h"
+#include "command/component_columns.h"
+#include "command/context.h"
+#include "command/design_parts.h"
+#include "command/host_attach.h"
 #include "common/a1.h"
 #include "common/errors.h"
 #include "format/format_bom.h"
@@ -21,16 +24,23 @@
 namespace tw {
 namespace {
 
-constexpr std::size_t kListCols = 13;
-constexpr std::size_t kChangeCols = 15;
-constexpr std::size_t kVChangeCol = 14;
-constexpr std::size_t kDChangeCol = 15;
+using namespace component_column;
 
-const std::vector<std::string>& listTitles() {
-    static const std::vector<std::string> titles = {"No.",       "Value", "PartDecal", "Qty",     "RefDes",
-                                                    "Part Type", "Pins",  "layer",     "Orient.", "X",
-                                                    "Y",         "SMD",   "Glued"};
-    return titles;
+// Column 6 holds the class here; the change flags follow the Layout columns.
+constexpr std::size_t kClass = kManufacturer;
+constexpr std::size_t kVChange = kLayoutColumns + 1;
+constexpr std::size_t kDChange = kLayoutColumns + 2;
+constexpr std::size_t kChangeColumns = kDChange;
+
+// The PADS title row with "Part Type" over the class, and the change flags' titles after it.
+void writeTitles(sheet::Worksheet& ws, std::size_t columns) {
+    writePadsTitles(ws, kLayoutColumns);
+    ws.setValue(1, kClass, Value("Part Type"));
+    const char* const flags[] = {"V-Change", "D-Change"};
+    for (std::size_t c = kLayoutColumns + 1; c <= columns; ++c) {
+        ws.setValue(1, c, Value(flags[c - kVChange]));
+        ws.setFormat(1, c, ws.format(1, 1));
+    }
 }
 
 // "NO" for a No, empty for a Yes.
@@ -45,14 +55,14 @@ bool isNo(const Value& v) {
 Table specialTable(Context& ctx, pads::Document& doc) {
     ToolState& st = ctx.state;
     const bool mirror = mirrorsBottom(st.MirrorAnswer);
-    Table t(doc.componentCount(), kChangeCols);
+    const std::vector<DesignPart> parts = designParts(doc);
+    Table t(parts.size(), kChangeColumns);
     st.CurRow = 1;
-    for (std::size_t i = 0; i < doc.componentCount(); ++i) {
-        pads::Component& c = doc.component(i);
-        st.CurComp = &c;
+    for (const DesignPart& p : parts) {
+        st.CurComp = p.component;
         const auto r = static_cast<std::size_t>(st.CurRow);
-        fillLayoutRow(t, r, doc, c, mirror);
-        t(r, 6) = Value(format::layoutClass(c.name()));
+        writeLayoutColumns(t, r, p, mirror);
+        t(r, kClass) = Value(format::layoutClass(p.designator));
         ++st.CurRow;
     }
     return t;
@@ -60,14 +70,14 @@ Table specialTable(Context& ctx, pads::Document& doc) {
 
 // A report sheet: text format first, then the table, the titles and the filter.
 void writeReportSheet(sheet::Worksheet& ws, const Table& t, std::size_t cols, std::size_t lastRow,
-                      const std::vector<std::string>& titles, std::string_view textTo) {
+                      std::string_view textTo) {
     ws.range(rangeTo("A1", textTo, lastRow)).setNumberFormat("@");
     Table block(t.rows(), cols);
     for (std::size_t r = 1; r <= t.rows(); ++r)
         for (std::size_t c = 1; c <= cols; ++c)
             block(r, c) = t(r, c);
     ws.range("A2").resize(t.rows(), cols).setValues(block);
-    writePadsTitles(ws, titles);
+    writeTitles(ws, cols);
     ws.range(1, 1, lastRow, cols).autoFilter();
 }
 
@@ -83,7 +93,7 @@ Table changeReportRows(Context& ctx) {
                               ? static_cast<std::size_t>(ctx.state.PartCount.number())
                               : 0;
     if (n == 0)
-        return Table(0, kChangeCols);
+        return Table(0, kChangeColumns);
     return activeBook(ctx).sheet(3).range(rangeTo("A2", "O", n + 1)).values();
 }
 
@@ -127,12 +137,10 @@ void LayoutFormatBOM(Context& ctx) {
     Table table = specialTable(ctx, *doc);
     const auto lastRow = static_cast<std::size_t>(st.CurRow);
     sheet::Worksheet& list = newReaderSheet(ctx);
-    writeReportSheet(list, table, kListCols, lastRow, listTitles(), "F");
+    writeReportSheet(list, table, kLayoutColumns, lastRow, "F");
 
-    bom::normaliseRows(table, table.rows(), {kVChangeCol, kDChangeCol});
-    std::vector<std::string> titles = listTitles();
-    titles.insert(titles.end(), {"V-Change", "D-Change"});
-    writeReportSheet(ctx.readerBook->sheet(3), table, kChangeCols, lastRow, titles, "O");
+    bom::normaliseRows(table, table.rows(), {kVChange, kDChange});
+    writeReportSheet(ctx.readerBook->sheet(3), table, kChangeColumns, lastRow, "O");
     st.BomTable = Value(std::move(table));
 
     if (isNo(st.SplitByLayer))

@@ -1,12 +1,12 @@
 // The "Special BOM": a BOM sheet's designators spread over a fixed number of columns, a part kind
 // taking as many rows as its designators need.
 
-#include "app/context.h"
 #include "bom/bom_report.h"
+#include "command/bom_sheet.h"
+#include "command/context.h"
 #include "common/a1.h"
 #include "common/errors.h"
 #include "common/number_text.h"
-#include "format/bom_sheet_rows.h"
 #include "format/format_bom.h"
 #include "format/format_questions.h"
 #include "hosts/dialogs.h"
@@ -64,8 +64,7 @@ void deleteSpecialSheets(sheet::Workbook& book) {
 }
 
 // One part kind from row r on; the rows it took.
-std::size_t writePartKind(sheet::Worksheet& ws, std::size_t r, const format::BomSheetRow& part,
-                          std::size_t w) {
+std::size_t writePartKind(sheet::Worksheet& ws, std::size_t r, const BomSheetRow& part, std::size_t w) {
     ws.setValue(r, 4, part.quantity);
     const std::size_t n = part.designators.size();
     for (std::size_t c = 0; c < n; ++c) {
@@ -118,7 +117,7 @@ void FormatBOM(Context& ctx) {
     const sheet::Worksheet& input = book->sheet(1);
     if (!input.usedRange())
         throw Error("当前为空白工作表"); // the prompts are back on before it is shown
-    const std::vector<format::BomSheetRow> parts = format::readBomSheetRows(input);
+    const std::vector<BomSheetRow> parts = readBomSheet(input, BomSheetEnd::FilledRunFromA1);
     ctx.state.PartCount = Value(parts.size() + 1);
 
     book->addSheet(1);

@@ -1,18 +1,15 @@
 #pragma once
-// A part of the open board as a row of the PADS Layout tables: No., Value, PartDecal, Qty, RefDes,
-// (column 6, which each command fills with its own content), Pins, layer, Orient., X, Y, SMD, Glued.
+// A part of the open board as a row of the PADS Layout tables: the columns number to Glued, column 6
+// the "Manufacturer #1" a command may write over with its own content.
 
 #include <cstddef>
 
 namespace tw {
 class Table;
-namespace pads {
-class Component;
-class Document;
-} // namespace pads
+struct DesignPart;
 
-// Row r of t; X is the negated number for a part on "Bottom" when mirrorBottom, else text "0.000".
-void fillLayoutRow(Table& t, std::size_t r, const pads::Document& doc, const pads::Component& c,
-                   bool mirrorBottom);
+// Row r of table; X is the negated number for a part on "Bottom" when mirrorBottom, else the text
+// with three decimals.
+void writeLayoutColumns(Table& table, std::size_t r, const DesignPart& p, bool mirrorBottom);
 
 } // namespace tw

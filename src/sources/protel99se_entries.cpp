@@ -17,7 +17,8 @@ std::vector<Protel99seEntry> protel99seEntries(const TextFile& file) {
         e.open = i;
         // The entry ends at its "]"; a "[" or "(" before one means this entry was cut short.
         std::size_t end = i + 1;
-        while (end < lines.size() && lines[end].text != "]" && lines[end].text != "[" && lines[end].text != "(")
+        while (end < lines.size() && lines[end].text != "]" && lines[end].text != "[" &&
+               lines[end].text != "(")
             ++end;
         if (end < lines.size() && lines[end].text == "]")
             e.close = end;

@@ -2,7 +2,6 @@
 // questions and their stops.
 
 #include "common/errors.h"
-#include "format/bom_sheet_rows.h"
 #include "format/format_bom.h"
 #include "format/format_questions.h"
 #include "support/test_support.h"
@@ -241,19 +240,6 @@ TEST(SpecialBom, StopsAndTheirMessages) {
         EXPECT_EQ(h.excel.activeWorkbook()->sheetCount(), 3u);
         EXPECT_TRUE(h.excel.displayAlerts);
     }
-}
-
-TEST(SpecialBom, DesignatorListsSplit) {
-    struct Case {
-        const char* list;
-        std::vector<std::string> pieces;
-    };
-    const Case cases[] = {
-        {"", {""}},          {"C1", {"C1"}},      {"C1,C2", {"C1", "C2"}},
-        {",C1", {"", "C1"}}, {"C1,", {"C1", ""}}, {"C1,,C2", {"C1", "", "C2"}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(format::splitDesignators(c.list), c.pieces) << c.list;
 }
 
 } // namespace

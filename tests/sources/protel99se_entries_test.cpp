@@ -30,9 +30,12 @@ TEST(Protel99seEntries, FoundByStructureNotByStride) {
         std::vector<std::string> entries;
     };
     const Case cases[] = {
-        {"eight-line entries", "[\nC1\n0603\n1n\n\n\n\n]\n[\nR1\n0805\n10K\n\n\n\n]\n",
+        {"eight-line entries",
+         "[\nC1\n0603\n1n\n\n\n\n]\n[\nR1\n0805\n10K\n\n\n\n]\n",
          {"0 1 2 3 7", "8 9 10 11 15"}},
-        {"seven-line entries", "[\nC1\n0603\n1n\n\n\n]\n[\nR1\n0805\n10K\n\n\n]\n", {"0 1 2 3 6", "7 8 9 10 13"}},
+        {"seven-line entries",
+         "[\nC1\n0603\n1n\n\n\n]\n[\nR1\n0805\n10K\n\n\n]\n",
+         {"0 1 2 3 6", "7 8 9 10 13"}},
         {"blank line and header first", "Netlist\n\n[\nC1\n0603\n1n\n]\n", {"2 3 4 5 6"}},
         {"short entry: the close is not a field", "[\nJ1\nHDR\n]\n", {"0 1 2 - 3"}},
         {"nets end the entries", "[\nC1\n0603\n1n\n]\n(\nGND\nC1-1\n)\n[\nX\nY\nZ\n]\n", {"0 1 2 3 4"}},

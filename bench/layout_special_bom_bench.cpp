@@ -5,7 +5,6 @@
 #include "bom/bom_build.h"
 #include "command/context.h"
 #include "format/format_bom.h"
-#include "format/format_questions.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/workbook.h"
 #include "sources/readers.h"
@@ -32,8 +31,8 @@ struct BoardSession {
 double specialBom(const Input& input, const std::filesystem::path& board, const char* byLayer,
                   const char* keepPartType, std::size_t& reportRows) {
     BoardSession b(input, board);
-    b.session.dialogs.answer(format::question::kSplitByLayer, byLayer);
-    b.session.dialogs.answer(format::question::kKeepPartType, keepPartType);
+    b.session.dialogs.answer(question::kSplitByLayer, byLayer);
+    b.session.dialogs.answer(question::kKeepPartType, keepPartType);
     const double t = timeIt([&] { LayoutFormatBOM(b.session.ctx); });
     reportRows = b.session.excel.activeWorkbook()->sheet(1).lastFilledRow(1);
     return t;

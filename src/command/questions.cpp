@@ -20,6 +20,18 @@ const std::vector<Question>& questions() {
          "PADS Layout: write the placement report", "是否输出(csv,txt格式)坐标文件？"},
         {question::kMirrorBottom, QuestionKind::YesNo, "no", "yes|no",
          "PADS Layout: mirror X of bottom parts in it", "底层PositionX坐标是否镜像？"},
+        {question::kConfirmWorkbook, QuestionKind::YesNo, "no", "yes|no",
+         "Format BOM, one workbook open: it is the one to process",
+         "请确定打开的Excel文件,是您将要处理的文件."},
+        {question::kChooseWorkbook, QuestionKind::YesNo, "no", "yes|no",
+         "Format BOM, several workbooks open: yes stops to choose one, no goes on with the active one "
+         "(请选择打开的Excel文件中,您将要处理的文件...)"},
+        {question::kRefDesColumns, QuestionKind::Number, "5", "N",
+         "Format BOM: designator columns of the Special BOM, 5 to 20 (请输入参数范围在:5-20之间...)"},
+        {question::kSplitByLayer, QuestionKind::YesNo, "no", "yes|no",
+         "Layout special BOM: yes by part layer, no by SMT or DIP (选择:是-按Part Layer输出...)"},
+        {question::kKeepPartType, QuestionKind::YesNo, "no", "yes|no",
+         "Layout special BOM: keep the class heading rows", "是否在Excel中保留Part Type"},
     };
     return rows;
 }

@@ -7,10 +7,10 @@
 #include "command/context.h"
 #include "command/design_parts.h"
 #include "command/host_attach.h"
+#include "command/questions.h"
 #include "common/a1.h"
 #include "common/errors.h"
 #include "format/format_bom.h"
-#include "format/format_questions.h"
 #include "format/layout_classes.h"
 #include "format/section_report.h"
 #include "hosts/dialogs.h"
@@ -41,11 +41,6 @@ void writeTitles(sheet::Worksheet& ws, std::size_t columns) {
         ws.setValue(1, c, Value(flags[c - kVChange]));
         ws.setFormat(1, c, ws.format(1, 1));
     }
-}
-
-// "NO" for a No, empty for a Yes.
-Value noAnswer(Context& ctx, const char* id, const std::string& text) {
-    return ctx.dialogs.message(id, text, "Tallowin", Buttons::YesNo) == Answer::No ? Value("NO") : Value();
 }
 
 bool isNo(const Value& v) {
@@ -130,9 +125,11 @@ void LayoutFormatBOM(Context& ctx) {
     pads::Document* doc = attachDesignWithParts(ctx, pads::DesignKind::Board);
     if (!doc)
         throw Cancelled(); // its message is shown; no workbook is made
-    st.SplitByLayer =
-        noAnswer(ctx, format::question::kSplitByLayer, "选择:是-按Part Layer输出\n选择:否-按SMT OR DIP输出");
-    st.KeepPartType = noAnswer(ctx, format::question::kKeepPartType, "是否在Excel中保留Part Type");
+    const bool byLayer =
+        ctx.dialogs.message(question::kSplitByLayer, "选择:是-按Part Layer输出\n选择:否-按SMT OR DIP输出",
+                            "Tallowin", Buttons::YesNo) == Answer::Yes;
+    st.SplitByLayer = byLayer ? Value() : Value("NO");
+    st.KeepPartType = askYesNo(ctx.dialogs, question::kKeepPartType) ? Value() : Value("NO");
 
     Table table = specialTable(ctx, *doc);
     const auto lastRow = static_cast<std::size_t>(st.CurRow);

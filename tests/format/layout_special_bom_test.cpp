@@ -6,7 +6,6 @@
 #include "bom/value_rules.h"
 #include "common/errors.h"
 #include "format/format_bom.h"
-#include "format/format_questions.h"
 #include "format/layout_classes.h"
 #include "format/section_report.h"
 #include "hosts/pads/pads_hosts.h"
@@ -35,8 +34,8 @@ struct SpecialRun {
         pads.layout.open(board);
     }
     void run(const char* byLayer, const char* keepPartType) {
-        h.dialogs.answer(format::question::kSplitByLayer, byLayer);
-        h.dialogs.answer(format::question::kKeepPartType, keepPartType);
+        h.dialogs.answer(question::kSplitByLayer, byLayer);
+        h.dialogs.answer(question::kKeepPartType, keepPartType);
         LayoutFormatBOM(h.ctx);
     }
     sheet::Workbook& book() { return *h.excel.activeWorkbook(); }
@@ -276,7 +275,7 @@ TEST(LayoutSpecialBom, MirrorRuleReadsWhatTheReaderLeft) {
 
 TEST(LayoutSpecialBom, EachRunAsksAgain) {
     SpecialRun run(kMixedBoard);
-    for (const char* id : {format::question::kSplitByLayer, format::question::kKeepPartType}) {
+    for (const char* id : {question::kSplitByLayer, question::kKeepPartType}) {
         run.h.dialogs.answer(id, "no");
         run.h.dialogs.answer(id, "yes");
     }

@@ -3,7 +3,6 @@
 
 #include "common/errors.h"
 #include "format/format_bom.h"
-#include "format/format_questions.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +47,8 @@ struct SpecialRun {
             for (const Value* v : {&p.number, &p.value, &p.decal, &p.quantity, &p.designators})
                 ws.setValue(i + 2, c++, *v);
         }
-        h.dialogs.answer(format::question::kConfirmWorkbook, confirm);
-        h.dialogs.answer(format::question::kRefDesColumns, columns);
+        h.dialogs.answer(question::kConfirmWorkbook, confirm);
+        h.dialogs.answer(question::kRefDesColumns, columns);
     }
     sheet::Worksheet& special() { return book->sheet("Special BOM"); }
     std::string shown(std::size_t row, std::size_t col) { return special().value(row, col).toText(); }
@@ -218,8 +217,8 @@ TEST(SpecialBom, StopsAndTheirMessages) {
     {
         SpecialRun run({{1, "10K", "0603", 1, "R1"}});
         sheet::Workbook& other = run.h.excel.addWorkbook();
-        run.h.dialogs.answer(format::question::kChooseWorkbook, "yes");
-        run.h.dialogs.answer(format::question::kChooseWorkbook, "no");
+        run.h.dialogs.answer(question::kChooseWorkbook, "yes");
+        run.h.dialogs.answer(question::kChooseWorkbook, "no");
         EXPECT_FALSE(formatBom(run.h.ctx));
         EXPECT_EQ(other.findSheet("Special BOM"), nullptr) << "Yes: the user goes to choose";
         EXPECT_EQ(run.h.dialogs.messages().back(), "请选择打开的Excel文件中,您将要处理的文件,重新执行此命令!"
@@ -234,7 +233,7 @@ TEST(SpecialBom, StopsAndTheirMessages) {
         test::Harness h;
         h.excel.start();
         h.excel.addWorkbook();
-        h.dialogs.answer(format::question::kConfirmWorkbook, "yes");
+        h.dialogs.answer(question::kConfirmWorkbook, "yes");
         EXPECT_FALSE(formatBom(h.ctx));
         EXPECT_EQ(h.dialogs.messages().back(), "当前为空白工作表");
         EXPECT_EQ(h.excel.activeWorkbook()->sheetCount(), 3u);

@@ -232,6 +232,13 @@ TEST(SpecialBom, StopsAndTheirMessages) {
     {
         test::Harness h;
         h.excel.start();
+        h.dialogs.answer(question::kConfirmWorkbook, "yes");
+        EXPECT_FALSE(formatBom(h.ctx));
+        EXPECT_EQ(h.dialogs.messages().back(), "当前为空白工作薄") << "no workbook open";
+    }
+    {
+        test::Harness h;
+        h.excel.start();
         h.excel.addWorkbook();
         h.dialogs.answer(question::kConfirmWorkbook, "yes");
         EXPECT_FALSE(formatBom(h.ctx));

@@ -33,7 +33,8 @@ double specialBom(const Input& input, const std::filesystem::path& board, const 
     BoardSession b(input, board);
     b.session.dialogs.answer(question::kSplitByLayer, byLayer);
     b.session.dialogs.answer(question::kKeepPartType, keepPartType);
-    const double t = timeIt([&] { LayoutFormatBOM(b.session.ctx); });
+    // Best of three: each run makes its own workbook, the first also pays for warming the allocator.
+    const double t = timeIt([&] { LayoutFormatBOM(b.session.ctx); }, 3);
     reportRows = b.session.excel.activeWorkbook()->sheet(1).lastFilledRow(1);
     return t;
 }
@@ -42,10 +43,12 @@ double createBom(const Input& input, const std::filesystem::path& board) {
     BoardSession b(input, board);
     b.session.dialogs.answer("placement-report", "no");
     b.session.dialogs.answer("prefix-mode", "0");
-    return timeIt([&] {
-        Layout(b.session.ctx);
-        转换(b.session.ctx);
-    });
+    return timeIt(
+        [&] {
+            Layout(b.session.ctx);
+            转换(b.session.ctx);
+        },
+        3);
 }
 
 } // namespace

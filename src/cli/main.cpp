@@ -41,7 +41,8 @@ struct Command {
 const std::vector<Command> kCommands = {
     {"create-bom", Button::CreateBom, "Create BOM: read the design, build the BOM workbook"},
     {"format-bom", Button::FormatBom,
-     "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's special BOM",
+     "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's special BOM\n"
+     "                (there --mirror-bottom is the answer a Layout reader run gave; none without it)",
      &mirrorAnswerOfAReaderRun},
     {"compare", Button::Compare, "Compare a BOM sheet with the design"},
     {"modify", Button::Modify, "Modify the design or netlist from a BOM sheet"},

@@ -19,6 +19,8 @@ inline constexpr const char* kDesign = "design";          // open-file dialogue 
 inline constexpr const char* kPlacementReport =
     "placement-report";                                       // PADS Layout: write the coordinate files?
 inline constexpr const char* kMirrorBottom = "mirror-bottom"; // PADS Layout: mirror X of bottom parts?
+inline constexpr const char* kConfirmBoard =
+    "confirm-board"; // PADS-Protel: the open board is the converted one?
 // Format BOM with one workbook open: is it the one to process? Yes goes on.
 inline constexpr const char* kConfirmWorkbook = "confirm-workbook";
 // Format BOM with several open: choose one and run again? Yes stops, No goes on with the active one.

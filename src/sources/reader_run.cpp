@@ -87,7 +87,7 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     askPrefixMode(ctx);
     const TextFile file = readTextFile(*path);
     const ReadResult result = reader.read(file);
-    writeRawComponentSheet(ctx, result);
+    writeRawComponentSheet(ctx, result).setSource(*path);
     if (!result.warnings.empty())
         ctx.dialogs.notify(path->filename().string() + ":\n" + summariseWarnings(result.warnings));
 }

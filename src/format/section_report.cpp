@@ -12,6 +12,8 @@
 namespace tw::format {
 namespace {
 
+using namespace component_column;
+
 // The fields themselves, not a joined text: "10K-1%" with "O603" and "10K" with "1%-O603" stay
 // two groups.
 struct GroupKey {
@@ -92,7 +94,7 @@ private:
     void classBlocks(const std::vector<std::size_t>& rows) {
         std::array<std::vector<std::size_t>, kLayoutClassOrder.size()> byClass;
         for (const std::size_t r : rows)
-            if (const std::size_t c = classIndex(m_src(r, kClassCol)); c != kNoClass)
+            if (const std::size_t c = classIndex(m_src(r, kManufacturer)); c != kNoClass)
                 byClass[c].push_back(r);
         for (std::size_t c = 0; c < byClass.size(); ++c)
             if (!byClass[c].empty())
@@ -103,12 +105,12 @@ private:
         std::unordered_map<GroupKey, std::size_t, GroupKeyHash> index;
         std::vector<Group> groups;
         for (const std::size_t r : rows) {
-            GroupKey key{m_src(r, kValueCol).toText(), m_src(r, kDecalCol).toText(), attribute(r)};
-            const std::string designator = m_src(r, kRefDesCol).toText();
+            GroupKey key{m_src(r, kValue).toText(), m_src(r, kDecal).toText(), attribute(r)};
+            const std::string designator = m_src(r, kDesignator).toText();
             const auto [it, added] = index.try_emplace(std::move(key), groups.size());
             if (added) {
                 groups.push_back(
-                    {++m_serial, m_src(r, kValueCol), m_src(r, kDecalCol), m_src(r, kQtyCol), designator});
+                    {++m_serial, m_src(r, kValue), m_src(r, kDecal), m_src(r, kQuantity), designator});
                 continue;
             }
             Group& g = groups[it->second];

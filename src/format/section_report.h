@@ -3,6 +3,7 @@
 // (layer, or SMD flag), class blocks in a fixed order within each, and in a class one group row
 // per equal value, decal and attribute.
 
+#include "command/component_columns.h"
 #include "common/value.h"
 
 #include <array>
@@ -17,16 +18,6 @@ class Worksheet;
 
 namespace tw::format {
 
-// Change Report columns the report reads.
-inline constexpr std::size_t kNumberCol = 1;
-inline constexpr std::size_t kValueCol = 2;
-inline constexpr std::size_t kDecalCol = 3;
-inline constexpr std::size_t kQtyCol = 4;
-inline constexpr std::size_t kRefDesCol = 5;
-inline constexpr std::size_t kClassCol = 6;
-inline constexpr std::size_t kLayerCol = 8;
-inline constexpr std::size_t kSmdCol = 12;
-
 // What tells the two kinds of report apart.
 struct SplitParams {
     std::size_t attributeCol;
@@ -39,9 +30,9 @@ struct SplitParams {
 };
 
 inline constexpr SplitParams kByLayer{
-    kLayerCol, "Top", "Bottom", "Top layer:", "Bottom layer:", "", "", "", " layer:"};
+    component_column::kLayer, "Top", "Bottom", "Top layer:", "Bottom layer:", "", "", "", " layer:"};
 inline constexpr SplitParams kByMountType{
-    kSmdCol, "Yes", "No", "SMT Part:", "DIP Part:", "Yes", "SMD", "DIP", "  Part:"};
+    component_column::kSmd, "Yes", "No", "SMT Part:", "DIP Part:", "Yes", "SMD", "DIP", "  Part:"};
 
 enum class ReportRowKind { Header, Section, Class, Group, Total };
 

@@ -441,6 +441,36 @@ TEST(SectionReport, AClassBlockBeyond65536RowsAndARowCursorBeyond32767) {
     EXPECT_EQ(ws.value(3, 4), Value("70000"));
 }
 
+TEST(SectionReport, HeadingRemovalOnReportsOfOneAndOfManyClasses) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<const char*, 4>> parts;
+        std::vector<std::string> rows; // after the header
+    };
+    const Case cases[] = {
+        {"one component",
+         {{"R1", "Resister", "Top", "Yes"}},
+         {"Top layer:|||1|", "1|10K|O603|1|R1", "Total:|||1|"}},
+        {"two classes on top, one on the bottom",
+         {{"R1", "Resister", "Top", "Yes"},
+          {"C1", "Capacitor", "Top", "Yes"},
+          {"R2", "Resister", "Bottom", "Yes"}},
+         {"Top layer:|||2|", "1|10K|O603|1|R1", "2|10K|O603|1|C1", "Bottom layer:|||1|", "3|10K|O603|1|R2",
+          "Total:|||3|"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Harness h;
+        h.excel.start();
+        sheet::Worksheet& ws = h.excel.addWorkbook().sheet(1);
+        format::writeSectionReport(ws, format::buildSectionReport(changeRows(c.parts), format::kByLayer));
+        shuchu(h.ctx);
+        auto rows = reportRows(ws);
+        rows.erase(rows.begin());
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 const char* const kBoards[] = {"kicad_issue23241_partsandattr_real.asc",
                                "kicad_issue23540_test_import_real.asc", "kicad_issue23297_real.asc",
                                "kicad_issue23391_synthetic.asc"};

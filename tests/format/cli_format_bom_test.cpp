@@ -20,6 +20,12 @@ bool contains(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
 }
 
+// Each line is a whole line of view.
+void expectLines(const std::string& view, const std::vector<std::string>& lines) {
+    for (const auto& line : lines)
+        EXPECT_TRUE(contains(view, line + "\n")) << line << "\n" << view;
+}
+
 // workbook_cells.py's lines and sheet_layout.py's for the sheets named.
 std::string openpyxlView(const std::filesystem::path& file, const std::vector<std::string>& sheets) {
     std::vector<std::string> args = {std::string(TALLOWIN_TESTS_DIR) + "/bom/workbook_cells.py",
@@ -75,25 +81,24 @@ TEST(CliFormatBom, SpecialBomInFrontOfTheSheets) {
                                              "yes", "--refdes-columns", "5", "-o", out.string()});
     ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
     const std::string view = openpyxlView(out, {"Special BOM", "Sheet1"});
-    EXPECT_TRUE(contains(view, "sheets: Special BOM, Sheet1, Sheet2, Sheet3")) << view;
-    for (const char* line : {
-             "Special BOM!A1 \"No\" bold fill=20C5FB",
-             "Special BOM!E1 \"Name\" bold fill=20C5FB",
-             "Special BOM!A2 \"Capacitor\" bold fill=FF6464",
-             "Special BOM!D2 \"8\" bold fill=FF6464",
-             "Special BOM!A3 \"1\"",
-             "Special BOM!C3 \"0805\"",
-             "Special BOM!I3 \"C5\"",
-             "Special BOM!F4 \"C7\"",
-             "Special BOM!A5 \"2\" bold fill=FF6464",
-             "Special BOM!F5 \"C9\" bold fill=FF6464",
-             "Special BOM!A6 \"Total:\" bold fill=FF6464",
-             "Sheet1!E3 \"C1,C2,C3,C4,C5,C6,C7\"",
-         })
-        EXPECT_TRUE(contains(view, std::string(line) + "\n")) << line << "\n" << view;
-    EXPECT_TRUE(contains(view, "Special BOM merges: D3:D4 A3:A4 B3:B4 C3:C4 E1:I1\n")) << view;
-    EXPECT_TRUE(contains(view, "Special BOM filter: A1:E1\n")) << view;
-    EXPECT_TRUE(contains(view, "Sheet1 merges: \n")) << "the input is not changed\n" << view;
+    expectLines(view, {
+                          "sheets: Special BOM, Sheet1, Sheet2, Sheet3",
+                          "Special BOM merges: D3:D4 A3:A4 B3:B4 C3:C4 E1:I1",
+                          "Special BOM filter: A1:E1",
+                          "Sheet1 merges: ", // the input is not changed
+                          "Special BOM!A1 \"No\" bold fill=20C5FB",
+                          "Special BOM!E1 \"Name\" bold fill=20C5FB",
+                          "Special BOM!A2 \"Capacitor\" bold fill=FF6464",
+                          "Special BOM!D2 \"8\" bold fill=FF6464",
+                          "Special BOM!A3 \"1\"",
+                          "Special BOM!C3 \"0805\"",
+                          "Special BOM!I3 \"C5\"",
+                          "Special BOM!F4 \"C7\"",
+                          "Special BOM!A5 \"2\" bold fill=FF6464",
+                          "Special BOM!F5 \"C9\" bold fill=FF6464",
+                          "Special BOM!A6 \"Total:\" bold fill=FF6464",
+                          "Sheet1!E3 \"C1,C2,C3,C4,C5,C6,C7\"",
+                      });
     EXPECT_FALSE(contains(view, "Special BOM!A7")) << view;
 }
 
@@ -149,31 +154,29 @@ TEST(CliFormatBom, LayoutSpecialBomOnTheSmallBoard) {
         dir.write("board.asc", test::readFileBytes(std::string(TALLOWIN_TEST_DATA) +
                                                    "/pads_layout_smd_and_dip_on_both_sides.asc"));
     const std::string view = runLayoutSpecial(dir, board, {"yes", "yes"});
-    EXPECT_TRUE(contains(view, "sheets: BOM Report, List Report, Change Report\n")) << view;
-    for (const char* line : {
-             "BOM Report!A1 \"No.\" bold fill=20BCBE",
-             "BOM Report!A2 \"Top layer:\" bold fill=FF6464",
-             "BOM Report!D2 \"7\" bold fill=FF6464",
-             "BOM Report!A3 \"Chip\" bold fill=60FECD",
-             "BOM Report!E6 \"R1,R2\"",
-             "BOM Report!C12 \"1%-O603\"",
-             "BOM Report!A13 \"Bottom layer:\" bold fill=FF6464",
-             "BOM Report!A18 \"Total:\" bold fill=E082EC",
-             "List Report!C2 \"R0603\"",
-             "List Report!A1 \"No.\" bold fill=FEA090",
-             "Change Report!C2 \"O603\"",
-             "Change Report!O2 \"Yes\"",
-             "Change Report!O1 \"D-Change\" bold fill=FEA090",
-             "Change Report!L6 \"No\"",
-         })
-        EXPECT_TRUE(contains(view, std::string(line) + "\n")) << line << "\n" << view;
-    EXPECT_TRUE(contains(view, "BOM Report filter: A1:E1\n")) << view;
-    EXPECT_TRUE(contains(view, "List Report filter: A1:M10\n")) << view;
-    EXPECT_TRUE(contains(view, "Change Report filter: A1:O10\n")) << view;
+    expectLines(view, {
+                          "sheets: BOM Report, List Report, Change Report",
+                          "BOM Report filter: A1:E1",
+                          "List Report filter: A1:M10",
+                          "Change Report filter: A1:O10",
+                          "BOM Report!A1 \"No.\" bold fill=20BCBE",
+                          "BOM Report!A2 \"Top layer:\" bold fill=FF6464",
+                          "BOM Report!D2 \"7\" bold fill=FF6464",
+                          "BOM Report!A3 \"Chip\" bold fill=60FECD",
+                          "BOM Report!E6 \"R1,R2\"",
+                          "BOM Report!C12 \"1%-O603\"",
+                          "BOM Report!A13 \"Bottom layer:\" bold fill=FF6464",
+                          "BOM Report!A18 \"Total:\" bold fill=E082EC",
+                          "List Report!C2 \"R0603\"",
+                          "List Report!A1 \"No.\" bold fill=FEA090",
+                          "Change Report!C2 \"O603\"",
+                          "Change Report!O2 \"Yes\"",
+                          "Change Report!O1 \"D-Change\" bold fill=FEA090",
+                          "Change Report!L6 \"No\"",
+                      });
 
     const std::string bare = runLayoutSpecial(dir, board, {"no", "no"});
-    EXPECT_TRUE(contains(bare, "BOM Report!A2 \"SMT Part:\" bold fill=FF6464\n")) << bare;
-    EXPECT_TRUE(contains(bare, "BOM Report!A3 \"1\"\n")) << bare;
+    expectLines(bare, {"BOM Report!A2 \"SMT Part:\" bold fill=FF6464", "BOM Report!A3 \"1\""});
     EXPECT_FALSE(contains(bare, "fill=60FECD")) << "no class heading row left\n" << bare;
 }
 

@@ -336,63 +336,55 @@ std::vector<std::string> builtRows(const Table& source, const format::SplitParam
     return out;
 }
 
-TEST(SectionReport, SplitByLayerCases) {
+TEST(SectionReport, SplitsByLayerAndByMountType) {
     struct Case {
+        const format::SplitParams* split;
         const char* name;
         std::vector<std::array<const char*, 4>> parts;
         std::vector<std::string> rows; // after the header
     };
     const Case cases[] = {
-        {"top only",
+        {&format::kByLayer,
+         "top only",
          {{"R1", "Resister", "Top", "Yes"}, {"R2", "Resister", "Top", "Yes"}},
          {"Top layer:|||2|", "Resister|||2|", "1|10K|O603|2|R1,R2", "Total:|||2|"}},
-        {"bottom only",
+        {&format::kByLayer,
+         "bottom only",
          {{"R1", "Resister", "Bottom", "Yes"}},
          {"Bottom layer:|||1|", "Resister|||1|", "1|10K|O603|1|R1", "Total:|||1|"}},
-        {"inner layer in the single section: listed, not counted",
+        {&format::kByLayer,
+         "inner layer in the single section: listed, not counted",
          {{"R1", "Resister", "Top", "Yes"},
           {"R2", "Resister", "Inner 3", "Yes"},
           {"R3", "Resister", "Top", "Yes"}},
          {"Top layer:|||2|", "Resister|||3|", "1|10K|O603|2|R1,R3", "2|10K|O603|1|R2", "Total:|||2|"}},
-        {"inner layer with both sides: left out",
+        {&format::kByLayer,
+         "inner layer with both sides: left out",
          {{"R1", "Resister", "Top", "Yes"},
           {"R2", "Resister", "Inner 3", "Yes"},
           {"R3", "Resister", "Bottom", "Yes"}},
          {"Top layer:|||1|", "Resister|||1|", "1|10K|O603|1|R1", "Bottom layer:|||1|", "Resister|||1|",
           "2|10K|O603|1|R3", "Total:|||2|"}},
-        {"empty class under Unknow, serials run on across sections",
+        {&format::kByLayer,
+         "empty class under Unknow, serials run on across sections",
          {{"X1", "", "Top", "Yes"}, {"U1", "Chip", "Top", "No"}, {"X2", "", "Bottom", "Yes"}},
          {"Top layer:|||2|", "Chip|||1|", "1|10K|O603|1|U1", "Unknow|||1|", "2|10K|O603|1|X1",
           "Bottom layer:|||1|", "Unknow|||1|", "3|10K|O603|1|X2", "Total:|||3|"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto rows = builtRows(changeRows(c.parts), format::kByLayer);
-        ASSERT_FALSE(rows.empty());
-        EXPECT_EQ(rows.front(), "No.|Value|Decal|Qty|Name");
-        rows.erase(rows.begin());
-        EXPECT_EQ(rows, c.rows);
-    }
-}
-
-TEST(SectionReport, SplitByMountTypeCases) {
-    struct Case {
-        const char* name;
-        std::vector<std::array<const char*, 4>> parts;
-        std::vector<std::string> rows;
-    };
-    const Case cases[] = {
-        {"SMD only",
+        {&format::kByMountType,
+         "SMD only",
          {{"R1", "Resister", "Top", "Yes"}, {"R2", "Resister", "Bottom", "Yes"}},
          {"SMD  Part:|||2|", "Resister|||2|", "1|10K|O603|2|R1,R2", "Total:|||2|"}},
-        {"DIP only",
+        {&format::kByMountType,
+         "DIP only",
          {{"J1", "Connector", "Top", "No"}},
          {"DIP  Part:|||1|", "Connector|||1|", "1|10K|O603|1|J1", "Total:|||1|"}},
-        {"mixed, equal value and decal in two sections",
+        {&format::kByMountType,
+         "mixed, equal value and decal in two sections",
          {{"R1", "Resister", "Top", "Yes"}, {"R2", "Resister", "Top", "No"}},
          {"SMT Part:|||1|", "Resister|||1|", "1|10K|O603|1|R1", "DIP Part:|||1|", "Resister|||1|",
           "2|10K|O603|1|R2", "Total:|||2|"}},
-        {"inner-layer parts count in their section",
+        {&format::kByMountType,
+         "inner-layer parts count in their section",
          {{"R1", "Resister", "Inner 3", "Yes"},
           {"R2", "Resister", "Top", "No"},
           {"R3", "Resister", "Inner 4", "Yes"}},
@@ -401,8 +393,9 @@ TEST(SectionReport, SplitByMountTypeCases) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto rows = builtRows(changeRows(c.parts), format::kByMountType);
+        auto rows = builtRows(changeRows(c.parts), *c.split);
         ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.front(), "No.|Value|Decal|Qty|Name");
         rows.erase(rows.begin());
         EXPECT_EQ(rows, c.rows);
     }

@@ -4,6 +4,7 @@
 #include "command/context.h"
 #include "common/errors.h"
 #include "compare/compare.h"
+#include "format/format_bom.h"
 #include "hosts/dialogs.h"
 #include "sources/readers.h"
 #include "tools/add_value.h"
@@ -27,9 +28,9 @@ constexpr Route kRoutes[] = {
     {Button::CreateBom, "Pads2k.dll", Match::Exact, &pads2k, &转换},
     {Button::CreateBom, "Protel2.dll", Match::Exact, &Protel, &转换},
     // Format BOM of an existing BOM (the empty or untouched software box), or Layout's special BOM.
-    {Button::FormatBom, "", Match::Exact, nullptr},
-    {Button::FormatBom, kInitialSoftwareText, Match::Exact, nullptr},
-    {Button::FormatBom, "Layout", Match::Exact, nullptr},
+    {Button::FormatBom, "", Match::Exact, &FormatBOM},
+    {Button::FormatBom, kInitialSoftwareText, Match::Exact, &FormatBOM},
+    {Button::FormatBom, "Layout", Match::Exact, &LayoutFormatBOM},
     {Button::Rename, "Logic", Match::Exact, &Rename},
     {Button::Compare, "Layout", Match::Exact, &CompareLayout},
     {Button::Compare, "Logic", Match::Exact, &CompareLogic},

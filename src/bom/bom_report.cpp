@@ -31,7 +31,7 @@ std::size_t writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::s
     return row;
 }
 
-void formatBomReport(sheet::Worksheet& ws) {
+void formatReportColumns(sheet::Worksheet& ws) {
     constexpr double widths[] = {10, 15, 15, 5, 25};
     for (std::size_t c = 1; c <= 5; ++c)
         ws.setColumnWidth(c, widths[c - 1]);
@@ -40,6 +40,10 @@ void formatBomReport(sheet::Worksheet& ws) {
     if (const auto used = ws.usedRange())
         ws.range(*used).autoFitColumns();
     ws.range("A1:E1").autoFilter();
+}
+
+void formatBomReport(sheet::Worksheet& ws) {
+    formatReportColumns(ws);
     // The report is one block from A1 (titles, then sections without gaps) out to column E, so its
     // region is known without growing it cell by cell.
     auto block = ws.range(rangeTo("A1", "E", ws.lastFilledRow(1)));

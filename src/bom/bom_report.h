@@ -25,5 +25,8 @@ std::size_t writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::s
 
 // Widths, font, wrap, fitted columns, the filter on the titles and the borders of the filled block.
 void formatBomReport(sheet::Worksheet& ws);
+// The same without the borders: widths 10, 15, 15, 5, 25 for A to E, font size 9 and wrap for the
+// sheet, the used columns fitted, the filter on A1:E1.
+void formatReportColumns(sheet::Worksheet& ws);
 
 } // namespace tw::bom

@@ -55,19 +55,22 @@ void checkBomWorkbook(Context& ctx) {
 
 void normaliseBom(Context& ctx) {
     Table& bom = bomTableOf(ctx.state);
-    const std::size_t rows = std::min(partCountOf(ctx.state), bom.rows());
+    normaliseRows(bom, std::min(partCountOf(ctx.state), bom.rows()), {kValueChanged, kDecalChanged});
+}
+
+void normaliseRows(Table& bom, std::size_t rows, ChangeFlagColumns flags) {
     for (std::size_t r = 1; r <= rows; ++r) {
-        bom(r, kValueChanged) = Value(std::string());
-        bom(r, kDecalChanged) = Value(std::string());
+        bom(r, flags.valueChanged) = Value(std::string());
+        bom(r, flags.decalChanged) = Value(std::string());
         if (const Value& decal = bom(r, kDecal); decal.isText())
             if (auto next = normaliseDecal(decal.text())) {
                 bom(r, kDecal) = Value(std::move(*next));
-                bom(r, kDecalChanged) = Value("Yes");
+                bom(r, flags.decalChanged) = Value("Yes");
             }
         if (const Value& value = bom(r, kValue); value.isText())
             if (auto next = normaliseValue(value.text(), bom(r, kDesignator).toText())) {
                 bom(r, kValue) = Value(std::move(*next));
-                bom(r, kValueChanged) = Value("Yes");
+                bom(r, flags.valueChanged) = Value("Yes");
             }
     }
 }

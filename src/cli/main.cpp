@@ -6,7 +6,9 @@
 #include "command/questions.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
+#include "hosts/dialogs.h"
 #include "hosts/sheet/xlsx.h"
+#include "sources/placement_report.h"
 #include "tools/find.h"
 #include "tools/rename.h"
 
@@ -26,16 +28,26 @@ namespace {
 using namespace tw;
 using namespace tw::cli;
 
+struct Options;
+
+// What an earlier command of the window would have left in ToolState, set from the call's answers.
+using PriorState = void (*)(const Options&, ToolState&);
+void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st);
+
 // A new command is one row here and one in the routing.
 struct Command {
     const char* name;
     Button button;
     const char* help;
+    PriorState prior = nullptr;
 };
 
 const std::vector<Command> kCommands = {
     {"create-bom", Button::CreateBom, "Create BOM: read the design, build the BOM workbook"},
-    {"format-bom", Button::FormatBom, "Format BOM"},
+    {"format-bom", Button::FormatBom,
+     "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's special BOM\n"
+     "                (there --mirror-bottom is the answer a Layout reader run gave; none without it)",
+     &mirrorAnswerOfAReaderRun},
     {"compare", Button::Compare, "Compare a BOM sheet with the design"},
     {"modify", Button::Modify, "Modify the design or netlist from a BOM sheet"},
     {"pads-protel", Button::PadsProtel, "PADS-Protel netlist check"},
@@ -53,6 +65,14 @@ struct Options {
     std::string output, workbook, sheetName, layoutFile, logicFile, selection, designOut;
     std::vector<std::pair<std::string, std::string>> answers; // question id, answer, in order
 };
+
+// The Layout special BOM mirrors bottom X as a Layout reader run was answered; --mirror-bottom
+// stands for that answer, and without it no reader ran.
+void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
+    for (const auto& [id, text] : opt.answers)
+        if (id == question::kMirrorBottom)
+            st.MirrorAnswer = Value(parseYesNo(text).value_or(false) ? kMirrorYes : kMirrorNo);
+}
 
 // An option that takes a value into Options; a new option is one row here.
 struct ValueOption {
@@ -276,6 +296,8 @@ int run(const Options& opt) {
     ctx.findText = opt.findText;
     for (const auto& [id, text] : opt.answers)
         dialogs.answer(id, text);
+    if (opt.command->prior)
+        opt.command->prior(opt, ws.state());
     dialogs.onShown = printShown;
 
     std::vector<pads::PadsApp*> opened;

@@ -24,6 +24,14 @@ inline constexpr const char* kConfirmBoard =
 inline constexpr const char* kRenumberPrefix = "renumber-prefix"; // Rename: the part prefix
 inline constexpr const char* kRenumberStart = "renumber-start";   // Rename: the first part number
 inline constexpr const char* kCenterRefDes = "center-refdes";     // Align: designators (Yes) or values
+// Format BOM with one workbook open: is it the one to process? Yes goes on.
+inline constexpr const char* kConfirmWorkbook = "confirm-workbook";
+// Format BOM with several open: choose one and run again? Yes stops, No goes on with the active one.
+// Its Yes means the opposite of confirm-workbook's, so the two keep apart.
+inline constexpr const char* kChooseWorkbook = "choose-workbook";
+inline constexpr const char* kRefDesColumns = "refdes-columns"; // designator columns of the Special BOM
+inline constexpr const char* kSplitByLayer = "split-by-layer";  // special BOM: Yes by layer, No by SMT/DIP
+inline constexpr const char* kKeepPartType = "keep-part-type";  // special BOM: keep the class headings?
 } // namespace question
 
 class Dialogs {

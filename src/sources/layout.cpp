@@ -12,6 +12,7 @@
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
+#include "sources/layout_rows.h"
 #include "sources/pads_attach.h"
 #include "sources/placement_report.h"
 #include "sources/reader_run.h"
@@ -37,6 +38,18 @@ std::size_t textLength(const Value& v) {
 
 } // namespace
 
+void writeLayoutColumns(Table& table, std::size_t r, const DesignPart& p, bool mirrorBottom) {
+    writeCommonColumns(table, r, p);
+    const std::string x = threeDecimals(p.x);
+    table(r, kPins) = Value(p.pins);
+    table(r, kLayer) = Value(p.layer);
+    table(r, kOrientation) = Value(p.orientation);
+    table(r, kX) = mirrorBottom && p.layer == "Bottom" ? Value(-parsePlainDecimal(x).value_or(0)) : Value(x);
+    table(r, kY) = Value(threeDecimals(p.y));
+    table(r, kSmd) = Value(p.smd ? "Yes" : "No");
+    table(r, kGlued) = Value(p.glued ? "Yes" : "No");
+}
+
 void Layout(Context& ctx) {
     ToolState& st = ctx.state;
     pads::Document* doc = attachDesignWithParts(ctx, pads::DesignKind::Board);
@@ -59,15 +72,7 @@ void Layout(Context& ctx) {
     for (const DesignPart& p : parts) {
         st.CurComp = p.component;
         const std::size_t r = static_cast<std::size_t>(st.CurRow);
-        writeCommonColumns(table, r, p);
-        const std::string x = threeDecimals(p.x);
-        table(r, kPins) = Value(p.pins);
-        table(r, kLayer) = Value(p.layer);
-        table(r, kOrientation) = Value(p.orientation);
-        table(r, kX) = mirror && p.layer == "Bottom" ? Value(-parsePlainDecimal(x).value_or(0)) : Value(x);
-        table(r, kY) = Value(threeDecimals(p.y));
-        table(r, kSmd) = Value(p.smd ? "Yes" : "No");
-        table(r, kGlued) = Value(p.glued ? "Yes" : "No");
+        writeLayoutColumns(table, r, p, mirror);
         for (std::size_t col = 1; col <= kLayoutColumns; ++col) {
             lengths(r, col) = Value(textLength(table(r, col)));
             widest = std::max(widest, textLength(table(r, col)));

@@ -93,14 +93,22 @@ TEST(Routing, GuardTurnsEveryFailureIntoAMessage) {
     }
 }
 
-// Buttons whose routines a later version provides answer so for every software text.
-TEST(Routing, UnbuiltRowsSaySo) {
-    for (auto [b, sw] : {std::pair{Button::FormatBom, ""}, std::pair{Button::FormatBom, "选择软件"},
-                         std::pair{Button::FormatBom, "Layout"}}) {
+TEST(Routing, FormatBomRunsByTheSoftwareBox) {
+    struct Case {
+        const char* software;
+        Status status;
+        const char* message; // the routine's first words
+    };
+    const Case cases[] = {
+        {"", Status::Stopped, "请打开需要处理的Excel格式BOM清单"},
+        {"选择软件", Status::Stopped, "请打开需要处理的Excel格式BOM清单"},
+        {"Layout", Status::Cancelled, "\nNo Components Export!!!"},
+    };
+    for (const auto& c : cases) {
         test::Harness h;
-        h.ctx.software = sw;
-        EXPECT_EQ(press(h.ctx, b), Status::Stopped);
-        EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{kNotBuilt}) << buttonName(b) << sw;
+        h.ctx.software = c.software;
+        EXPECT_EQ(press(h.ctx, Button::FormatBom), c.status) << c.software;
+        EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{c.message}) << c.software;
     }
 }
 

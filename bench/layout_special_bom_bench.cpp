@@ -1,0 +1,78 @@
+// The Layout special BOM on a generated board, split by layer and by mount type, against Create
+// BOM's Layout path (reader and BOM building) on the same board in the same run.
+
+#include "bench_steps.h"
+#include "bom/bom_build.h"
+#include "command/context.h"
+#include "format/format_bom.h"
+#include "hosts/pads/pads_hosts.h"
+#include "hosts/sheet/workbook.h"
+#include "sources/readers.h"
+
+#include <fstream>
+
+namespace tw::bench {
+
+std::string generatePadsBoard(std::size_t n); // pads_bench.cpp
+
+namespace {
+
+// A session on the board with PADS Layout running; the spreadsheet host starts with the command.
+struct BoardSession {
+    explicit BoardSession(const Input& input, const std::filesystem::path& board) : session(input) {
+        pads::PadsHosts& pads = *session.workspace.pads();
+        pads.layout.start();
+        pads.layout.open(board);
+        session.excel.quit();
+    }
+    Session session;
+};
+
+double specialBom(const Input& input, const std::filesystem::path& board, const char* byLayer,
+                  const char* keepPartType, std::size_t& reportRows) {
+    BoardSession b(input, board);
+    b.session.dialogs.answer(question::kSplitByLayer, byLayer);
+    b.session.dialogs.answer(question::kKeepPartType, keepPartType);
+    // Best of three: each run makes its own workbook, the first also pays for warming the allocator.
+    const double t = timeIt([&] { LayoutFormatBOM(b.session.ctx); }, 3);
+    reportRows = b.session.excel.activeWorkbook()->sheet(1).lastFilledRow(1);
+    return t;
+}
+
+double createBom(const Input& input, const std::filesystem::path& board) {
+    BoardSession b(input, board);
+    b.session.dialogs.answer("placement-report", "no");
+    b.session.dialogs.answer("prefix-mode", "0");
+    return timeIt(
+        [&] {
+            Layout(b.session.ctx);
+            转换(b.session.ctx);
+        },
+        3);
+}
+
+} // namespace
+
+// Referenced from bench_steps.cpp's list of runs.
+void runLayoutSpecialBom(const Input& input) {
+    const auto board = input.folder / ("special-" + std::to_string(input.parts) + ".asc");
+    const std::string bytes = generatePadsBoard(input.parts);
+    std::ofstream(board, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+
+    const double create = createBom(input, board);
+    std::size_t rowsLayer = 0, rowsType = 0, rowsBare = 0;
+    const double byLayer = specialBom(input, board, "yes", "yes", rowsLayer);
+    const double byType = specialBom(input, board, "no", "yes", rowsType);
+    const double bare = specialBom(input, board, "yes", "no", rowsBare);
+    const double perPart = 1e6 / static_cast<double>(input.parts);
+    std::printf(" Layout special BOM, %zu parts\n", input.parts);
+    printRatio("Create BOM, Layout path", create, "itself", create);
+    printRatio("special BOM by layer", byLayer, "Create BOM", create);
+    printRatio("special BOM by mount type", byType, "Create BOM", create);
+    printRatio("special BOM without headings", bare, "Create BOM", create);
+    std::printf("  %-34s %9.3f us  (Create BOM %.3f us)\n", "per part, by layer", byLayer * perPart,
+                create * perPart);
+    std::printf("  %-34s %zu, %zu, %zu\n", "report rows (layer, type, bare)", rowsLayer, rowsType, rowsBare);
+}
+
+} // namespace tw::bench

@@ -1,0 +1,140 @@
+// The "Special BOM": a BOM sheet's designators spread over a fixed number of columns, a part kind
+// taking as many rows as its designators need.
+
+#include "bom/bom_report.h"
+#include "command/bom_sheet.h"
+#include "command/context.h"
+#include "command/questions.h"
+#include "common/a1.h"
+#include "common/errors.h"
+#include "common/number_text.h"
+#include "format/format_bom.h"
+#include "hosts/dialogs.h"
+#include "hosts/sheet/sheet_app.h"
+
+namespace tw {
+namespace {
+
+constexpr const char* kSheetName = "Special BOM";
+constexpr std::uint32_t kNoDesignatorFill = sheet::rgb(255, 100, 100);
+constexpr std::int16_t kMinColumns = 5;
+constexpr std::int16_t kMaxColumns = 20;
+constexpr std::size_t kFirstDesignatorCol = 5;
+
+// The host's confirmation prompts stay off while sheets are deleted and written, whatever happens.
+class AlertsOff final {
+public:
+    explicit AlertsOff(sheet::SheetApp& xl) : m_xl(xl) { m_xl.displayAlerts = false; }
+    ~AlertsOff() { m_xl.displayAlerts = true; }
+    AlertsOff(const AlertsOff&) = delete;
+    AlertsOff& operator=(const AlertsOff&) = delete;
+
+private:
+    sheet::SheetApp& m_xl;
+};
+
+bool workbookConfirmed(Context& ctx) {
+    if (ctx.excel.workbookCount() > 1)
+        return ctx.dialogs.message(question::kChooseWorkbook,
+                                   "请选择打开的Excel文件中,您将要处理的文件,重新执行此命令!\n"
+                                   "或者关闭多余的Excel文件,重新执行此命令!\n"
+                                   "否则程序默认处理当前工作薄数据!!!",
+                                   "Tallowin", Buttons::YesNo) == Answer::No;
+    return askYesNo(ctx.dialogs, question::kConfirmWorkbook);
+}
+
+// W from the input box; a non-number keeps the earlier answer. Error when out of range.
+std::size_t askRefDesColumns(Context& ctx) {
+    const std::string answer = ctx.dialogs.input(
+        question::kRefDesColumns, "请输入参数范围在:5-20之间,\n以确定元件序号占用列数。", "Tallowin", "5");
+    if (const auto w = inputTo16(answer))
+        ctx.state.RefDesColumns = *w;
+    const std::int16_t w = ctx.state.RefDesColumns;
+    if (w < kMinColumns || w > kMaxColumns)
+        throw Error("参数设置错误!        ");
+    return static_cast<std::size_t>(w);
+}
+
+void deleteSpecialSheets(sheet::Workbook& book) {
+    while (sheet::Worksheet* old = book.findSheet(kSheetName))
+        book.deleteSheet(book.indexOf(*old));
+}
+
+// One part kind from row r on; the rows it took.
+std::size_t writePartKind(sheet::Worksheet& ws, std::size_t r, const BomSheetRow& part, std::size_t w) {
+    ws.setValue(r, 4, part.quantity);
+    const std::size_t n = part.designators.size();
+    for (std::size_t c = 0; c < n; ++c) {
+        const std::size_t row = r + c / w;
+        if (c % w == 0) {
+            ws.setValue(row, 1, part.number);
+            ws.setValue(row, 2, part.value);
+            ws.setValue(row, 3, part.decal);
+        }
+        ws.setValue(row, kFirstDesignatorCol + c % w, Value(part.designators[c]));
+    }
+    const std::size_t k = (n + w - 1) / w;
+    if (k > 1)
+        for (const std::size_t col : {std::size_t{4}, std::size_t{1}, std::size_t{2}, std::size_t{3}})
+            ws.merge({{r, col}, {r + k - 1, col}});
+    return k;
+}
+
+void writeHeader(sheet::Worksheet& ws, std::size_t lastCol) {
+    bom::writeReportTitles(ws);
+    ws.merge({{1, kFirstDesignatorCol}, {1, lastCol}});
+}
+
+void markRowsWithoutDesignators(sheet::Worksheet& ws, std::size_t lastRow, std::size_t lastCol) {
+    for (std::size_t r = 1; r <= lastRow; ++r) {
+        if (!ws.value(r, kFirstDesignatorCol).isEmpty())
+            continue;
+        auto row = ws.range(r, 1, r, lastCol);
+        row.setBold(true);
+        row.setFill(kNoDesignatorFill);
+    }
+}
+
+} // namespace
+
+void FormatBOM(Context& ctx) {
+    if (!ctx.excel.running())
+        throw Error("请打开需要处理的Excel格式BOM清单");
+    ctx.state.XlApp = &ctx.excel;
+    if (!workbookConfirmed(ctx))
+        throw Cancelled();
+    sheet::Workbook* book = ctx.excel.activeWorkbook();
+    if (!book || book->sheetCount() == 0)
+        throw Error("当前为空白工作薄");
+    const std::size_t w = askRefDesColumns(ctx);
+
+    const AlertsOff alerts(ctx.excel);
+    deleteSpecialSheets(*book);
+    book->activate(1);
+    const sheet::Worksheet& input = book->sheet(1);
+    if (!input.usedRange())
+        throw Error("当前为空白工作表"); // the prompts are back on before it is shown
+    const std::vector<BomSheetRow> parts = readBomSheet(input, BomSheetEnd::FilledRunFromA1);
+    ctx.state.PartCount = Value(parts.size() + 1);
+
+    book->addSheet(1);
+    book->renameSheet(1, kSheetName);
+    sheet::Worksheet& ws = book->sheet(1);
+    const std::size_t lastCol = kFirstDesignatorCol + w - 1;
+    ws.range(1, 1, kMaxRows, lastCol).setNumberFormat("@");
+    std::size_t r = 2;
+    for (const auto& part : parts)
+        r += writePartKind(ws, r, part, w);
+    writeHeader(ws, lastCol);
+    bom::formatReportColumns(ws);
+    book->activate(1);
+
+    const std::size_t lastRow = r - 1;
+    ctx.state.PartCount = Value(lastRow);
+    markRowsWithoutDesignators(ws, lastRow, lastCol);
+    auto table = ws.range(1, 1, lastRow, lastCol);
+    table.setBorders();
+    table.borderAround();
+}
+
+} // namespace tw

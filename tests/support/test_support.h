@@ -45,11 +45,14 @@ struct Harness {
 
 struct ProcessResult {
     int exitCode = -1;
-    std::string out; // standard output and standard error together
+    std::string out; // standard output, then standard error
+    std::string stdOut;
+    std::string stdErr;
 };
 
-// Runs a program with its arguments as a list (no shell) and waits for it.
-ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args);
+// Runs a program with its arguments as a list (no shell) and waits for it; in folder when given.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& folder = {});
 
 std::string readFileBytes(const std::filesystem::path& p);
 

@@ -8,6 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace tw {
 namespace {
@@ -243,6 +251,24 @@ TEST(CliCalls, PlacementReportCarriesTodaysDateAndGoesToTheReportFolder) {
         EXPECT_FALSE(contains(title, "2026/12/22")) << "not the test platform's date: " << title;
         EXPECT_TRUE(contains(r.stdOut, "report written: " + (reports / name).string())) << r.out;
     }
+}
+
+TEST(CliCalls, ProgressOnlyWhenStandardErrorIsATerminal) {
+    const std::vector<std::string> args = {"create-bom", "--software",    "Protel99se", "--netlist",
+                                           kBoard,       "--prefix-mode", "0"};
+    test::ScratchDir dir;
+    const auto terminal = test::stderrOnATerminal(TALLOWIN_CLI, args, dir.path());
+    if (!terminal)
+        GTEST_SKIP() << "no pseudo-terminal here";
+    const std::string& shown = *terminal;
+    for (const char* step : {"components read from board.net: 61", "parts built into the BOM: 61",
+                             "sheets saved to board-bom.xlsx: 3"})
+        EXPECT_TRUE(contains(shown, step)) << step << " in: " << shown;
+
+    test::ScratchDir piped;
+    const auto r = runProcess(TALLOWIN_CLI, args, piped.path());
+    EXPECT_EQ(r.exitCode, cli::kExitDone) << r.out;
+    EXPECT_EQ(r.stdErr, "") << "never into a file or a pipe";
 }
 
 } // namespace

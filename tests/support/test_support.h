@@ -8,6 +8,7 @@
 #include "hosts/sheet/sheet_app.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,11 @@ struct ProcessResult {
 // Runs a program with its arguments as a list (no shell) and waits for it; in folder when given.
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::filesystem::path& folder = {});
+
+// What the program writes to standard error when that is a terminal (standard output goes to
+// /dev/null); nothing where the system gives no terminal.
+std::optional<std::string> stderrOnATerminal(const std::string& program, const std::vector<std::string>& args,
+                                             const std::filesystem::path& folder);
 
 std::string readFileBytes(const std::filesystem::path& p);
 

@@ -11,6 +11,10 @@ packages=(
   googletest libgtest-dev libbenchmark-dev python3 python3-openpyxl xvfb xauth
   # Chinese text in the window and the sheets
   fonts-noto-cjk
+  # the window's SVG icon; xdg-open, which hands reports and workbooks to the desktop's viewers
+  libqt6svg6 xdg-utils
+  # the Debian package's dependencies (dpkg-shlibdeps) and the checks of its desktop files
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

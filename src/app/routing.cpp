@@ -3,8 +3,12 @@
 #include "bom/bom_build.h"
 #include "command/context.h"
 #include "common/errors.h"
+#include "compare/compare.h"
 #include "hosts/dialogs.h"
 #include "sources/readers.h"
+#include "tools/add_value.h"
+#include "tools/modify.h"
+#include "tools/pads_protel.h"
 
 namespace tw {
 namespace {
@@ -24,13 +28,13 @@ constexpr Route kRoutes[] = {
     {Button::FormatBom, kInitialSoftwareText, Match::Exact, nullptr},
     {Button::FormatBom, "Layout", Match::Exact, nullptr},
     {Button::Rename, "Logic", Match::Exact, nullptr},
-    {Button::Compare, "Layout", Match::Exact, nullptr},
-    {Button::Compare, "Logic", Match::Exact, nullptr},
-    {Button::Compare, "Protel99se", Match::Exact, nullptr},
+    {Button::Compare, "Layout", Match::Exact, &CompareLayout},
+    {Button::Compare, "Logic", Match::Exact, &CompareLogic},
+    {Button::Compare, "Protel99se", Match::Exact, &CompareProtel99se},
     // An empty text is contained in every software text.
-    {Button::AddValue, "", Match::Contains, nullptr},
-    {Button::Modify, "", Match::Contains, nullptr},
-    {Button::PadsProtel, "", Match::Contains, nullptr},
+    {Button::AddValue, "", Match::Contains, &Command2},
+    {Button::Modify, "", Match::Contains, &Command3},
+    {Button::PadsProtel, "", Match::Contains, &Command4},
     {Button::Align, "", Match::Contains, nullptr},
     {Button::Find, "", Match::Contains, nullptr},
 };

@@ -20,6 +20,9 @@ const std::vector<Question>& questions() {
          "PADS Layout: write the placement report", "是否输出(csv,txt格式)坐标文件？"},
         {question::kMirrorBottom, QuestionKind::YesNo, "no", "yes|no",
          "PADS Layout: mirror X of bottom parts in it", "底层PositionX坐标是否镜像？"},
+        {question::kConfirmBoard, QuestionKind::YesNo, "no", "yes|no",
+         "PADS-Protel: the open board is the one converted to Protel",
+         "请确定打开的pcb文件,是由PADS转换成Protel99se或者Altium Designer的pcb源文件."},
     };
     return rows;
 }

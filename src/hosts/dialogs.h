@@ -20,6 +20,8 @@ inline constexpr const char* kDesign = "design";          // open-file dialogue 
 inline constexpr const char* kPlacementReport =
     "placement-report";                                       // PADS Layout: write the coordinate files?
 inline constexpr const char* kMirrorBottom = "mirror-bottom"; // PADS Layout: mirror X of bottom parts?
+inline constexpr const char* kConfirmBoard =
+    "confirm-board"; // PADS-Protel: the open board is the converted one?
 } // namespace question
 
 class Dialogs {

@@ -78,14 +78,20 @@ void Layout(Context& ctx) {
     st.PartArray = Value(lengths);
 
     sheet::Worksheet& ws = newReaderSheet(ctx);
+    ctx.readerBook->setSource(doc->path());
     const auto last = static_cast<std::size_t>(st.CurRow);
     ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
     ws.range("A2").resize(n, kLayoutColumns).setValues(table);
     writePadsTitles(ws, kLayoutColumns);
     ws.range(rangeTo("A1", "M", last)).autoFilter();
 
-    if (!(st.MirrorAnswer.isText() && st.MirrorAnswer.text() == "no"))
-        writePlacementReport(ctx.platform, table, widest, doc->name());
+    if (st.MirrorAnswer.isText() && st.MirrorAnswer.text() == "no")
+        return;
+    const ReportFiles files = writePlacementReport(ctx.platform, table, widest, doc->name());
+    // The BOM is still built: the user only has to open the reports another way.
+    if (!files.viewerFailure.empty())
+        ctx.dialogs.notify(files.viewerFailure + "\nreport.txt and report.csv are in " +
+                           files.text.parent_path().string());
 }
 
 } // namespace tw

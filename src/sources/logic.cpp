@@ -32,6 +32,7 @@ void Logic(Context& ctx) {
     st.BomTable = Value(table);
 
     sheet::Worksheet& ws = newReaderSheet(ctx);
+    ctx.readerBook->setSource(doc->path());
     const auto last = static_cast<std::size_t>(st.CurRow);
     writePadsTitles(ws, component_column::kLogicColumns);
     ws.range(rangeTo("A1", "F", last)).autoFilter();

@@ -1,5 +1,6 @@
 #include "sources/placement_report.h"
 
+#include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "common/utf8.h"
@@ -70,11 +71,17 @@ ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size
                                  const std::string& designName) {
     const std::string date = platform.shortDate();
     const auto folder = platform.reportFolder();
-    const ReportFiles files{folder / "report.txt", folder / "report.csv"};
+    ReportFiles files{folder / "report.txt", folder / "report.csv", {}};
     replaceFile(files.text, fromUtf8(placementReportText(bom, widest, designName, date), Encoding::Gb18030));
-    platform.openInTextViewer(files.text);
     replaceFile(files.csv, fromUtf8(placementReportCsv(bom, designName, date), Encoding::Gb18030));
-    platform.openInTextViewer(files.csv);
+    for (const auto& file : {files.text, files.csv}) {
+        try {
+            platform.openInTextViewer(file);
+        } catch (const Error& e) {
+            if (files.viewerFailure.empty())
+                files.viewerFailure = e.what();
+        }
+    }
     return files;
 }
 

@@ -102,7 +102,7 @@ void runFileReader(Context& ctx, const FileReader& reader) {
         throw Error("no components found in " + path->string() + (reader.format.empty() ? "" : " as ") +
                     reader.format);
     ctx.platform.progress("components read from " + path->filename().string(), result.parts.size());
-    writeRawComponentSheet(ctx, result);
+    writeRawComponentSheet(ctx, result).setSource(*path);
     if (!result.warnings.empty())
         ctx.dialogs.notify(path->filename().string() + ":\n" + summariseWarnings(result.warnings));
 }

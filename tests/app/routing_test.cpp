@@ -95,7 +95,7 @@ TEST(Routing, GuardTurnsEveryFailureIntoAMessage) {
 
 // Buttons whose routines a later version provides answer so for every software text.
 TEST(Routing, UnbuiltRowsSaySo) {
-    for (Button b : {Button::AddValue, Button::Modify, Button::PadsProtel, Button::Align, Button::Find})
+    for (Button b : {Button::Align, Button::Find})
         for (const char* sw : {"", "选择软件", "Layout", "Logic"}) {
             test::Harness h;
             h.ctx.software = sw;
@@ -103,8 +103,7 @@ TEST(Routing, UnbuiltRowsSaySo) {
             EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{kNotBuilt}) << buttonName(b) << sw;
         }
     for (auto [b, sw] : {std::pair{Button::FormatBom, ""}, std::pair{Button::FormatBom, "选择软件"},
-                         std::pair{Button::FormatBom, "Layout"}, std::pair{Button::Rename, "Logic"},
-                         std::pair{Button::Compare, "Protel99se"}}) {
+                         std::pair{Button::FormatBom, "Layout"}, std::pair{Button::Rename, "Logic"}}) {
         test::Harness h;
         h.ctx.software = sw;
         EXPECT_EQ(press(h.ctx, b), Status::Stopped);

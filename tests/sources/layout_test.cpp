@@ -4,10 +4,13 @@
 #include "../hosts/pads/pads_samples.h"
 #include "app/routing.h"
 #include "cli/exit_codes.h"
+#include "command/scripted_dialogs.h"
+#include "command/workspace.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
 #include "sources/placement_report.h"
 #include "sources/readers.h"
+#include "support/no_text_viewer.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +163,39 @@ TEST(LayoutReader, NoPartsOrNoDesignStopsWithoutAWorkbook) {
     Layout(h.ctx);
     EXPECT_EQ(h.state.OpenPath, Value(kBoard));
     EXPECT_EQ(h.state.PartCount, Value(3));
+}
+
+TEST(LayoutReader, AViewerThatCannotStartLeavesBothReportsAndTheBom) {
+    test::ScratchDir dir;
+    ScriptedDialogs dialogs;
+    test::NoTextViewer platform(dir.path());
+    Workspace workspace(dialogs, platform, Workspace::Pads::With);
+    workspace.pads()->layout.start();
+    workspace.pads()->layout.open(kBoard);
+    dialogs.answer(question::kPlacementReport, "yes");
+    dialogs.answer(question::kMirrorBottom, "no");
+    dialogs.answer(question::kPrefixMode, "");
+    Context& ctx = workspace.context();
+    ctx.software = "Layout";
+    ASSERT_EQ(press(ctx, Button::CreateBom), Status::Done);
+
+    EXPECT_TRUE(std::filesystem::exists(dir.file("report.txt")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("report.csv")));
+    ASSERT_EQ(workspace.excel().workbookCount(), 1u);
+    sheet::Workbook& book = workspace.excel().workbook(1);
+    EXPECT_EQ(book.sheet(1).name(), "BOM Report");
+    EXPECT_EQ(book.sheet(3).name(), "Change Report");
+    EXPECT_FALSE(book.sheet(1).value(2, 1).isEmpty()) << "the BOM has its rows";
+    EXPECT_EQ(book.source(), std::filesystem::path(kBoard)) << "Save As proposes a name beside it";
+    // One notice: why the viewer failed and where the reports are.
+    std::vector<std::string> messages;
+    for (const auto& shown : dialogs.shown())
+        if (shown.kind == "message" && shown.id.empty())
+            messages.push_back(shown.text);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("no application to open it"), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("report.txt and report.csv are in " + dir.path().string()), std::string::npos)
+        << messages[0];
 }
 
 const char* const kBoards[] = {"kicad_issue23241_partsandattr_real.asc",

@@ -3,12 +3,15 @@
 #include "app/qt/pads_design_model.h"
 #include "app/qt/pads_plan.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/workbook_window.h"
 #include "command/host_attach.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
@@ -25,15 +29,58 @@
 namespace tw::qt {
 namespace {
 
-constexpr const char* kCloseUnsaved = "close-unsaved-design";
-
 bool isBoard(const pads::PadsApp& app) {
     return app.kind() == pads::DesignKind::Board;
 }
 
-QString asciiEnding(const pads::PadsApp& app) {
-    return isBoard(app) ? "asc" : "txt";
+QStringView digitRun(QStringView s, qsizetype from) {
+    qsizetype end = from;
+    while (end < s.size() && s[end].isDigit())
+        ++end;
+    return s.mid(from, end - from);
 }
+
+// Below zero, zero or above as a sorts before, with or after b: runs of digits compare as numbers
+// ("R2" before "R10"), letters without case.
+int naturalCompare(QStringView a, QStringView b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            const QStringView x = digitRun(a, i), y = digitRun(b, j);
+            i += x.size();
+            j += y.size();
+            QStringView xs = x, ys = y;
+            while (xs.size() > 1 && xs.front() == u'0')
+                xs = xs.mid(1);
+            while (ys.size() > 1 && ys.front() == u'0')
+                ys = ys.mid(1);
+            if (xs.size() != ys.size())
+                return xs.size() < ys.size() ? -1 : 1;
+            if (const int c = xs.compare(ys))
+                return c;
+            continue;
+        }
+        const char32_t x = a[i].toCaseFolded().unicode(), y = b[j].toCaseFolded().unicode();
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i, ++j;
+    }
+    const qsizetype left = (a.size() - i) - (b.size() - j);
+    return left < 0 ? -1 : left > 0 ? 1 : 0;
+}
+
+// Designators and values in the order an engineer counts them: R2 before R10.
+class NaturalSort final : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        const int order = naturalCompare(left.data().toString(), right.data().toString());
+        // Equal texts keep the design's order.
+        return order != 0 ? order < 0 : left.row() < right.row();
+    }
+};
 
 } // namespace
 
@@ -44,11 +91,17 @@ QString unsavedDesign(pads::PadsApp& app) {
 
 DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_dialogs(dialogs), m_model(new DesignModel(app, this)),
-      m_table(new QTableView(this)), m_plan(new DesignPlan(app, this)), m_split(new QSplitter(this)),
-      m_status(new QLabel(this)) {
+      m_sorted(new NaturalSort(this)), m_table(new QTableView(this)), m_plan(new DesignPlan(app, this)),
+      m_split(new QSplitter(this)), m_status(new QLabel(this)),
+      m_recent(isBoard(app) ? "boards" : "schematics") {
     setObjectName(isBoard(app) ? "LayoutWindow" : "LogicWindow");
     m_table->setObjectName("components");
-    m_table->setModel(m_model);
+    m_sorted->setSourceModel(m_model);
+    m_table->setModel(m_sorted);
+    // No column is sorted until the user clicks one; a third click goes back to the design's order.
+    m_table->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    m_table->horizontalHeader()->setSortIndicatorClearable(true);
+    m_table->setSortingEnabled(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -68,11 +121,12 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
     connect(m_plan, &DesignPlan::partClicked, this, &DesignWindow::planClicked);
 
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Open..."), QKeySequence::Open, this, &DesignWindow::openDesign);
-    file->addAction(tr("&Save"), QKeySequence::Save, this, [this] { saveDesign(); });
-    file->addAction(tr("Save &As..."), QKeySequence::SaveAs, this, [this] { saveDesignAs(); });
+    addDocumentActions(file, m_recent,
+                       {[this] { openDesign(); }, [this](const QString& path) { openFile(path); },
+                        [this] { saveDesign(); }, [this] { saveDesignAs(); }});
     file->addSeparator();
     file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
+    addQuitAction(file);
 
     if (isBoard(app)) {
         QMenu* view = menuBar()->addMenu(tr("&View"));
@@ -93,11 +147,15 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
         }
     }
 
+    addHelpMenu(menuBar(), this);
+    setAcceptDrops(true);
+
     chooseSavePath = [this](const QString& suggested) {
         const QString filter =
             isBoard(m_app) ? tr("PADS Layout ASCII (*.asc)") : tr("PADS Logic ASCII (*.txt)");
         return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, filter);
     };
+    askUnsaved = unsavedQuestionOver(this);
 
     // "PADS is running" is this window being open.
     m_app.onStart = [this] {
@@ -118,8 +176,23 @@ DesignWindow::~DesignWindow() {
     m_app.onDocument = nullptr;
 }
 
+QString DesignWindow::designEnding() const {
+    return isBoard(m_app) ? "asc" : "txt";
+}
+
+int DesignWindow::designRow(int tableRow) const {
+    return m_sorted->mapToSource(m_sorted->index(tableRow, 0)).row();
+}
+
+QModelIndex DesignWindow::tableIndex(int designRow, int column) const {
+    return m_sorted->mapFromSource(m_model->index(designRow, column));
+}
+
 void DesignWindow::refresh() {
     const pads::Document* doc = m_app.activeDocument();
+    if (doc && doc != m_lastShown)
+        m_recent.add(pathToQt(doc->path()));
+    m_lastShown = doc;
     setWindowTitle(toQt(m_app.name()) +
                    (doc ? " - " + toQt(doc->name()) + (doc->modified() ? " *" : "") : ""));
     m_syncing = true;
@@ -155,9 +228,10 @@ void DesignWindow::showSelectionInTable() {
             ++r;
         selection.select(m_model->index(first, 0), m_model->index(r - 1, last));
     }
-    m_table->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (!selection.isEmpty())
-        m_table->scrollTo(selection.first().topLeft(), QAbstractItemView::EnsureVisible);
+    const QItemSelection shown = m_sorted->mapSelectionFromSource(selection);
+    m_table->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
+    if (!shown.isEmpty())
+        m_table->scrollTo(shown.first().topLeft(), QAbstractItemView::EnsureVisible);
 }
 
 void DesignWindow::tableSelectionChanged() {
@@ -168,7 +242,7 @@ void DesignWindow::tableSelectionChanged() {
         return;
     const QItemSelectionModel* s = m_table->selectionModel();
     for (int r = 0; r < m_model->rowCount(); ++r)
-        doc->component(static_cast<std::size_t>(r)).setSelected(s->isRowSelected(r));
+        doc->component(static_cast<std::size_t>(r)).setSelected(s->isRowSelected(tableIndex(r, 0).row()));
     m_plan->update();
     updateStatus();
 }
@@ -181,7 +255,7 @@ void DesignWindow::planClicked(int part, Qt::KeyboardModifiers modifiers) {
             s->clearSelection();
         return;
     }
-    const QModelIndex at = m_model->index(part, 0);
+    const QModelIndex at = tableIndex(part, 0);
     s->select(at, (adding ? QItemSelectionModel::Toggle : QItemSelectionModel::ClearAndSelect) |
                       QItemSelectionModel::Rows);
     m_table->scrollTo(at);
@@ -224,7 +298,7 @@ void DesignWindow::updateStatus() {
 }
 
 void DesignWindow::openDesign() {
-    if (!confirmDiscard())
+    if (!settleUnsaved())
         return;
     const PadsStart& dialog = designDialog(m_app.kind());
     const auto path = m_dialogs.openFile(question::kDesign, dialog.filter, dialog.title);
@@ -236,6 +310,22 @@ void DesignWindow::openDesign() {
         m_dialogs.notify(e.what());
     }
     refresh();
+}
+
+bool DesignWindow::openFile(const QString& path) {
+    if (!settleUnsaved())
+        return false;
+    if (!m_app.running())
+        m_app.start();
+    bool opened = false;
+    try {
+        m_app.open(pathFromQt(path));
+        opened = true;
+    } catch (const Error& e) {
+        m_dialogs.notify(e.what());
+    }
+    refresh();
+    return opened;
 }
 
 bool DesignWindow::saveDesign() {
@@ -261,7 +351,7 @@ bool DesignWindow::saveDesignAs() {
         return false;
     // PADS imports the file by its ending; a name typed without one gets the ASCII ending.
     if (QFileInfo(path).suffix().isEmpty())
-        path += "." + asciiEnding(m_app);
+        path += "." + designEnding();
     try {
         doc->saveAs(pathFromQt(path));
     } catch (const Error& e) {
@@ -272,12 +362,23 @@ bool DesignWindow::saveDesignAs() {
     return true;
 }
 
-bool DesignWindow::confirmDiscard() {
+bool DesignWindow::hasUnsavedDesign() const {
+    return !unsavedDesign(m_app).isEmpty();
+}
+
+bool DesignWindow::settleUnsaved() {
     const QString name = unsavedDesign(m_app);
     if (name.isEmpty())
         return true;
-    const QString text = "以下设计尚未保存:\n" + name + "\n是否关闭而不保存?";
-    return m_dialogs.message(kCloseUnsaved, fromQt(text), "Tallowin", Buttons::YesNo) == Answer::Yes;
+    switch (askUnsaved("以下设计尚未保存:\n" + name + "\n是否保存?")) {
+    case UnsavedChoice::Save:
+        return saveDesign();
+    case UnsavedChoice::Discard:
+        return true;
+    case UnsavedChoice::Cancel:
+        return false;
+    }
+    return false;
 }
 
 void DesignWindow::discardAndClose() {
@@ -287,13 +388,27 @@ void DesignWindow::discardAndClose() {
 }
 
 void DesignWindow::closeEvent(QCloseEvent* event) {
-    if (!m_discarding && !confirmDiscard()) {
+    if (!m_discarding && !settleUnsaved()) {
         event->ignore();
         return;
     }
     // Quitting PADS closes its design.
     m_app.quit();
     event->accept();
+}
+
+void DesignWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData(), {designEnding()}).isEmpty())
+        event->acceptProposedAction();
+}
+
+void DesignWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData(), {designEnding()});
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // One design is open at a time: the first file dropped is the one opened.
+    openFile(files.front());
 }
 
 } // namespace tw::qt

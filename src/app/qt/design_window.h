@@ -3,20 +3,25 @@
 // selection is theirs, and for a board a plan of its parts. While this window is open the
 // application is running.
 
+#include "app/qt/app_menus.h"
+#include "app/qt/recent_files.h"
+
 #include <QMainWindow>
 
 #include <functional>
 
 class QAction;
 class QLabel;
+class QSortFilterProxyModel;
 class QSplitter;
 class QTableView;
 
 namespace tw {
 class Dialogs;
 namespace pads {
+class Document;
 class PadsApp;
-}
+} // namespace pads
 } // namespace tw
 
 namespace tw::qt {
@@ -36,20 +41,36 @@ public:
     // Closes without asking (the question was asked already); the application stops running.
     void discardAndClose();
 
+    // The table shows the parts through a sorting proxy: rows in the design's order until a
+    // header is clicked; the design's own order never changes.
     QTableView* table() const { return m_table; }
+    DesignModel* designModel() const { return m_model; }
+    QSortFilterProxyModel* sortedModel() const { return m_sorted; }
     DesignPlan* plan() const { return m_plan; }
 
     // Asks for the file to save as; tests replace it. An empty answer cancels.
     std::function<QString(const QString& suggested)> chooseSavePath;
+    // Asks what to do with the unsaved design before it is closed.
+    AskUnsaved askUnsaved;
 
     void openDesign();
+    // Opens a design file of this window's kind, after settling the unsaved one; false when not.
+    bool openFile(const QString& path);
+    // The file ending this window opens: "asc" for a board, "txt" for a schematic.
+    QString designEnding() const;
     bool saveDesign();
     bool saveDesignAs();
     void zoomToSelection();
     void zoomToBoard();
 
+    bool hasUnsavedDesign() const;
+    // Save / Discard / Cancel for an unsaved design; true when it may be closed.
+    bool settleUnsaved();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void tableSelectionChanged();
@@ -57,17 +78,21 @@ private:
     void setLayerShown(int layer, bool shown);
     void showSelectionInTable();
     void updateStatus();
-    bool confirmDiscard();
+    int designRow(int tableRow) const;
+    QModelIndex tableIndex(int designRow, int column) const;
 
     pads::PadsApp& m_app;
     Dialogs& m_dialogs;
     DesignModel* m_model;
+    QSortFilterProxyModel* m_sorted;
     QTableView* m_table;
     DesignPlan* m_plan;
     QSplitter* m_split;
     QAction* m_showTop = nullptr;
     QAction* m_showBottom = nullptr;
     QLabel* m_status;
+    RecentFiles m_recent;
+    const pads::Document* m_lastShown = nullptr;
     bool m_syncing = false;
     bool m_discarding = false;
 };

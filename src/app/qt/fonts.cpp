@@ -1,7 +1,10 @@
 #include "app/qt/fonts.h"
 
+#include "app/qt/app_menus.h"
+
 #include <QApplication>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QStyleFactory>
 
 namespace tw::qt {
@@ -54,6 +57,9 @@ QFont findBoxFont() {
 
 void setUpApplicationLook() {
     QApplication::setApplicationName("Tallowin");
+    QApplication::setWindowIcon(QIcon(appIconPath()));
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName("org.tallowin.Tallowin");
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QFont font = QApplication::font();
     useCjkFallback(font);

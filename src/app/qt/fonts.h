@@ -13,7 +13,8 @@ QStringList cjkFamilies();
 void useCjkFallback(QFont& font);
 
 // The look the program draws with, the same in its tests: the Fusion style, which draws the
-// colours the window asks for on every desktop, and the CJK fallback. Call after QApplication.
+// colours the window asks for on every desktop, the CJK fallback and the program's icon. Call
+// after QApplication.
 void setUpApplicationLook();
 
 // The font of Text1: "宋体" 9.75 points where the machine has it, else the nearest CJK family.

@@ -1,10 +1,12 @@
 // tallowin: the window. `--layout FILE` / `--logic FILE` open a design as the running PADS
-// Layout / Logic. `tallowin --screenshot DIR [NETLIST] [--layout FILE]` draws the window, the
-// workbook window after Create BOM on NETLIST and the design window of FILE into PNG files in DIR,
-// answering the questions itself.
+// Layout / Logic. `tallowin --screenshot DIR [NETLIST] [--layout FILE]` draws the icon, the
+// window, the About box, the workbook window after Create BOM on NETLIST and the design window of
+// FILE, whole and zoomed in, into PNG files in DIR, answering the questions itself.
 
+#include "app/qt/app_menus.h"
 #include "app/qt/design_window.h"
 #include "app/qt/fonts.h"
+#include "app/qt/pads_plan.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/tool_window.h"
@@ -18,6 +20,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QIcon>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <cstdio>
@@ -29,12 +33,27 @@ void settle() {
         QApplication::processEvents();
 }
 
-bool grabTo(QWidget& w, const QString& file) {
-    settle();
-    if (w.grab().save(file))
+bool saved(const QPixmap& picture, const QString& file) {
+    if (picture.save(file))
         return true;
     std::fprintf(stderr, "tallowin: cannot write %s\n", qPrintable(file));
     return false;
+}
+
+bool grabTo(QWidget& w, const QString& file) {
+    settle();
+    return saved(w.grab(), file);
+}
+
+// The board whole, then its plan zoomed in around the first part.
+bool boardShots(tw::qt::DesignWindow& board, tw::pads::Document& doc, const QDir& dir) {
+    board.resize(1000, 560);
+    if (!grabTo(board, dir.filePath("design-window.png")))
+        return false;
+    tw::qt::DesignPlan& plan = *board.plan();
+    const tw::pads::Component& first = doc.component(0);
+    plan.zoomAt(plan.designToWidget().map(QPointF(first.positionX(), first.positionY())), 3.5);
+    return grabTo(board, dir.filePath("design-window-zoomed.png"));
 }
 
 struct Designs {
@@ -73,14 +92,21 @@ int screenshots(const QString& dir, const QString& netlist, const Designs& desig
     tw::pads::PadsHosts& pads = *workspace.pads();
     tw::qt::ToolWindow window(workspace);
     window.show();
-    if (!grabTo(window, QDir(dir).filePath("main-window.png")))
+    if (!saved(QIcon(tw::qt::appIconPath()).pixmap(128, 128), QDir(dir).filePath("icon.png")) ||
+        !grabTo(window, QDir(dir).filePath("main-window.png")))
+        return 1;
+    const auto about = tw::qt::makeAboutBox(&window);
+    about->show();
+    const bool aboutShot = grabTo(*about, QDir(dir).filePath("about-box.png"));
+    about->close();
+    if (!aboutShot)
         return 1;
     if (!designs.layout.isEmpty()) {
         if (!openDesigns(pads, {designs.layout, {}}))
             return 1;
         tw::qt::DesignWindow& board = *window.layoutWindow();
-        board.resize(1000, 560);
-        const bool ok = grabTo(board, QDir(dir).filePath("design-window.png"));
+        const bool ok = pads.layout.activeDocument()->componentCount() > 0 &&
+                        boardShots(board, *pads.layout.activeDocument(), QDir(dir));
         board.discardAndClose();
         if (!ok)
             return 1;

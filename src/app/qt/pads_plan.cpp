@@ -3,10 +3,14 @@
 #include "app/qt/qt_text.h"
 #include "hosts/pads/pads_hosts.h"
 
+#include <QApplication>
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tw::qt {
 namespace {
@@ -27,6 +31,24 @@ const pads::Label* refDesLabel(const pads::Component& c) {
         if (l.text() == "Ref.Des.")
             return &l;
     return nullptr;
+}
+
+// Text smaller than this many pixels cannot be read; larger than the other it shouts.
+constexpr double kSmallestText = 5;
+constexpr double kLargestText = 28;
+
+// The narrowest view: a few pads across, so a view of one point (one part with one pin) still
+// shows that part's surroundings.
+double leastView(const pads::Document& doc) {
+    return 4 * padReach(doc);
+}
+
+// Widget pixels per design unit that frame extents in a widget of size.
+double framingScale(const pads::Document& doc, const pads::Extents& e, QSizeF size) {
+    const double least = leastView(doc);
+    const double w = std::max(e.right - e.left, least) * 1.1;
+    const double h = std::max(e.top - e.bottom, least) * 1.1;
+    return std::min(size.width() / w, size.height() / h);
 }
 
 } // namespace
@@ -66,11 +88,7 @@ QTransform DesignPlan::designToWidget() const {
     if (!doc)
         return {};
     const pads::Extents& e = doc->viewExtents();
-    // A view of one point (one part with one pin) still shows that part's surroundings.
-    const double least = 20 * padReach(*doc);
-    const double w = std::max(e.right - e.left, least) * 1.1;
-    const double h = std::max(e.top - e.bottom, least) * 1.1;
-    const double scale = std::min(width() / w, height() / h);
+    const double scale = framingScale(*doc, e, size());
     QTransform t;
     t.translate(width() / 2.0, height() / 2.0);
     t.scale(scale, -scale);
@@ -93,6 +111,50 @@ int DesignPlan::partAt(QPointF point) const {
     return -1;
 }
 
+std::vector<std::size_t> DesignPlan::drawingOrder(const pads::Document& doc) const {
+    auto shown = shownParts();
+    std::stable_partition(shown.begin(), shown.end(),
+                          [&](std::size_t i) { return doc.component(i).layer() != 1; });
+    return shown;
+}
+
+std::vector<DesignPlan::Designator> DesignPlan::designators() const {
+    std::vector<Designator> out;
+    const pads::Document* doc = m_app.activeDocument();
+    if (!doc)
+        return out;
+    const QTransform t = designToWidget();
+    const double reach = padReach(*doc);
+    // Selected parts claim their place first, then the top side, then the bottom.
+    auto order = drawingOrder(*doc);
+    std::reverse(order.begin(), order.end());
+    std::stable_partition(order.begin(), order.end(),
+                          [&](std::size_t i) { return doc->component(i).selected(); });
+    const QRectF visible = QRectF(rect());
+    for (const std::size_t i : order) {
+        const pads::Component& c = doc->component(i);
+        const pads::Label* label = refDesLabel(c);
+        const double height = (label && label->height() > 0 ? label->height() : 2 * reach) * t.m11();
+        if (height < kSmallestText)
+            continue;
+        const QRectF part = t.mapRect(outline(*doc, c));
+        const QPointF at = label ? t.map(QPointF(label->positionX(), label->positionY())) : part.center();
+        QFont font = this->font();
+        font.setPixelSize(static_cast<int>(std::min(height, kLargestText)));
+        const QString text = toQt(c.name());
+        const QFontMetricsF metrics(font);
+        const QRectF box(at.x() - metrics.horizontalAdvance(text) / 2, at.y() - metrics.height() / 2,
+                         metrics.horizontalAdvance(text), metrics.height());
+        if (!visible.intersects(box))
+            continue;
+        const bool clear =
+            std::none_of(out.begin(), out.end(), [&](const Designator& d) { return d.box.intersects(box); });
+        if (clear)
+            out.push_back({i, text, box, font});
+    }
+    return out;
+}
+
 void DesignPlan::paintEvent(QPaintEvent*) {
     const pads::Document* doc = m_app.activeDocument();
     if (!doc)
@@ -101,13 +163,9 @@ void DesignPlan::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QTransform t = designToWidget();
     const double reach = padReach(*doc);
-    QFont font = painter.font();
 
     // Bottom parts first: the top side covers them, as seen from above.
-    auto shown = shownParts();
-    std::stable_partition(shown.begin(), shown.end(),
-                          [&](std::size_t i) { return doc->component(i).layer() != 1; });
-    for (const std::size_t i : shown) {
+    for (const std::size_t i : drawingOrder(*doc)) {
         const pads::Component& c = doc->component(i);
         const QColor side = c.layer() == 1 ? kTop : kBottom;
         const QRectF box = t.mapRect(outline(*doc, c));
@@ -122,25 +180,82 @@ void DesignPlan::paintEvent(QPaintEvent*) {
         for (const pads::Pin& p : c.pins())
             painter.drawRect(QRectF(t.map(QPointF(p.positionX, p.positionY)) - QPointF(pad, pad),
                                     QSizeF(2 * pad, 2 * pad)));
-
-        const pads::Label* label = refDesLabel(c);
-        const QPointF at = label ? t.map(QPointF(label->positionX(), label->positionY())) : box.center();
-        const double height = (label && label->height() > 0 ? label->height() : 2 * reach) * t.m11();
-        if (height < 5)
-            continue; // too small to read at this zoom
-        font.setPixelSize(static_cast<int>(std::min(height, 28.0)));
-        painter.setFont(font);
-        painter.setPen(c.selected() ? kSelected : kText);
-        const QString name = toQt(c.name());
-        const QRectF text = painter.fontMetrics().boundingRect(name);
-        painter.drawText(at - QPointF(text.width() / 2, -text.height() / 3), name);
+    }
+    // The designators over every part, so no part covers a name that was kept clear.
+    for (const Designator& d : designators()) {
+        painter.setFont(d.font);
+        painter.setPen(doc->component(d.part).selected() ? kSelected : kText);
+        painter.drawText(d.box, Qt::AlignCenter, d.text);
     }
 }
 
+void DesignPlan::zoomAt(QPointF at, double factor) {
+    pads::Document* doc = m_app.activeDocument();
+    if (!doc || factor <= 0)
+        return;
+    const QTransform t = designToWidget();
+    bool invertible = false;
+    const QPointF fixed = t.inverted(&invertible).map(at);
+    if (!invertible)
+        return;
+    // The new view is framed exactly at the new scale; no closer than the narrowest view.
+    const double most = std::min(width(), height()) / (1.1 * leastView(*doc));
+    const double scale = std::min(t.m11() * factor, std::max(most, t.m11()));
+    const double halfW = width() / (1.1 * scale) / 2, halfH = height() / (1.1 * scale) / 2;
+    const double cx = fixed.x() - (at.x() - width() / 2.0) / scale;
+    const double cy = fixed.y() + (at.y() - height() / 2.0) / scale;
+    doc->setViewExtents({cx - halfW, cy - halfH, cx + halfW, cy + halfH});
+    update();
+}
+
+void DesignPlan::panBy(QPointF by) {
+    pads::Document* doc = m_app.activeDocument();
+    if (!doc)
+        return;
+    const pads::Extents& e = doc->viewExtents();
+    const double scale = framingScale(*doc, e, size());
+    const double dx = -by.x() / scale, dy = by.y() / scale;
+    doc->setViewExtents({e.left + dx, e.bottom + dy, e.right + dx, e.top + dy});
+    update();
+}
+
+void DesignPlan::wheelEvent(QWheelEvent* event) {
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0)
+        return QWidget::wheelEvent(event);
+    zoomAt(event->position(), std::pow(1.25, steps));
+    event->accept();
+}
+
 void DesignPlan::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton)
         return QWidget::mousePressEvent(event);
-    emit partClicked(partAt(event->position()), event->modifiers());
+    m_pressed = true;
+    m_panning = event->button() == Qt::MiddleButton;
+    m_pressAt = m_dragFrom = event->position();
+}
+
+void DesignPlan::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_pressed)
+        return QWidget::mouseMoveEvent(event);
+    // A left press becomes a drag once it has moved further than a click's wobble.
+    if (!m_panning && (event->position() - m_pressAt).manhattanLength() >= QApplication::startDragDistance())
+        m_panning = true;
+    if (!m_panning)
+        return;
+    setCursor(Qt::ClosedHandCursor);
+    panBy(event->position() - m_dragFrom);
+    m_dragFrom = event->position();
+}
+
+void DesignPlan::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_pressed)
+        return QWidget::mouseReleaseEvent(event);
+    const bool click = !m_panning && event->button() == Qt::LeftButton;
+    m_pressed = m_panning = false;
+    unsetCursor();
+    if (click)
+        emit partClicked(partAt(m_pressAt), event->modifiers());
 }
 
 } // namespace tw::qt

@@ -133,6 +133,8 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
             return on;
         return on ? QVariant(m_filterIcon) : QVariant();
     }
+    case kWrapRole:
+        return ws->format(row, col).wrap;
     case kBordersRole: {
         const sheet::CellFormat& f = ws->format(row, col);
         return lineBits(f.top) | lineBits(f.bottom) << 2 | lineBits(f.left) << 4 | lineBits(f.right) << 6;

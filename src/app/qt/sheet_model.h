@@ -23,6 +23,8 @@ public:
     static constexpr int kFilterRole = Qt::UserRole + 1;
     // The cell's edges: bits 0-1 top, 2-3 bottom, 4-5 left, 6-7 right, each 0 none, 1 thin, 2 medium.
     static constexpr int kBordersRole = Qt::UserRole + 2;
+    // True on cells whose text wraps inside the column.
+    static constexpr int kWrapRole = Qt::UserRole + 3;
 
     // The sheet is found by position on each call, so a sheet a command deleted is never touched.
     SheetModel(sheet::SheetApp& app, std::size_t book, std::size_t sheet, QFont base,

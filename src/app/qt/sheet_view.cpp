@@ -1,6 +1,7 @@
 #include "app/qt/sheet_view.h"
 
 #include "app/qt/fonts.h"
+#include "app/qt/qt_text.h"
 #include "app/qt/sheet_model.h"
 #include "hosts/sheet/worksheet.h"
 
@@ -8,12 +9,36 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
+#include <QTextOption>
 
 #include <algorithm>
 
 namespace tw::qt {
 namespace {
+
+// A spreadsheet breaks a wrapped text between words, and inside a word longer than the cell
+// ("C1,C2,C3,..." has no break of its own).
+QTextOption wrappedText(Qt::Alignment alignment) {
+    QTextOption o(alignment);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
+int wrappedLineCount(const QFont& font, const QString& text, int width) {
+    QTextLayout layout(text, font);
+    layout.setTextOption(wrappedText(Qt::AlignLeft));
+    layout.beginLayout();
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(1, lines);
+}
 
 // Filter buttons sit at the right of the cell; borders are drawn over the grid.
 class CellDelegate final : public QStyledItemDelegate {
@@ -22,7 +47,10 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
+        if (index.data(SheetModel::kWrapRole).toBool())
+            paintWrapped(painter, option, index);
+        else
+            QStyledItemDelegate::paint(painter, option, index);
         const int bits = index.data(SheetModel::kBordersRole).toInt();
         // A left or top edge is drawn by this cell only where the neighbour draws no right or
         // bottom edge, so a line shared by two cells stays one line.
@@ -55,6 +83,26 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->decorationPosition = QStyleOptionViewItem::Right;
         option->decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+
+private:
+    // The cell as the style draws it without its text, then the text wrapped as a spreadsheet does.
+    void paintWrapped(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+        QStyleOptionViewItem o = option;
+        initStyleOption(&o, index);
+        const QString text = o.text;
+        o.text.clear();
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        painter->save();
+        painter->setFont(o.font);
+        painter->setPen(
+            o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(QRectF(o.rect.adjusted(margin, 0, -margin, 0)), text,
+                          wrappedText(o.displayAlignment));
+        painter->restore();
     }
 };
 
@@ -105,20 +153,38 @@ void SheetView::applyLayout() {
             setSpan(static_cast<int>(m.first.row - 1), static_cast<int>(m.first.col - 1),
                     static_cast<int>(m.rows()), static_cast<int>(m.cols()));
     }
-    // Rows grow for fonts larger than the default, as a spreadsheet fits them.
-    for (std::size_t r = 1; r <= ws->storedRows(); ++r) {
-        double largest = 0;
-        bool bold = false;
-        for (std::size_t c = 1; c <= ws->storedCols(r); ++c) {
-            const sheet::CellFormat& f = ws->format(r, c);
-            if (f.fontSize > largest) {
-                largest = f.fontSize;
-                bold = f.bold;
-            }
+    fitRowHeights(*ws);
+}
+
+int SheetView::textWidth(const sheet::Worksheet& ws, std::size_t row, std::size_t col) const {
+    int width = columnWidth(static_cast<int>(col - 1));
+    for (const RangeRef& m : ws.merges())
+        if (m.first.row == row && m.first.col == col)
+            for (std::size_t c = col + 1; c <= m.last.col; ++c)
+                width += columnWidth(static_cast<int>(c - 1));
+    // The item view's text margins on both sides.
+    return std::max(1, width - 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1));
+}
+
+void SheetView::fitRowHeights(const sheet::Worksheet& ws) {
+    const int fallback = verticalHeader()->defaultSectionSize();
+    const double plainSize = sheet::CellFormat{}.fontSize;
+    for (std::size_t r = 1; r <= ws.storedRows(); ++r) {
+        int tallest = fallback;
+        for (std::size_t c = 1; c <= ws.storedCols(r); ++c) {
+            const sheet::CellFormat& f = ws.format(r, c);
+            // Most cells are plain: measuring only the others keeps a large sheet quick to show.
+            if (f.fontSize <= plainSize && !f.wrap)
+                continue;
+            const QFont font = m_model->cellFont(f.fontSize, f.bold);
+            const QFontMetrics metrics(font);
+            const QString text = f.wrap ? toQt(ws.displayText(r, c)) : QString();
+            const int lines = text.isEmpty() ? 1 : wrappedLineCount(font, text, textWidth(ws, r, c));
+            const int height = metrics.height() + (lines - 1) * metrics.lineSpacing();
+            tallest = std::max(tallest, height + 3);
         }
-        if (largest > sheet::CellFormat{}.fontSize)
-            setRowHeight(static_cast<int>(r - 1),
-                         QFontMetrics(m_model->cellFont(largest, bold)).height() + 3);
+        if (tallest > fallback)
+            setRowHeight(static_cast<int>(r - 1), tallest);
     }
 }
 

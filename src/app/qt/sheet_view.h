@@ -8,7 +8,8 @@
 
 namespace tw::sheet {
 class SheetApp;
-}
+class Worksheet;
+} // namespace tw::sheet
 
 namespace tw::qt {
 
@@ -22,6 +23,9 @@ public:
 
 private:
     void applyLayout();
+    // Rows grow for larger fonts and for wrapped texts, as a spreadsheet fits them.
+    void fitRowHeights(const sheet::Worksheet& ws);
+    int textWidth(const sheet::Worksheet& ws, std::size_t row, std::size_t col) const;
 
     SheetModel* m_model;
 };

@@ -9,14 +9,22 @@
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 namespace tw::qt {
 namespace {
@@ -30,6 +38,25 @@ void paint(QWidget* w, QPalette::ColorRole role, const QColor& c) {
     p.setColor(role, c);
     w->setPalette(p);
 }
+
+// A button that shows keyboard focus as a dotted frame inside its edge, whatever the style and
+// the window's colours make of the style's own focus mark.
+class FocusButton final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(3, 3, -4, -4));
+    }
+};
+
+const QStringList kDropEndings = {"xlsx", "asc", "txt"};
 
 class BusyCursor final {
 public:
@@ -74,7 +101,7 @@ QRect ToolWindow::placed(QRect twips) const {
 
 QPushButton* ToolWindow::addButton(QWidget* container, const char* name, const char* caption, QRect twips,
                                    Button button) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), container);
+    auto* b = new FocusButton(QString::fromUtf8(caption), container);
     b->setObjectName(name);
     b->setGeometry(placed(twips));
     b->setAutoDefault(false);
@@ -135,6 +162,24 @@ void ToolWindow::buildControls() {
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
     m_combo->setFocus();
+    addWindowActions();
+}
+
+void ToolWindow::addWindowActions() {
+    // The window keeps its drawn size and has no menu bar: About and Quit are on its context
+    // menu and keys, and in the menus of the workbook and design windows.
+    auto* about = new QAction(tr("&About Tallowin"), this);
+    about->setObjectName("aboutAction");
+    about->setShortcut(QKeySequence::HelpContents);
+    connect(about, &QAction::triggered, this, [this] { makeAboutBox(this)->exec(); });
+    auto* quit = new QAction(tr("&Quit"), this);
+    quit->setObjectName("quit");
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
+    addActions({about, quit});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    setAcceptDrops(true);
+    askUnsaved = unsavedQuestionOver(this);
 }
 
 void ToolWindow::load() {
@@ -143,6 +188,13 @@ void ToolWindow::load() {
         m_combo->addItem(toQt(item));
     m_combo->setEditText(toQt(kInitialSoftwareText));
     m_find->setText(toQt(kInitialFindText));
+    // The box is narrower than "Altium Designer"; its list is as wide as its longest text.
+    int widest = 0;
+    for (int i = 0; i < m_combo->count(); ++i)
+        widest = std::max(widest, m_combo->view()->fontMetrics().horizontalAdvance(m_combo->itemText(i)));
+    const int margins = 4 * m_combo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                        m_combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    m_combo->view()->setMinimumWidth(widest + margins);
 }
 
 void ToolWindow::showEvent(QShowEvent* event) {
@@ -202,6 +254,15 @@ Status ToolWindow::run(Button button) {
     return status;
 }
 
+bool ToolWindow::saveAll() {
+    if (!m_workbooks->saveAll())
+        return false;
+    for (DesignWindow* w : {m_layout.get(), m_logic.get()})
+        if (w && w->hasUnsavedDesign() && !w->saveDesign())
+            return false;
+    return true;
+}
+
 void ToolWindow::closeEvent(QCloseEvent* event) {
     const QString workbooks = unsavedWorkbooks(m_ctx.excel);
     QStringList designs;
@@ -215,8 +276,9 @@ void ToolWindow::closeEvent(QCloseEvent* event) {
             text += "以下工作簿尚未保存:\n" + workbooks + "\n";
         if (!designs.isEmpty())
             text += "以下设计尚未保存:\n" + designs.join('\n') + "\n";
-        text += "是否退出而不保存?";
-        if (m_ctx.dialogs.message("quit-unsaved", fromQt(text), "Tallowin", Buttons::YesNo) != Answer::Yes) {
+        text += "是否保存?";
+        const UnsavedChoice choice = askUnsaved(text);
+        if (choice == UnsavedChoice::Cancel || (choice == UnsavedChoice::Save && !saveAll())) {
             event->ignore();
             return;
         }
@@ -227,6 +289,36 @@ void ToolWindow::closeEvent(QCloseEvent* event) {
         if (w && w->isVisible())
             w->discardAndClose();
     event->accept();
+}
+
+bool ToolWindow::openDropped(const QString& path) {
+    const QString ending = QFileInfo(path).suffix().toLower();
+    if (ending == "xlsx") {
+        if (!m_ctx.excel.running())
+            m_ctx.excel.start();
+        m_workbooks->show();
+        m_workbooks->raise();
+        return m_workbooks->openFile(path);
+    }
+    DesignWindow* w = ending == "asc" ? m_layout.get() : ending == "txt" ? m_logic.get() : nullptr;
+    return w && w->openFile(path);
+}
+
+void ToolWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!m_running && !droppedFiles(event->mimeData(), kDropEndings).isEmpty())
+        event->acceptProposedAction();
+}
+
+void ToolWindow::dropEvent(QDropEvent* event) {
+    // A drop while a command waits for an answer would change what the command works on.
+    if (m_running)
+        return;
+    const QStringList files = droppedFiles(event->mimeData(), kDropEndings);
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    for (const QString& f : files)
+        openDropped(f);
 }
 
 } // namespace tw::qt

@@ -2,6 +2,7 @@
 // The window `Tool`: the software box, the find box and eight buttons, each running its routing
 // to its end inside the click.
 
+#include "app/qt/app_menus.h"
 #include "app/routing.h"
 #include "command/context.h"
 #include "command/workspace.h"
@@ -46,12 +47,23 @@ public:
     // Shows the open designs again, as a command left them.
     void refreshDesigns();
 
+    // Opens a dropped file where it belongs: an .xlsx in the workbook window, a board (.asc) or
+    // a schematic (.txt) in its design window; false when it was not opened.
+    bool openDropped(const QString& path);
+
+    // Asks what to do with the unsaved workbooks and designs before the program ends.
+    AskUnsaved askUnsaved;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildControls();
+    void addWindowActions();
+    bool saveAll();
     void load();
     QPushButton* addButton(QWidget* container, const char* name, const char* caption, QRect twips,
                            Button button);

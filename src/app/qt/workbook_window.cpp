@@ -10,10 +10,13 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QTabWidget>
 #include <QUrl>
@@ -21,7 +24,6 @@
 namespace tw::qt {
 namespace {
 
-constexpr const char* kCloseUnsaved = "close-unsaved";
 constexpr const char* kWorkbookFile = "workbook";
 
 QString bookTitle(const sheet::Workbook& book) {
@@ -38,6 +40,18 @@ QString unsavedWorkbooks(sheet::SheetApp& app) {
     return names.join('\n');
 }
 
+QStringList droppedFiles(const QMimeData* data, const QStringList& endings) {
+    QStringList out;
+    if (!data || !data->hasUrls())
+        return out;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && endings.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive))
+            out << path;
+    }
+    return out;
+}
+
 WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_dialogs(dialogs), m_books(new QTabWidget(this)) {
     setObjectName("WorkbookWindow");
@@ -47,13 +61,17 @@ WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* 
     setCentralWidget(m_books);
 
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&Open..."), QKeySequence::Open, this, &WorkbookWindow::openWorkbook);
-    file->addAction(tr("&Save"), QKeySequence::Save, this, [this] { saveWorkbook(); });
-    file->addAction(tr("Save &As..."), QKeySequence::SaveAs, this, [this] { saveWorkbookAs(); });
+    addDocumentActions(file, m_recent,
+                       {[this] { openWorkbook(); }, [this](const QString& path) { openFile(path); },
+                        [this] { saveWorkbook(); }, [this] { saveWorkbookAs(); }});
     file->addAction(tr("Open in Spreadsheet &Application"), this, &WorkbookWindow::openInSpreadsheetApp);
     file->addSeparator();
     file->addAction(tr("&Close Workbook"), QKeySequence::Close, this, &WorkbookWindow::closeWorkbook);
     file->addAction(tr("Close &Window"), this, &QWidget::close);
+    file->addSeparator();
+    addQuitAction(file);
+    addHelpMenu(menuBar(), this);
+    setAcceptDrops(true);
 
     connect(m_books, &QTabWidget::currentChanged, this, [this](int i) {
         if (!m_refreshing && i >= 0 && static_cast<std::size_t>(i) < m_app.workbookCount())
@@ -63,6 +81,7 @@ WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* 
     chooseSavePath = [this](const QString& suggested) {
         return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, tr("Excel workbook (*.xlsx)"));
     };
+    askUnsaved = unsavedQuestionOver(this);
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(std::min(960, screen.width() * 3 / 4), std::min(640, screen.height() * 3 / 4));
@@ -118,14 +137,21 @@ sheet::Workbook* WorkbookWindow::currentBook() const {
 
 void WorkbookWindow::openWorkbook() {
     const auto path = m_dialogs.openFile(kWorkbookFile, "Excel workbook,*.xlsx,所有文件(*.*),*.*", "Open");
-    if (!path)
-        return;
+    if (path)
+        openFile(pathToQt(*path));
+}
+
+bool WorkbookWindow::openFile(const QString& path) {
+    bool opened = false;
     try {
-        m_app.openWorkbook(*path);
+        m_app.openWorkbook(pathFromQt(path));
+        m_recent.add(path);
+        opened = true;
     } catch (const Error& e) {
         m_dialogs.notify(e.what());
     }
     refresh();
+    return opened;
 }
 
 bool WorkbookWindow::saveTo(sheet::Workbook& book, const QString& path) {
@@ -134,6 +160,7 @@ bool WorkbookWindow::saveTo(sheet::Workbook& book, const QString& path) {
         sheet::saveXlsx(book, target);
         book.setPath(target);
         book.markSaved();
+        m_recent.add(path);
     } catch (const Error& e) {
         m_dialogs.notify(e.what());
         return false;
@@ -142,27 +169,46 @@ bool WorkbookWindow::saveTo(sheet::Workbook& book, const QString& path) {
     return true;
 }
 
-bool WorkbookWindow::saveWorkbook() {
-    sheet::Workbook* book = currentBook();
-    if (!book)
-        return false;
-    if (book->path().empty())
-        return saveWorkbookAs();
-    return saveTo(*book, pathToQt(book->path()));
+bool WorkbookWindow::saveBook(sheet::Workbook& book) {
+    return book.path().empty() ? askAndSave(book) : saveTo(book, pathToQt(book.path()));
 }
 
-bool WorkbookWindow::saveWorkbookAs() {
-    sheet::Workbook* book = currentBook();
-    if (!book)
-        return false;
-    const QString suggested = book->path().empty() ? QDir::current().filePath(toQt(book->name()) + ".xlsx")
-                                                   : pathToQt(book->path());
-    QString path = chooseSavePath(suggested);
+bool WorkbookWindow::askAndSave(sheet::Workbook& book) {
+    QString path = chooseSavePath(suggestedPath(book));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().compare("xlsx", Qt::CaseInsensitive) != 0)
         path += ".xlsx";
-    return saveTo(*book, path);
+    return saveTo(book, path);
+}
+
+bool WorkbookWindow::saveWorkbook() {
+    sheet::Workbook* book = currentBook();
+    return book && saveBook(*book);
+}
+
+bool WorkbookWindow::saveWorkbookAs() {
+    sheet::Workbook* book = currentBook();
+    return book && askAndSave(*book);
+}
+
+QString WorkbookWindow::suggestedPath(const sheet::Workbook& book) const {
+    if (!book.path().empty())
+        return pathToQt(book.path());
+    if (!book.source().empty()) {
+        const QFileInfo design(pathToQt(book.source()));
+        return design.absoluteDir().filePath(design.completeBaseName() + "-bom.xlsx");
+    }
+    return QDir::current().filePath(toQt(book.name()) + ".xlsx");
+}
+
+bool WorkbookWindow::saveAll() {
+    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b) {
+        sheet::Workbook& book = m_app.workbook(b);
+        if (book.unsaved() && !saveBook(book))
+            return false;
+    }
+    return true;
 }
 
 void WorkbookWindow::openInSpreadsheetApp() {
@@ -176,16 +222,30 @@ void WorkbookWindow::openInSpreadsheetApp() {
         m_dialogs.notify(book->path().string() + ": the desktop has no application to open it");
 }
 
-bool WorkbookWindow::confirmDiscard(const QString& names) {
+bool WorkbookWindow::settleUnsaved(const std::vector<sheet::Workbook*>& books) {
+    QStringList names;
+    for (const sheet::Workbook* book : books)
+        if (book->unsaved())
+            names << toQt(book->name());
     if (names.isEmpty())
         return true;
-    const QString text = "以下工作簿尚未保存:\n" + names + "\n是否关闭而不保存?";
-    return m_dialogs.message(kCloseUnsaved, fromQt(text), "Tallowin", Buttons::YesNo) == Answer::Yes;
+    switch (askUnsaved("以下工作簿尚未保存:\n" + names.join('\n') + "\n是否保存?")) {
+    case UnsavedChoice::Discard:
+        return true;
+    case UnsavedChoice::Cancel:
+        return false;
+    case UnsavedChoice::Save:
+        break;
+    }
+    for (sheet::Workbook* book : books)
+        if (book->unsaved() && !saveBook(*book))
+            return false;
+    return true;
 }
 
 void WorkbookWindow::closeWorkbook() {
     sheet::Workbook* book = currentBook();
-    if (!book || !confirmDiscard(book->unsaved() ? toQt(book->name()) : QString()))
+    if (!book || !settleUnsaved({book}))
         return;
     m_app.closeWorkbook(static_cast<std::size_t>(m_books->currentIndex()) + 1);
     refresh();
@@ -198,7 +258,10 @@ void WorkbookWindow::discardAndClose() {
 }
 
 void WorkbookWindow::closeEvent(QCloseEvent* event) {
-    if (!m_discarding && !confirmDiscard(unsavedWorkbooks(m_app))) {
+    std::vector<sheet::Workbook*> books;
+    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b)
+        books.push_back(&m_app.workbook(b));
+    if (!m_discarding && !settleUnsaved(books)) {
         event->ignore();
         return;
     }
@@ -210,6 +273,22 @@ void WorkbookWindow::closeEvent(QCloseEvent* event) {
     m_refreshing = false;
     refresh();
     event->accept();
+}
+
+void WorkbookWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFiles(event->mimeData(), {"xlsx"}).isEmpty())
+        event->acceptProposedAction();
+}
+
+void WorkbookWindow::dropEvent(QDropEvent* event) {
+    const QStringList files = droppedFiles(event->mimeData(), {"xlsx"});
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    if (!m_app.running())
+        m_app.start();
+    for (const QString& f : files)
+        openFile(f);
 }
 
 } // namespace tw::qt

@@ -2,11 +2,17 @@
 // The spreadsheet host as the user sees it: every open workbook, a tab per sheet. While this
 // window is open the spreadsheet application is running.
 
+#include "app/qt/app_menus.h"
+#include "app/qt/recent_files.h"
+
 #include <QMainWindow>
+#include <QStringList>
 
 #include <cstddef>
 #include <functional>
+#include <vector>
 
+class QMimeData;
 class QTabWidget;
 
 namespace tw {
@@ -37,29 +43,45 @@ public:
 
     // Asks for the file to save as; tests replace it. An empty answer cancels.
     std::function<QString(const QString& suggested)> chooseSavePath;
+    // Asks what to do with unsaved workbooks before they are closed.
+    AskUnsaved askUnsaved;
 
     void openWorkbook();
+    // Opens an .xlsx as a new workbook; false after saying why it could not.
+    bool openFile(const QString& path);
     bool saveWorkbook();
     bool saveWorkbookAs();
+    // Saves every unsaved workbook; false when one was not saved (cancelled or failed).
+    bool saveAll();
+    // The name Save As proposes: beside the design a BOM was made from, else the saved file.
+    QString suggestedPath(const sheet::Workbook& book) const;
     void openInSpreadsheetApp();
     void closeWorkbook();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     sheet::Workbook* currentBook() const;
     bool saveTo(sheet::Workbook& book, const QString& path);
-    bool confirmDiscard(const QString& names);
+    bool saveBook(sheet::Workbook& book);   // to its file, asking for one when it has none
+    bool askAndSave(sheet::Workbook& book); // asks for the file
+    // Save / Discard / Cancel for the unsaved ones of books; true when closing may go on.
+    bool settleUnsaved(const std::vector<sheet::Workbook*>& books);
 
     sheet::SheetApp& m_app;
     Dialogs& m_dialogs;
     QTabWidget* m_books;
+    RecentFiles m_recent{"workbooks"};
     bool m_discarding = false;
     bool m_refreshing = false;
 };
 
 // Names of the workbooks with unsaved changes, one a line; empty when all are saved.
 QString unsavedWorkbooks(sheet::SheetApp& app);
+// The local files among dropped URLs whose ending is one of endings (without the dot, any case).
+QStringList droppedFiles(const QMimeData* data, const QStringList& endings);
 
 } // namespace tw::qt

@@ -18,6 +18,10 @@ public:
     const std::string& name() const noexcept { return m_name; }
     const std::filesystem::path& path() const noexcept { return m_path; }
     void setPath(std::filesystem::path p);
+    // The design or netlist the workbook was made from, empty for any other: the window proposes
+    // to save it beside that file.
+    const std::filesystem::path& source() const noexcept { return m_source; }
+    void setSource(std::filesystem::path p) { m_source = std::move(p); }
 
     std::size_t sheetCount() const noexcept { return m_sheets.size(); }
     Worksheet& sheet(std::size_t index); // from 1; HostError when there is none
@@ -45,6 +49,7 @@ private:
 
     std::string m_name;
     std::filesystem::path m_path;
+    std::filesystem::path m_source;
     std::vector<std::unique_ptr<Worksheet>> m_sheets;
     std::size_t m_active = 0;
     bool m_structureChanged = false;

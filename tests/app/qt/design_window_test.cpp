@@ -4,18 +4,25 @@
 #include "app/qt/design_window.h"
 #include "app/qt/pads_design_model.h"
 #include "app/qt/pads_plan.h"
+#include "app/qt/workbook_window.h"
 #include "hosts/pads/pads_hosts.h"
 #include "qt_test_registry.h"
 #include "qt_test_support.h"
+#include "support/no_text_viewer.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -49,7 +56,12 @@ struct PadsHarness {
 };
 
 const DesignModel& model(const DesignWindow& w) {
-    return *qobject_cast<const DesignModel*>(w.table()->model());
+    return *w.designModel();
+}
+
+// The table's row that shows the design's row r, sorted or not.
+int tableRow(const DesignWindow& w, int r) {
+    return w.sortedModel()->mapFromSource(model(w).index(r, 0)).row();
 }
 
 QString cell(const DesignWindow& w, int row, Column c) {
@@ -60,7 +72,7 @@ QString cell(const DesignWindow& w, int row, Column c) {
 QStringList selectedRows(const DesignWindow& w) {
     QStringList out;
     for (int r = 0; r < model(w).rowCount(); ++r)
-        if (w.table()->selectionModel()->isRowSelected(r))
+        if (w.table()->selectionModel()->isRowSelected(tableRow(w, r)))
             out << cell(w, r, Column::Designator);
     return out;
 }
@@ -87,10 +99,11 @@ int rowOf(const DesignWindow& w, const QString& designator) {
     return -1;
 }
 
+// Clicks the table's row that shows the design's row.
 void clickRow(DesignWindow& w, int row, Qt::KeyboardModifiers modifiers = {}) {
     QTableView* t = w.table();
     QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers,
-                      t->visualRect(t->model()->index(row, 0)).center());
+                      t->visualRect(t->model()->index(tableRow(w, row), 0)).center());
 }
 
 QAction* layerAction(const DesignWindow& w, const QString& name) {
@@ -156,6 +169,40 @@ private slots:
         QCOMPARE(std::count_if(shown.begin(), shown.end(), [](const auto& s) { return s.kind == "open"; }),
                  2);
         QCOMPARE(model(w).rowCount(), 3);
+    }
+
+    // A text viewer that cannot start is a notice: both reports are written and the BOM is built,
+    // and Save As proposes the board's name with -bom.xlsx beside it.
+    void createBomKeepsTheBomWhenNoViewerStarts() {
+        QTemporaryDir dir;
+        ScriptedDialogs dialogs;
+        tw::test::NoTextViewer platform(pathFromQt(dir.path()));
+        Workspace workspace{dialogs, platform};
+        ToolWindow window(workspace);
+        dialogs.answer(question::kDesign, fixture(kBoard));
+        dialogs.answer(question::kPlacementReport, "yes");
+        dialogs.answer(question::kMirrorBottom, "no");
+        dialogs.answer(question::kPrefixMode, "");
+        window.show();
+        window.findChild<QComboBox*>("Combo1")->setEditText("Layout");
+        window.findChild<QPushButton*>("Command1")->click();
+
+        QVERIFY(QFileInfo::exists(dir.filePath("report.txt")));
+        QVERIFY(QFileInfo::exists(dir.filePath("report.csv")));
+        WorkbookWindow& books = window.workbookWindow();
+        QVERIFY(books.isVisible());
+        QCOMPARE(workspace.excel().workbookCount(), std::size_t(1));
+        QCOMPARE(toQt(workspace.excel().workbook(1).sheet(1).name()), QString("BOM Report"));
+        QStringList notices;
+        for (const auto& shown : dialogs.shown())
+            if (shown.kind == "message" && shown.id.empty())
+                notices << toQt(shown.text);
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].contains(dir.path()), qPrintable(notices[0]));
+        QCOMPARE(books.suggestedPath(workspace.excel().workbook(1)),
+                 QDir(TALLOWIN_TEST_DATA).filePath("pads_layout_top_and_bottom_at_x12_5-bom.xlsx"));
+        books.discardAndClose();
+        window.layoutWindow()->discardAndClose();
     }
 
     void selectingRowsSelectsComponents() {
@@ -244,23 +291,190 @@ private slots:
         }
     }
 
+    // Sorting is the table's alone: the design keeps its order and the selection stays shared.
+    void headerClickSortsTheTableOnly() {
+        PadsHarness h;
+        QVERIFY(h.openBoard());
+        DesignWindow& w = h.layout();
+        h.board().component("R3").setName("R10");
+        w.refresh();
+        QHeaderView* header = w.table()->horizontalHeader();
+        const int designator = model(w).columnOf(Column::Designator);
+        auto clickHeader = [&] {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(designator) + 5, header->height() / 2));
+        };
+        auto tableOrder = [&] {
+            QStringList out;
+            for (int r = 0; r < w.table()->model()->rowCount(); ++r)
+                out << w.table()->model()->index(r, designator).data().toString();
+            return out;
+        };
+        // Numbers in designators count as numbers.
+        h.board().component("R1").setName("R02");
+        w.refresh();
+        clickHeader();
+        QCOMPARE(tableOrder(), (QStringList{"R02", "R2", "R10"}));
+        h.board().component("R02").setName("R1");
+        w.refresh();
+        clickHeader();
+        QCOMPARE(tableOrder(), (QStringList{"R10", "R2", "R1"}));
+        QCOMPARE(toQt(h.board().component(0).name()), QString("R1"));
+
+        // The top row of the sorted table is R10, the design's third part.
+        QTest::mouseClick(w.table()->viewport(), Qt::LeftButton, {},
+                          w.table()->visualRect(w.table()->model()->index(0, 0)).center());
+        QCOMPARE(selectedParts(h.board()), QStringList{"R10"});
+        // A command's selection shows on the row that holds the part.
+        h.board().component("R10").setSelected(false);
+        h.board().component("R1").setSelected(true);
+        h.window->refreshDesigns();
+        QVERIFY(w.table()->selectionModel()->isRowSelected(2));
+        QCOMPARE(selectedRows(w), QStringList{"R1"});
+        // The plan selects through the sorted table too.
+        h.board().setExtentsToSheet();
+        const QPointF r2 = w.plan()->designToWidget().map(QPointF(12.5, 200));
+        QTest::mouseClick(w.plan(), Qt::LeftButton, {}, r2.toPoint());
+        QCOMPARE(selectedParts(h.board()), QStringList{"R2"});
+        QCOMPARE(selectedRows(w), QStringList{"R2"});
+
+        // A third click gives back the design's order, which a rename leaves as it is.
+        clickHeader();
+        h.board().component("R1").setName("R99");
+        w.refresh();
+        QCOMPARE(tableOrder(), (QStringList{"R99", "R2", "R10"}));
+        QCOMPARE(toQt(h.board().component(0).name()), QString("R99"));
+    }
+
+    // The wheel zooms around the cursor: the point under it stays there.
+    void wheelZoomsAroundTheCursor() {
+        PadsHarness h;
+        QVERIFY(h.openBoard());
+        DesignPlan* plan = h.layout().plan();
+        h.board().setExtentsToSheet();
+        const QPointF at(plan->width() * 0.25, plan->height() * 0.75);
+        const QTransform start = plan->designToWidget();
+        const QPointF under = start.inverted().map(at);
+        plan->zoomAt(at, 0.5);
+        QVERIFY(qFuzzyCompare(plan->designToWidget().m11(), start.m11() * 0.5));
+        QVERIFY((plan->designToWidget().map(under) - at).manhattanLength() < 0.01);
+        QWheelEvent wheel(at, plan->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(plan, &wheel);
+        QVERIFY(qFuzzyCompare(plan->designToWidget().m11(), start.m11() * 0.5 * 1.25));
+        QVERIFY((plan->designToWidget().map(under) - at).manhattanLength() < 0.01);
+        // Closer than a few pads across the view does not go.
+        for (int i = 0; i < 40; ++i)
+            plan->zoomAt(at, 2);
+        const double closest = plan->designToWidget().m11();
+        plan->zoomAt(at, 2);
+        QCOMPARE(plan->designToWidget().m11(), closest);
+        QVERIFY((plan->designToWidget().map(under) - at).manhattanLength() < 0.01);
+    }
+
+    // A drag moves the board with the mouse and selects nothing; a click still selects.
+    void dragPansWithoutSelecting() {
+        PadsHarness h;
+        QVERIFY(h.openBoard());
+        DesignPlan* plan = h.layout().plan();
+        h.board().setExtentsToSheet();
+        const QPoint from = plan->designToWidget().map(QPointF(40, 300)).toPoint();
+        const QPoint to = from + QPoint(30, 20);
+        const QPointF grabbed = plan->designToWidget().inverted().map(QPointF(from));
+        QTest::mousePress(plan, Qt::LeftButton, {}, from);
+        QTest::mouseMove(plan, from + QPoint(15, 10));
+        QTest::mouseMove(plan, to);
+        QTest::mouseRelease(plan, Qt::LeftButton, {}, to);
+        QVERIFY((plan->designToWidget().map(grabbed) - QPointF(to)).manhattanLength() < 0.01);
+        QVERIFY(selectedParts(h.board()).isEmpty());
+        QTest::mouseClick(plan, Qt::LeftButton, {}, to);
+        QCOMPARE(selectedParts(h.board()), QStringList{"R3"});
+    }
+
+    // Designators never overlap: parts 10 mil apart show one name from afar, all when zoomed in.
+    void designatorsOnlyWhereTheyFit() {
+        PadsHarness h;
+        QVERIFY(h.openBoard(fixture("pads_layout_three_parts_10mil_apart_one_far.asc")));
+        DesignWindow& w = h.layout();
+        w.resize(900, 500);
+        w.zoomToBoard();
+        auto names = [&] {
+            QStringList out;
+            const auto drawn = w.plan()->designators();
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                out << drawn[i].text;
+                for (std::size_t j = 0; j < i; ++j)
+                    if (drawn[i].box.intersects(drawn[j].box))
+                        out << "overlap";
+            }
+            out.sort();
+            return out;
+        };
+        const QStringList far = names();
+        QVERIFY2(far.contains("R4") && far.size() == 2, qPrintable(far.join(' ')));
+        w.plan()->zoomAt(w.plan()->designToWidget().map(QPointF(10, 0)), 1000);
+        QCOMPARE(names(), (QStringList{"R1", "R2", "R3"}));
+        // Far out every name is too small to read.
+        w.zoomToBoard();
+        w.plan()->zoomAt(w.plan()->rect().center(), 0.05);
+        QCOMPARE(names(), QStringList{});
+    }
+
+    void droppedBoardOpens() {
+        PadsHarness h;
+        QVERIFY(h.openBoard());
+        DesignWindow& w = h.layout();
+        QVERIFY(!dropFiles(&w, {toQt(fixture("qt_protel99se_four_parts.net"))}));
+        QVERIFY(dropFiles(&w, {toQt(fixture("pads_layout_three_parts_10mil_apart_one_far.asc"))}));
+        QCOMPARE(model(w).rowCount(), 4);
+        QVERIFY(w.windowTitle().contains("pads_layout_three_parts_10mil_apart_one_far.asc"));
+        QVERIFY(!dropFiles(h.window->logicWindow(), {toQt(fixture(kBoard))}));
+    }
+
+    void unsavedDesignAsksBeforeClosing_data() {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("fileRenamed");
+        QTest::newRow("save") << int(UnsavedChoice::Save) << true << true;
+        QTest::newRow("discard") << int(UnsavedChoice::Discard) << true << false;
+        QTest::newRow("cancel") << int(UnsavedChoice::Cancel) << false << false;
+    }
+
     void unsavedDesignAsksBeforeClosing() {
+        QFETCH(int, choice);
+        QFETCH(bool, closes);
+        QFETCH(bool, fileRenamed);
         QTemporaryDir dir;
         const QString board = dir.filePath("board.asc");
         QVERIFY(QFile::copy(toQt(fixture(kBoard)), board));
+        QFile::setPermissions(board, QFile::ReadOwner | QFile::WriteOwner);
         PadsHarness h;
         QVERIFY(h.openBoard(fromQt(board)));
         DesignWindow& w = h.layout();
+        UnsavedScript unsaved{static_cast<UnsavedChoice>(choice), {}};
+        w.askUnsaved = unsaved.hook();
         h.board().component("R1").setName("R10");
         w.refresh();
         QVERIFY(w.windowTitle().endsWith(" *"));
 
-        h.dialogs.answer("close-unsaved-design", "no");
         w.close();
-        QVERIFY(w.isVisible());
-        QVERIFY(h.pads.layout.running());
-        QCOMPARE(h.dialogs.shown().back().text,
-                 std::string("以下设计尚未保存:\nboard.asc\n是否关闭而不保存?"));
+        QCOMPARE(unsaved.asked, QStringList{"以下设计尚未保存:\nboard.asc\n是否保存?"});
+        QCOMPARE(!w.isVisible(), closes);
+        QCOMPARE(!h.pads.layout.running(), closes);
+        const auto onDisk = pads::Document::open(pathFromQt(board));
+        QCOMPARE(onDisk->find("R10") != nullptr, fileRenamed);
+        QCOMPARE(onDisk->find("R1") == nullptr, fileRenamed);
+    }
+
+    void saveAsWritesTheAsciiDesign() {
+        QTemporaryDir dir;
+        PadsHarness h;
+        QVERIFY(h.openBoard());
+        DesignWindow& w = h.layout();
+        UnsavedScript unsaved;
+        w.askUnsaved = unsaved.hook();
+        h.board().component("R1").setName("R10");
+        w.refresh();
 
         // Save As without an ending writes the ASCII board; the window then names the copy.
         w.chooseSavePath = [&](const QString&) { return dir.filePath("copy"); };
@@ -271,11 +485,10 @@ private slots:
         QVERIFY(copy->find("R10"));
         QVERIFY(!copy->find("R1"));
 
-        const std::size_t asked = h.dialogs.shown().size();
         w.close();
         QVERIFY(!w.isVisible());
         QVERIFY(!h.pads.layout.running());
-        QCOMPARE(h.dialogs.shown().size(), asked);
+        QVERIFY(unsaved.asked.isEmpty());
     }
 
     void sampleDesignsFillTheTable() {

@@ -1,6 +1,9 @@
 // The commands' filter texts in Qt's form.
 
 #include "app/qt/file_filter.h"
+#include "app/qt/qt_text.h"
+#include "command/host_attach.h"
+#include "hosts/pads/pads_hosts.h"
 #include "qt_test_registry.h"
 
 #include <QTest>
@@ -34,6 +37,14 @@ private slots:
         QFETCH(QString, given);
         QFETCH(QString, qt);
         QCOMPARE(qtFileFilter(given), qt);
+    }
+
+    // The PADS design dialogues show the ASCII files this program reads beside PADS's own.
+    void designDialoguesOfferTheAsciiFiles() {
+        QCOMPARE(qtFileFilter(toQt(designDialog(pads::DesignKind::Board).filter)),
+                 QString("PADS Layout Files (*.pcb *.asc);;所有文件(*.*) (*)"));
+        QCOMPARE(qtFileFilter(toQt(designDialog(pads::DesignKind::Schematic).filter)),
+                 QString("PADS Logic Files (*.sch *.txt);;所有文件(*.*) (*)"));
     }
 };
 

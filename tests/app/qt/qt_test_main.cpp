@@ -4,9 +4,12 @@
 #include "qt_test_registry.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTest>
 
 int main(int argc, char** argv) {
+    // Settings (the recent files) go to a test folder, never the user's own.
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     tw::qt::setUpApplicationLook(); // as the program itself draws
     int failed = 0;

@@ -1,25 +1,40 @@
 // The window Tool: its layout from the twips table, its colours, and each control running its routing.
 
+#include "app/qt/design_window.h"
 #include "app/qt/fonts.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
 #include "app/routing.h"
 #include "command/context.h"
+#include "common/version.h"
+#include "hosts/pads/pads_hosts.h"
 #include "qt_test_registry.h"
 #include "qt_test_support.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace tw::qt::test {
 namespace {
 
-// The messages a press of the button gives on a context of its own, for comparison with a click.
+// Every message and dialogue shown, by kind, id and text.
+std::vector<std::string> told(const ScriptedDialogs& dialogs) {
+    std::vector<std::string> out;
+    for (const auto& s : dialogs.shown())
+        out.push_back(s.kind + " " + s.id + " " + s.text);
+    return out;
+}
+
+// What a press of the button shows on a context of its own, for comparison with a click.
 std::vector<std::string> pressedAlone(Button button, const std::string& software) {
     ScriptedDialogs dialogs;
     FixedPlatform platform(pathFromQt(QDir::tempPath()));
@@ -28,7 +43,7 @@ std::vector<std::string> pressedAlone(Button button, const std::string& software
     ctx.software = software;
     ctx.findText = kInitialFindText;
     press(ctx, button);
-    return dialogs.messages();
+    return told(dialogs);
 }
 
 QColor colour(QWidget* w, QPalette::ColorRole role) {
@@ -240,7 +255,7 @@ private slots:
             h.window->findChild<QPushButton*>(button)->click();
             const auto want = pressedAlone(static_cast<Button>(routing), software);
             QVERIFY2(!want.empty(), software);
-            QCOMPARE(h.dialogs.messages(), want);
+            QCOMPARE(told(h.dialogs), want);
         }
     }
 
@@ -280,7 +295,7 @@ private slots:
         QTest::keyClick(find, static_cast<Qt::Key>(key));
         const auto want =
             runs ? pressedAlone(Button::Find, kInitialSoftwareText) : std::vector<std::string>{};
-        QCOMPARE(h.dialogs.messages(), want);
+        QCOMPARE(told(h.dialogs), want);
     }
 
     // The cursor is busy while the command runs and normal once it has ended.
@@ -297,27 +312,138 @@ private slots:
     }
 
     void closingWithUnsavedWorkbooksAsks_data() {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("choice");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("yes") << "yes" << true;
-        QTest::newRow("no") << "no" << false;
+        QTest::newRow("save") << int(UnsavedChoice::Save) << true;
+        QTest::newRow("discard") << int(UnsavedChoice::Discard) << true;
+        QTest::newRow("cancel") << int(UnsavedChoice::Cancel) << false;
     }
 
     void closingWithUnsavedWorkbooksAsks() {
-        QFETCH(QString, answer);
+        QFETCH(int, choice);
         QFETCH(bool, closes);
+        QTemporaryDir dir;
         WindowHarness h;
+        UnsavedScript unsaved{static_cast<UnsavedChoice>(choice), {}};
+        h.window->askUnsaved = unsaved.hook();
+        h.window->workbookWindow().chooseSavePath = [&](const QString&) { return dir.filePath("book"); };
         h.window->show();
         h.excel.start();
         h.excel.addWorkbook().sheet(1).setValue(1, 1, Value("x"));
         h.window->refreshWorkbooks();
-        h.dialogs.answer("quit-unsaved", fromQt(answer));
         h.window->close();
-        QCOMPARE(h.dialogs.shown().size(), std::size_t(1));
-        QVERIFY(h.dialogs.shown()[0].text.find("Book1") != std::string::npos);
+        QCOMPARE(unsaved.asked.size(), 1);
+        QVERIFY(unsaved.asked[0].contains("Book1"));
+        QVERIFY(h.dialogs.shown().empty());
         QCOMPARE(!h.window->isVisible(), closes);
         QCOMPARE(!h.window->workbookWindow().isVisible(), closes);
         QCOMPARE(h.excel.running(), !closes);
+        QCOMPARE(QFileInfo::exists(dir.filePath("book.xlsx")), choice == int(UnsavedChoice::Save));
+    }
+
+    // Every window offers About with the version and Quit on Ctrl+Q.
+    void aboutAndQuitInEveryWindow() {
+        WindowHarness h;
+        pads::PadsHosts pads;
+        h.window->usePads(pads);
+        const QList<QWidget*> windows = {h.window.get(), &h.window->workbookWindow(),
+                                         h.window->layoutWindow(), h.window->logicWindow()};
+        for (QWidget* w : windows) {
+            auto* about = w->findChild<QAction*>("aboutAction");
+            auto* quit = w->findChild<QAction*>("quit");
+            QVERIFY2(about && quit, qPrintable(w->objectName()));
+            QCOMPARE(quit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        }
+        const auto box = makeAboutBox(h.window.get());
+        QVERIFY(box->text().contains(QString::fromUtf8(kVersion)));
+        QVERIFY(!QString::fromUtf8(kVersion).isEmpty());
+        QVERIFY(!box->iconPixmap().isNull());
+        QVERIFY(!QApplication::windowIcon().isNull());
+    }
+
+    // Quit asks once for all unsaved work; Cancel keeps everything open, Discard ends it all.
+    void quitAsksOnceForEverything() {
+        WindowHarness h;
+        UnsavedScript unsaved;
+        h.window->askUnsaved = unsaved.hook();
+        h.window->workbookWindow().askUnsaved = unsaved.hook();
+        h.window->show();
+        h.excel.start();
+        h.excel.addWorkbook().sheet(1).setValue(1, 1, Value("x"));
+        h.window->refreshWorkbooks();
+        QAction* quit = h.window->workbookWindow().findChild<QAction*>("quit");
+        quit->trigger();
+        QCOMPARE(unsaved.asked.size(), 1);
+        QVERIFY(h.window->isVisible());
+        QVERIFY(h.window->workbookWindow().isVisible());
+        unsaved.choice = UnsavedChoice::Discard;
+        quit->trigger();
+        QCOMPARE(unsaved.asked.size(), 2);
+        QVERIFY(!h.window->isVisible());
+        QVERIFY(!h.window->workbookWindow().isVisible());
+        QVERIFY(!h.excel.running());
+    }
+
+    // Files dropped on the window open where they belong.
+    void droppedFilesOpenInTheirWindows() {
+        WindowHarness h;
+        pads::PadsHosts pads;
+        h.window->usePads(pads);
+        h.window->show();
+        QTemporaryDir dir;
+        h.excel.start();
+        h.excel.addWorkbook().sheet(1).setValue(1, 1, Value("dropped"));
+        h.window->refreshWorkbooks();
+        h.window->workbookWindow().chooseSavePath = [&](const QString&) { return dir.filePath("d.xlsx"); };
+        QVERIFY(h.window->workbookWindow().saveWorkbookAs());
+        h.window->workbookWindow().discardAndClose();
+        QVERIFY(!h.excel.running());
+
+        QVERIFY(!dropFiles(h.window.get(), {toQt(fixture("qt_protel99se_four_parts.net"))}));
+        QVERIFY(dropFiles(h.window.get(), {dir.filePath("d.xlsx"),
+                                           toQt(fixture("pads_layout_top_and_bottom_at_x12_5.asc"))}));
+        QVERIFY(h.excel.running());
+        QVERIFY(h.window->workbookWindow().isVisible());
+        QCOMPARE(h.excel.workbookCount(), std::size_t(1));
+        QCOMPARE(h.excel.workbook(1).sheet(1).value(1, 1), Value("dropped"));
+        QVERIFY(pads.layout.running());
+        QVERIFY(h.window->layoutWindow()->isVisible());
+        QCOMPARE(pads.layout.activeDocument()->componentCount(), std::size_t(3));
+        QVERIFY(!pads.logic.running());
+        QVERIFY(h.dialogs.messages().empty());
+        h.window->layoutWindow()->discardAndClose();
+        h.window->workbookWindow().discardAndClose();
+    }
+
+    void softwareListShowsTheLongestTextWhole() {
+        WindowHarness h;
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        auto* combo = h.control<QComboBox>("Combo1");
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        int row = -1;
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemText(i) == "Altium Designer")
+                row = i;
+        QVERIFY(row >= 0);
+        const int needed = list->fontMetrics().horizontalAdvance("Altium Designer");
+        QVERIFY(list->viewport()->width() >= needed + 8);
+        combo->hidePopup();
+    }
+
+    // The button with keyboard focus looks different from the same button without it.
+    void focusIsVisibleOnButtons() {
+        WindowHarness h;
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        auto* button = h.control<QPushButton>("Command2");
+        h.control<QPushButton>("Command3")->setFocus();
+        const QImage without = button->grab().toImage();
+        button->setFocus();
+        QVERIFY(button->hasFocus());
+        QVERIFY(button->grab().toImage() != without);
     }
 
     void closingWithSavedWorkbooksDoesNotAsk() {

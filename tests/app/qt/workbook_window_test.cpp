@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -159,24 +160,33 @@ private slots:
     }
 
     void closingAsksForUnsaved_data() {
-        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("saveAs"); // the Save As answer, "" cancels it
         QTest::addColumn<bool>("closes");
-        QTest::newRow("yes") << "yes" << true;
-        QTest::newRow("no") << "no" << false;
+        QTest::newRow("save") << int(UnsavedChoice::Save) << "kept" << true;
+        QTest::newRow("save, then cancel the file") << int(UnsavedChoice::Save) << "" << false;
+        QTest::newRow("discard") << int(UnsavedChoice::Discard) << "" << true;
+        QTest::newRow("cancel") << int(UnsavedChoice::Cancel) << "kept" << false;
     }
 
     void closingAsksForUnsaved() {
-        QFETCH(QString, answer);
+        QFETCH(int, choice);
+        QFETCH(QString, saveAs);
         QFETCH(bool, closes);
+        QTemporaryDir dir;
         WindowHarness h;
         createBom(h);
         WorkbookWindow& w = h.window->workbookWindow();
-        h.dialogs.answer("close-unsaved", fromQt(answer));
+        UnsavedScript unsaved{static_cast<UnsavedChoice>(choice), {}};
+        w.askUnsaved = unsaved.hook();
+        w.chooseSavePath = [&](const QString&) { return saveAs.isEmpty() ? saveAs : dir.filePath(saveAs); };
         w.close();
-        QCOMPARE(h.dialogs.shown().back().id, std::string("close-unsaved"));
+        QCOMPARE(unsaved.asked, QStringList{"以下工作簿尚未保存:\nBook1\n是否保存?"});
         QCOMPARE(!w.isVisible(), closes);
         QCOMPARE(h.excel.running(), !closes);
         QCOMPARE(h.excel.workbookCount(), std::size_t(closes ? 0 : 1));
+        const bool saved = choice == int(UnsavedChoice::Save) && !saveAs.isEmpty();
+        QCOMPARE(QFileInfo::exists(dir.filePath("kept.xlsx")), saved);
     }
 
     // A command that starts the sheet host after the window was closed opens it again.
@@ -211,6 +221,79 @@ private slots:
         QCOMPARE(cell(w.sheetView(2, 2), 5, 2, Qt::DisplayRole).toString(), QString("运放LM358"));
         w.close();
         QVERIFY(h.dialogs.messages().empty());
+    }
+
+    // Save As proposes the design's name with -bom.xlsx beside the design, else the saved file.
+    void saveAsProposesANameBesideTheDesign() {
+        {
+            WindowHarness h;
+            createBom(h);
+            QCOMPARE(h.window->workbookWindow().suggestedPath(h.excel.workbook(1)),
+                     QDir(TALLOWIN_TEST_DATA).filePath("qt_protel99se_four_parts-bom.xlsx"));
+        }
+        WindowHarness h;
+        h.excel.start();
+        sheet::Workbook& book = h.excel.addWorkbook();
+        WorkbookWindow& w = h.window->workbookWindow();
+        QCOMPARE(w.suggestedPath(book), QDir::current().filePath("Book1.xlsx"));
+        book.setSource("/boards/rev.b/main board.net");
+        QCOMPARE(w.suggestedPath(book), QString("/boards/rev.b/main board-bom.xlsx"));
+        book.setPath("/elsewhere/kept.xlsx");
+        QCOMPARE(w.suggestedPath(book), QString("/elsewhere/kept.xlsx"));
+    }
+
+    void savedWorkbookIsInOpenRecent() {
+        WindowHarness h;
+        createBom(h);
+        WorkbookWindow& w = h.window->workbookWindow();
+        QTemporaryDir dir;
+        const QString target = dir.filePath("recent-bom.xlsx");
+        w.chooseSavePath = [&](const QString&) { return target; };
+        QVERIFY(w.saveWorkbookAs());
+        auto* recent = w.findChild<QMenu*>("recent");
+        QVERIFY(recent);
+        emit recent->aboutToShow();
+        QVERIFY(!recent->actions().isEmpty());
+        QVERIFY(recent->actions().first()->text().endsWith(QDir::toNativeSeparators(target)));
+        recent->actions().first()->trigger();
+        QCOMPARE(w.bookTabs()->count(), 2);
+        QCOMPARE(tabTexts(w.bookTabs()).last(), QString("recent-bom.xlsx"));
+    }
+
+    void droppedWorkbookOpens() {
+        WindowHarness h;
+        createBom(h);
+        WorkbookWindow& w = h.window->workbookWindow();
+        QTemporaryDir dir;
+        const QString saved = dir.filePath("dropped.xlsx");
+        w.chooseSavePath = [&](const QString&) { return saved; };
+        QVERIFY(w.saveWorkbookAs());
+        QVERIFY(!dropFiles(&w, {toQt(fixture("qt_protel99se_four_parts.net"))}));
+        QVERIFY(dropFiles(&w, {saved}));
+        QCOMPARE(tabTexts(w.bookTabs()), (QStringList{"dropped.xlsx", "dropped.xlsx"}));
+        QCOMPARE(cell(w.sheetView(2, 2), 5, 2, Qt::DisplayRole).toString(), QString("运放LM358"));
+    }
+
+    // A wrapped text is drawn on several lines and its row grows to show them; an unwrapped one
+    // stays on one line in a row of the usual height.
+    void wrappedCellsGrowTheirRows() {
+        WindowHarness h;
+        h.excel.start();
+        sheet::Worksheet& ws = h.excel.addWorkbook().sheet(1);
+        const std::string text = "C1,C2,C3,C4,C5,C6,C7,C8,C9,C10,C11,C12,C13,C14,C15,C16";
+        ws.setValue(1, 1, Value(text));
+        ws.setValue(2, 1, Value(text));
+        ws.cell(2, 1).setWrap(true);
+        ws.setValue(3, 2, Value("short"));
+        ws.cell(3, 2).setWrap(true);
+        WorkbookWindow& w = h.window->workbookWindow();
+        w.refresh();
+        const SheetView* v = w.sheetView(1, 1);
+        QCOMPARE(cell(v, 2, 1, SheetModel::kWrapRole).toBool(), true);
+        QCOMPARE(cell(v, 1, 1, SheetModel::kWrapRole).toBool(), false);
+        const int plain = v->rowHeight(0);
+        QCOMPARE(v->rowHeight(2), plain);
+        QVERIFY2(v->rowHeight(1) >= 3 * (plain - 3), "a wrapped list of 16 designators takes several lines");
     }
 
     void openingABrokenFileTellsWhy() {

@@ -1,0 +1,49 @@
+#include "tools/add_value.h"
+
+#include "command/context.h"
+#include "common/errors.h"
+#include "hosts/dialogs.h"
+#include "hosts/pads/pads_hosts.h"
+#include "tools/modify_write.h"
+
+#include <string>
+
+namespace tw {
+namespace {
+
+struct Host {
+    const char* source;     // the attribute copied into "Value"
+    const char* notRunning; // the application is not open
+    const char* done;
+};
+
+constexpr Host kLayout{"Comment", "请打开Layout软件", "PCB文档元件属性修改完毕"};
+constexpr Host kLogic{"Part_Type", "请打开Logic软件", "SCH文档元件属性修改完毕"};
+
+} // namespace
+
+void Command2(Context& ctx) {
+    const bool layout = ctx.software.find("Layout") != std::string::npos;
+    if (!layout && ctx.software.find("Logic") == std::string::npos)
+        throw Error("请选择Logic/Layout软件！");
+    const Host& host = layout ? kLayout : kLogic;
+    pads::PadsApp* app = ctx.pads ? (layout ? &ctx.pads->layout : &ctx.pads->logic) : nullptr;
+    pads::Document* doc = app && app->running() ? app->activeDocument() : nullptr;
+    if (!doc)
+        throw Error(host.notRunning);
+    Refusals refused;
+    for (std::size_t i = 0; i < doc->componentCount(); ++i) {
+        pads::Component& part = doc->component(i);
+        ctx.state.CurComp = &part;
+        const std::string value = part.attribute(host.source).value_or("");
+        if (const auto why = attributeRefusal(value)) {
+            refused.add(part.name(), value, *why);
+            continue;
+        }
+        replaceAttribute(part, "Value", value);
+    }
+    refused.tell(ctx);
+    ctx.dialogs.notify(host.done);
+}
+
+} // namespace tw

@@ -1,0 +1,170 @@
+#include "tools/modify.h"
+
+#include "command/bom_sheet.h"
+#include "command/context.h"
+#include "common/errors.h"
+#include "hosts/dialogs.h"
+#include "hosts/pads/pads_hosts.h"
+#include "hosts/sheet/sheet_app.h"
+#include "tools/modify_write.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+namespace {
+
+enum class Target { Layout, Logic, Netlist };
+enum class Source { ListReport, BomReport, Compare };
+
+struct ModifyCase {
+    std::string_view word;  // looked for in the software text
+    std::string_view sheet; // the active sheet's whole name
+    Source source;
+    Target target;
+};
+
+// Tried in order; the first that fits is carried out.
+constexpr ModifyCase kCases[] = {
+    {"Layout", "List Report", Source::ListReport, Target::Layout},
+    {"Logic", "List Report", Source::ListReport, Target::Logic},
+    {"Layout", "BOM Report", Source::BomReport, Target::Layout},
+    {"Logic", "BOM Report", Source::BomReport, Target::Logic},
+    {"Protel99se", "BOM Report", Source::BomReport, Target::Netlist},
+    {"Layout", "Compare", Source::Compare, Target::Layout},
+    {"Logic", "Compare", Source::Compare, Target::Logic},
+    {"Protel99se", "Compare", Source::Compare, Target::Netlist},
+};
+
+// One BOM entry: the parts it names and the value they should hold.
+struct Entry {
+    std::vector<std::string> designators;
+    std::string value;
+};
+
+std::vector<Entry> listReportEntries(const sheet::Worksheet& ws) {
+    std::vector<Entry> out;
+    for (std::size_t r = 2; r <= ws.lastFilledRow(1); ++r)
+        out.push_back({{ws.value(r, 5).toText()}, ws.value(r, 6).toText()});
+    return out;
+}
+
+std::vector<Entry> bomReportEntries(const sheet::Worksheet& ws) {
+    std::vector<Entry> out;
+    for (const BomSheetRow& row : readBomSheet(ws, BomSheetEnd::LastFilledInA))
+        out.push_back({row.designators, row.value.toText()});
+    return out;
+}
+
+// Only rows where the comparison placed a design part beside its BOM row carry a BOM value for
+// it; a design-only or repeated part appended there has empty or foreign BOM cells.
+std::vector<Entry> compareEntries(const sheet::Worksheet& ws) {
+    std::vector<Entry> out;
+    for (std::size_t r = 2; r <= ws.lastFilledRow(6); ++r) {
+        const std::string design = ws.value(r, 6).toText();
+        if (design.empty() || ws.value(r, 2).toText() != design)
+            continue;
+        out.push_back({{design}, ws.value(r, 4).toText()});
+    }
+    return out;
+}
+
+std::vector<Entry> readEntries(sheet::Worksheet& ws, Source source, ToolState& state) {
+    const std::size_t keyColumn = source == Source::Compare ? 6 : 1;
+    const std::size_t last = ws.lastFilledRow(keyColumn);
+    const std::size_t first = source == Source::Compare ? 2 : 1;
+    const std::size_t lastColumn = source == Source::BomReport ? 5 : 8;
+    state.BomTable = last >= 2 ? Value(ws.range(2, first, last, lastColumn).values()) : Value();
+    switch (source) {
+    case Source::ListReport:
+        return listReportEntries(ws);
+    case Source::BomReport:
+        return bomReportEntries(ws);
+    case Source::Compare:
+        return compareEntries(ws);
+    }
+    return {};
+}
+
+void modifyDesign(Context& ctx, const std::vector<Entry>& entries, Target target, std::string_view attr) {
+    pads::PadsApp* app = nullptr;
+    if (ctx.pads)
+        app = target == Target::Layout ? &ctx.pads->layout : &ctx.pads->logic;
+    pads::Document* doc = app && app->running() ? app->activeDocument() : nullptr;
+    if (!doc)
+        throw Error(kModifyNoCase);
+    long long count = 0;
+    Refusals refused;
+    for (const Entry& e : entries)
+        for (const std::string& d : e.designators) {
+            pads::Component* part = d.empty() ? nullptr : doc->find(d);
+            if (!part)
+                continue;
+            const auto current = part->attribute(attr);
+            if (current && *current == e.value)
+                continue;
+            if (const auto why = attributeRefusal(e.value)) {
+                refused.add(d, e.value, *why);
+                continue;
+            }
+            replaceAttribute(*part, attr, e.value);
+            ++count;
+        }
+    refused.tell(ctx);
+    const char* what = target == Target::Layout ? "PCB文档修改了" : "SCH文档修改了";
+    ctx.dialogs.notify(what + std::to_string(count) + "个元件属性");
+}
+
+void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
+    Netlist net = Netlist::read(askNetlistPath(ctx));
+    long long count = 0;
+    Refusals refused;
+    for (const Entry& e : entries)
+        for (const std::string& d : e.designators) {
+            const auto found = net.byDesignator.find(d);
+            if (d.empty() || found == net.byDesignator.end())
+                continue;
+            // The first entry of that designator whose comment differs takes the value.
+            bool commented = false;
+            for (std::size_t i : found->second) {
+                TextLine* comment = net.comment(i);
+                commented = commented || comment;
+                if (!comment || comment->text == e.value)
+                    continue;
+                if (const auto why = commentRefusal(e.value)) {
+                    refused.add(d, e.value, *why);
+                } else {
+                    comment->text = e.value;
+                    ++count;
+                }
+                break;
+            }
+            if (!commented)
+                refused.addNoComment(d);
+        }
+    net.save();
+    refused.tell(ctx);
+    ctx.dialogs.notify("修改了" + std::to_string(count) + "个元件属性");
+}
+
+} // namespace
+
+void Command3(Context& ctx) {
+    if (!ctx.excel.running() || !ctx.excel.activeWorkbook())
+        throw Error(kModifyNoCase);
+    ctx.state.XlApp = &ctx.excel;
+    sheet::Worksheet& ws = ctx.excel.activeWorkbook()->activeSheet();
+    for (const ModifyCase& c : kCases) {
+        if (ctx.software.find(c.word) == std::string::npos || ws.name() != c.sheet)
+            continue;
+        const std::vector<Entry> entries = readEntries(ws, c.source, ctx.state);
+        if (c.target == Target::Netlist)
+            return modifyNetlist(ctx, entries);
+        return modifyDesign(ctx, entries, c.target,
+                            c.source == Source::ListReport ? "Manufacturer #1" : "Value");
+    }
+    throw Error(kModifyNoCase);
+}
+
+} // namespace tw

@@ -1,0 +1,97 @@
+#include "tools/modify_write.h"
+
+#include "command/context.h"
+#include "common/errors.h"
+#include "hosts/dialogs.h"
+#include "hosts/pads/component.h"
+
+#include <algorithm>
+
+namespace tw {
+
+std::optional<std::string> attributeRefusal(std::string_view value) {
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        return "holds a line break";
+    return std::nullopt;
+}
+
+std::optional<std::string> commentRefusal(std::string_view value) {
+    if (auto why = attributeRefusal(value))
+        return why;
+    // Read back, such a line would end the entry or start the nets.
+    if (value == "[" || value == "]" || value == "(" || value == ")")
+        return "would read as an entry bracket";
+    return std::nullopt;
+}
+
+void Refusals::add(const std::string& designator, std::string_view value, const std::string& why) {
+    std::string shown(value);
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    std::replace(shown.begin(), shown.end(), '\r', ' ');
+    lines.push_back(designator + ": the value \"" + shown + "\" " + why + "; not written");
+}
+
+void Refusals::addNoComment(const std::string& designator) {
+    lines.push_back(designator + ": its netlist entry ends before a comment line; not written");
+}
+
+void Refusals::tell(Context& ctx) const {
+    if (lines.empty())
+        return;
+    std::string text;
+    for (const auto& l : lines)
+        text += (text.empty() ? "" : "\n") + l;
+    ctx.dialogs.notify(text);
+}
+
+void replaceAttribute(pads::Component& part, std::string_view name, const std::string& value) {
+    part.setSelected(true);
+    try {
+        part.deleteAttribute(name);
+    } catch (const HostError&) {
+        // No entry of its own (absent, or only its part type's): there is nothing to delete.
+    }
+    part.addAttribute(name, value);
+}
+
+Netlist Netlist::read(const std::filesystem::path& path) {
+    Netlist n;
+    n.file = readTextFile(path);
+    n.entries = protel99seEntries(n.file);
+    for (std::size_t i = 0; i < n.entries.size(); ++i)
+        if (const auto d = n.entries[i].designator)
+            n.byDesignator[n.file.lines[*d].text].push_back(i);
+    return n;
+}
+
+TextLine* Netlist::comment(std::size_t entry) {
+    const auto line = entries[entry].comment;
+    return line ? &file.lines[*line] : nullptr;
+}
+
+bool Netlist::save() const {
+    const bool changed = std::any_of(file.lines.begin(), file.lines.end(),
+                                     [](const TextLine& l) { return l.text != l.original; });
+    if (!changed)
+        return false;
+    try {
+        writeTextFile(file);
+    } catch (const Error& e) {
+        const std::string what = e.what();
+        // The file's own errors name it already; an encoding failure does not.
+        if (what.rfind(file.path.string(), 0) == 0)
+            throw;
+        throw Error(file.path.string() + ": " + what + "; the file is left as it was");
+    }
+    return true;
+}
+
+std::filesystem::path askNetlistPath(Context& ctx) {
+    const auto path = ctx.dialogs.openFile(question::kNetlist, "Files,*.net,所有文件(*.*),*.*",
+                                           "请选择Protel99se或者Altium Designer的net文件");
+    if (!path)
+        throw Cancelled();
+    return *path;
+}
+
+} // namespace tw

@@ -1,0 +1,57 @@
+#pragma once
+// Writing values back into the user's own files: a PADS part's attribute, or the comment line of
+// a Protel 99se / Altium Designer netlist entry. Shared by Modify, PADS-Protel and Add Value.
+
+#include "common/text_file.h"
+#include "sources/protel99se_entries.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace tw {
+
+struct Context;
+namespace pads {
+class Component;
+}
+
+// Why a value cannot stand on one line of the file, or nothing when it can.
+std::optional<std::string> attributeRefusal(std::string_view value);
+// The same for a netlist comment line, where a bracket line would also end the entry.
+std::optional<std::string> commentRefusal(std::string_view value);
+
+// "R1: the value "..." holds a line break; not written", one line per refused part.
+struct Refusals {
+    std::vector<std::string> lines;
+    void add(const std::string& designator, std::string_view value, const std::string& why);
+    // A netlist entry cut short before its comment line, so there is nowhere to write.
+    void addNoComment(const std::string& designator);
+    // One notice listing them, when there are any.
+    void tell(Context& ctx) const;
+};
+
+// Replaces the attribute as PADS does it: the part is selected, its own entry deleted (a part
+// without one is passed over) and the attribute added anew with the value.
+void replaceAttribute(pads::Component& part, std::string_view name, const std::string& value);
+
+// A netlist read whole, its component entries located by their structure.
+struct Netlist {
+    TextFile file;
+    std::vector<Protel99seEntry> entries;
+    // Indices into entries of each designator, in file order.
+    std::unordered_map<std::string, std::vector<std::size_t>> byDesignator;
+
+    static Netlist read(const std::filesystem::path& path); // Error naming the file
+    // The entry's comment line, or null for an entry cut short before it.
+    TextLine* comment(std::size_t entry);
+    // Writes the file back when a line changed; false when nothing changed (nothing written).
+    bool save() const;
+};
+
+// The open-file dialogue for the netlist the commands rewrite; Cancelled when cancelled.
+std::filesystem::path askNetlistPath(Context& ctx);
+
+} // namespace tw

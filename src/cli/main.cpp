@@ -51,9 +51,16 @@ const std::vector<Command> kCommands = {
       question::kMirrorBottom},
      "-bom.xlsx"},
     {"format-bom", Button::FormatBom, "Format BOM", {}, "-special.xlsx"},
-    {"compare", Button::Compare, "Compare a BOM sheet with the design", {}, "-compare.xlsx"},
-    {"modify", Button::Modify, "Modify the design or netlist from a BOM sheet"},
-    {"pads-protel", Button::PadsProtel, "PADS-Protel netlist check"},
+    {"compare",
+     Button::Compare,
+     "Compare a BOM sheet with the design",
+     {question::kNetlist},
+     "-compare.xlsx"},
+    {"modify", Button::Modify, "Modify the design or netlist from a BOM sheet", {question::kNetlist}},
+    {"pads-protel",
+     Button::PadsProtel,
+     "PADS-Protel netlist check",
+     {question::kConfirmBoard, question::kDesign, question::kNetlist}},
     {"add-value", Button::AddValue, "Add Value"},
     {"rename", Button::Rename, "Renumber parts"},
     {"align", Button::Align, "Align labels"},
@@ -61,11 +68,13 @@ const std::vector<Command> kCommands = {
 };
 
 // The file a command opens with a software, and the options of which one must give it: a call
-// without any is wrong, not a cancel. A command that opens a file adds a row per software.
+// without any is wrong, not a cancel. A command that opens a file adds a row per software, or
+// one row with Match::Contains and "" for every software.
 struct FileNeed {
     Button button;
     std::string_view software;
     std::vector<std::string_view> options; // "--netlist", or "--layout" and "--design"
+    Match match = Match::Exact;
 };
 
 const std::vector<FileNeed> kFileNeeds = {
@@ -78,6 +87,8 @@ const std::vector<FileNeed> kFileNeeds = {
     {Button::CreateBom, "Pcad.dll", {"--netlist"}},
     {Button::CreateBom, "Pads2k.dll", {"--netlist"}},
     {Button::CreateBom, "Protel2.dll", {"--netlist"}},
+    {Button::Compare, "Protel99se", {"--netlist"}},
+    {Button::PadsProtel, "", {"--netlist"}, Match::Contains},
 };
 
 // What the call asked for.
@@ -175,7 +186,11 @@ void commandHelp(std::ostream& out, const Command& c) {
         if (n.button == c.button) {
             if (std::exchange(first, false))
                 out << "\nfiles it needs, by --software:\n";
-            helpLine(out, "\"" + std::string(n.software) + "\"", joined(n.options, " or "));
+            const std::string quoted = "\"" + std::string(n.software) + "\"";
+            const std::string software = n.match == Match::Exact ? quoted
+                                         : n.software.empty()    ? std::string("any")
+                                                                 : "containing " + quoted;
+            helpLine(out, software, joined(n.options, " or "));
         }
     out << "\nquestions it can ask (unanswered ones take their default and say so):\n";
     for (const auto& id : c.asks)
@@ -304,13 +319,17 @@ std::optional<int> checkSoftware(const Options& opt) {
 
 std::optional<int> checkFileNeeds(const Options& opt) {
     for (const FileNeed& n : kFileNeeds) {
-        if (n.button != opt.command->button || n.software != opt.software)
+        const bool matches = n.match == Match::Exact ? opt.software == n.software
+                                                     : opt.software.find(n.software) != std::string::npos;
+        if (n.button != opt.command->button || !matches)
             continue;
         const bool given = std::any_of(n.options.begin(), n.options.end(),
                                        [&](std::string_view o) { return givenValue(opt, o) != nullptr; });
+        const bool anySoftware = n.match == Match::Contains && n.software.empty();
         if (!given)
-            return wrongCall(std::string(opt.command->name) + " with --software \"" + opt.software +
-                             "\" needs " + joined(n.options, " or "));
+            return wrongCall(std::string(opt.command->name) +
+                             (anySoftware ? "" : " with --software \"" + opt.software + "\"") + " needs " +
+                             joined(n.options, " or "));
     }
     return std::nullopt;
 }

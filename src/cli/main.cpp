@@ -11,6 +11,7 @@
 #include "command/workspace.h"
 #include "common/number_text.h"
 #include "common/version.h"
+#include "hosts/dialogs.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
 

@@ -7,6 +7,7 @@
 #include "command/context.h"
 #include "common/a1.h"
 #include "common/errors.h"
+#include "hosts/dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
 
@@ -103,6 +104,7 @@ void 转换(Context& ctx) {
     bom::normaliseBom(ctx);
     bom::writeChangeSheets(ctx);
     分类统计(ctx);
+    ctx.platform.progress("parts built into the BOM", bom::partCountOf(ctx.state));
     bom::finishBomWorkbook(ctx);
 }
 

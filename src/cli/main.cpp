@@ -1,12 +1,18 @@
 // tallowin-cli: the routing of the window without a window. Every question is answered by an
-// option named for its id; results are saved to files.
+// option named for its id; results are saved to files. Results and messages go to standard
+// output; the message of a stop or of a wrong call goes to standard error as well, so a script
+// can tell them apart by stream as by exit code.
 
 #include "app/routing.h"
 #include "cli/exit_codes.h"
+#include "command/local_platform.h"
 #include "command/questions.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
+#include "common/number_text.h"
+#include "common/version.h"
 #include "hosts/dialogs.h"
+#include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
 #include "sources/placement_report.h"
 #include "tools/find.h"
@@ -18,8 +24,10 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -34,27 +42,72 @@ struct Options;
 using PriorState = void (*)(const Options&, ToolState&);
 void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st);
 
-// A new command is one row here and one in the routing.
+// A new command is one row here and one in the routing. asks: the ids of the questions it can
+// ask, as `COMMAND --help` lists them. outputSuffix: for a command that leaves a workbook to
+// save, the end of its default file name after the design's name ("board" + "-bom.xlsx"); null
+// for a command that makes none: it saves no workbook and refuses -o.
 struct Command {
     const char* name;
     Button button;
     const char* help;
+    std::vector<std::string_view> asks = {};
+    const char* outputSuffix = nullptr;
     PriorState prior = nullptr;
 };
 
 const std::vector<Command> kCommands = {
-    {"create-bom", Button::CreateBom, "Create BOM: read the design, build the BOM workbook"},
-    {"format-bom", Button::FormatBom,
+    {"create-bom",
+     Button::CreateBom,
+     "Create BOM: read the design, build the BOM workbook",
+     {question::kNetlist, question::kPrefixMode, question::kDesign, question::kPlacementReport,
+      question::kMirrorBottom},
+     "-bom.xlsx"},
+    {"format-bom",
+     Button::FormatBom,
      "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's special BOM\n"
      "                (there --mirror-bottom is the answer a Layout reader run gave; none without it)",
+     {question::kConfirmWorkbook, question::kChooseWorkbook, question::kRefDesColumns,
+      question::kSplitByLayer, question::kKeepPartType, question::kMirrorBottom, question::kDesign},
+     "-special.xlsx",
      &mirrorAnswerOfAReaderRun},
-    {"compare", Button::Compare, "Compare a BOM sheet with the design"},
-    {"modify", Button::Modify, "Modify the design or netlist from a BOM sheet"},
-    {"pads-protel", Button::PadsProtel, "PADS-Protel netlist check"},
+    {"compare",
+     Button::Compare,
+     "Compare a BOM sheet with the design",
+     {question::kNetlist},
+     "-compare.xlsx"},
+    {"modify", Button::Modify, "Modify the design or netlist from a BOM sheet", {question::kNetlist}},
+    {"pads-protel",
+     Button::PadsProtel,
+     "PADS-Protel netlist check",
+     {question::kConfirmBoard, question::kDesign, question::kNetlist}},
     {"add-value", Button::AddValue, "Add Value"},
-    {"rename", Button::Rename, "Renumber parts"},
-    {"align", Button::Align, "Align labels"},
+    {"rename", Button::Rename, "Renumber parts", {question::kRenumberPrefix, question::kRenumberStart}},
+    {"align", Button::Align, "Align labels", {question::kCenterRefDes}},
     {"find", Button::Find, "Find part"},
+};
+
+// The file a command opens with a software, and the options of which one must give it: a call
+// without any is wrong, not a cancel. A command that opens a file adds a row per software, or
+// one row with Match::Contains and "" for every software.
+struct FileNeed {
+    Button button;
+    std::string_view software;
+    std::vector<std::string_view> options; // "--netlist", or "--layout" and "--design"
+    Match match = Match::Exact;
+};
+
+const std::vector<FileNeed> kFileNeeds = {
+    {Button::CreateBom, "Logic", {"--logic", "--design"}},
+    {Button::CreateBom, "Layout", {"--layout", "--design"}},
+    {Button::CreateBom, "Protel99se", {"--netlist"}},
+    {Button::CreateBom, "Altium Designer", {"--netlist"}},
+    {Button::CreateBom, "Allegro.dll", {"--netlist"}},
+    {Button::CreateBom, "Mentor.dll", {"--netlist"}},
+    {Button::CreateBom, "Pcad.dll", {"--netlist"}},
+    {Button::CreateBom, "Pads2k.dll", {"--netlist"}},
+    {Button::CreateBom, "Protel2.dll", {"--netlist"}},
+    {Button::Compare, "Protel99se", {"--netlist"}},
+    {Button::PadsProtel, "", {"--netlist"}, Match::Contains},
 };
 
 // What the call asked for.
@@ -64,6 +117,8 @@ struct Options {
     std::string findText;
     std::string output, workbook, sheetName, layoutFile, logicFile, selection, designOut;
     std::vector<std::pair<std::string, std::string>> answers; // question id, answer, in order
+    std::string reportDir;
+    std::string savePath; // where the workbook goes: -o, or the design's name and the suffix
 };
 
 // The Layout special BOM mirrors bottom X as a Layout reader run was answered; --mirror-bottom
@@ -78,7 +133,7 @@ void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
 struct ValueOption {
     const char* shortName; // or null
     const char* name;
-    const char* arg;
+    const char* arg; // "FILE" and "DIR" take a path, never ""
     const char* help;
     std::string Options::*field;
 };
@@ -86,7 +141,10 @@ struct ValueOption {
 const ValueOption kValueOptions[] = {
     {nullptr, "--software", "TEXT", "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
      &Options::software},
-    {"-o", "--output", "FILE", "save the workbook the command made or changed as .xlsx", &Options::output},
+    {"-o", "--output", "FILE",
+     "save the workbook the command made or changed there (.xlsx; default: the design's name and the "
+     "command's suffix, in the current folder)",
+     &Options::output},
     {nullptr, "--workbook", "FILE", "the workbook to work on", &Options::workbook},
     {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName},
     {nullptr, "--find", "TEXT", "the find box text", &Options::findText},
@@ -95,25 +153,78 @@ const ValueOption kValueOptions[] = {
     {nullptr, "--select", "R1,R2", "select these parts of the open design", &Options::selection},
     {nullptr, "--design-out", "FILE", "save the design there instead of in place after the command",
      &Options::designOut},
+    {nullptr, "--report-dir", "DIR", "where placement reports and temp.txt go (default: the current folder)",
+     &Options::reportDir},
 };
+
+const char* const kOutputOption = "--output";
+
+bool takesPath(const ValueOption& o) {
+    return std::string_view(o.arg) == "FILE" || std::string_view(o.arg) == "DIR";
+}
 
 // "  --name ARG" and the help, in the column the help lines share.
 void helpLine(std::ostream& out, const std::string& option, std::string_view help) {
     out << "  " << option << std::string(option.size() < 21 ? 21 - option.size() : 1, ' ') << help << "\n";
 }
 
+void optionLine(std::ostream& out, const ValueOption& o) {
+    helpLine(out, (o.shortName ? std::string(o.shortName) + ", " : std::string()) + o.name + " " + o.arg,
+             o.help);
+}
+
+void questionLine(std::ostream& out, const Question& q) {
+    helpLine(out, "--" + std::string(q.id) + " " + std::string(q.arg), helpText(q));
+}
+
 void usage(std::ostream& out) {
-    out << "usage: tallowin-cli COMMAND [options]\n\ncommands:\n";
+    out << "usage: tallowin-cli COMMAND [options]\n       tallowin-cli COMMAND --help\n"
+           "       tallowin-cli --version\n\ncommands:\n";
     for (const auto& c : kCommands)
         out << "  " << c.name << std::string(14 - std::string(c.name).size(), ' ') << c.help << "\n";
-    out << "\noptions:\n";
+    out << "\noptions (--name VALUE or --name=VALUE):\n";
     for (const ValueOption& o : kValueOptions)
-        helpLine(out, (o.shortName ? std::string(o.shortName) + ", " : std::string()) + o.name + " " + o.arg,
-                 o.help);
+        optionLine(out, o);
     helpLine(out, "--help", "this list");
     out << "\nanswers to questions (unanswered ones take their default and say so):\n";
     for (const Question& q : questions())
-        helpLine(out, "--" + std::string(q.id) + " " + std::string(q.arg), helpText(q));
+        questionLine(out, q);
+}
+
+std::string joined(const std::vector<std::string_view>& items, std::string_view between) {
+    std::string out;
+    for (const auto& i : items)
+        out += (out.empty() ? "" : std::string(between)) + std::string(i);
+    return out;
+}
+
+// One command's options, the files it needs by software and the questions it can ask.
+void commandHelp(std::ostream& out, const Command& c) {
+    out << "usage: tallowin-cli " << c.name << " [options]\n" << c.help << "\n\noptions:\n";
+    for (const ValueOption& o : kValueOptions)
+        if (o.name != std::string_view(kOutputOption) || c.outputSuffix)
+            optionLine(out, o);
+    if (c.outputSuffix)
+        out << "  (the default output is the design's name with \"" << c.outputSuffix << "\")\n";
+    else
+        out << "  (" << c.name << " makes no workbook: nothing is saved but the design)\n";
+    bool first = true;
+    for (const FileNeed& n : kFileNeeds)
+        if (n.button == c.button) {
+            if (std::exchange(first, false))
+                out << "\nfiles it needs, by --software:\n";
+            const std::string quoted = "\"" + std::string(n.software) + "\"";
+            const std::string software = n.match == Match::Exact ? quoted
+                                         : n.software.empty()    ? std::string("any")
+                                                                 : "containing " + quoted;
+            helpLine(out, software, joined(n.options, " or "));
+        }
+    out << "\nquestions it can ask (unanswered ones take their default and say so):\n";
+    for (const auto& id : c.asks)
+        if (const Question* q = findQuestion(id))
+            questionLine(out, *q);
+    if (c.asks.empty())
+        out << "  none\n";
 }
 
 bool isHelp(const std::string& a) {
@@ -127,6 +238,191 @@ const ValueOption* findValueOption(const std::string& a) {
     return nullptr;
 }
 
+const Command* findCommand(const std::string& name) {
+    const auto it =
+        std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) { return name == c.name; });
+    return it == kCommands.end() ? nullptr : &*it;
+}
+
+// A wrong call: its message on standard output, as every message, and on standard error.
+int wrongCall(const std::string& message) {
+    const std::string line = "tallowin-cli: " + message + "\n";
+    std::cout << line << std::flush;
+    std::cerr << line;
+    return kExitUsage;
+}
+
+// "--name=value" as the name and the value; any other argument as itself, without a value.
+std::pair<std::string, std::optional<std::string>> splitInline(const std::string& a) {
+    const auto eq = a.find('=');
+    if (!a.starts_with("--") || eq == std::string::npos)
+        return {a, std::nullopt};
+    return {a.substr(0, eq), a.substr(eq + 1)};
+}
+
+// Why the box of the question would not take the answer; empty when it would.
+std::string answerFault(const Question& q, const std::string& answer) {
+    switch (q.kind) {
+    case QuestionKind::YesNo:
+        return parseYesNo(answer) ? "" : "takes yes or no";
+    case QuestionKind::Number:
+        return inputTo16(answer) ? "" : "takes a number from -32768 to 32767";
+    case QuestionKind::File:
+        return answer.empty() ? "needs a file name" : "";
+    case QuestionKind::Text:
+        return "";
+    }
+    return "";
+}
+
+const std::string* answerOf(const Options& opt, std::string_view id) {
+    for (const auto& [qid, text] : opt.answers)
+        if (qid == id)
+            return &text;
+    return nullptr;
+}
+
+// The value an option of the call was given ("--layout", "--netlist"); null when not given.
+const std::string* givenValue(const Options& opt, std::string_view option) {
+    for (const ValueOption& o : kValueOptions)
+        if (option == o.name)
+            return (opt.*(o.field)).empty() ? nullptr : &(opt.*(o.field));
+    return option.starts_with("--") ? answerOf(opt, option.substr(2)) : nullptr;
+}
+
+// The files the call names besides the output, with the option naming each.
+std::vector<std::pair<std::string, std::string>> namedFiles(const Options& opt) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const ValueOption& o : kValueOptions)
+        if (std::string_view(o.arg) == "FILE" && o.name != std::string_view(kOutputOption) &&
+            !(opt.*(o.field)).empty())
+            out.emplace_back(o.name, opt.*(o.field));
+    for (const auto& [id, text] : opt.answers)
+        if (const Question* q = findQuestion(id); q && q->kind == QuestionKind::File)
+            out.emplace_back("--" + id, text);
+    return out;
+}
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    const auto ca = std::filesystem::weakly_canonical(a, ec);
+    if (ec)
+        return false;
+    const auto cb = std::filesystem::weakly_canonical(b, ec);
+    return !ec && ca == cb;
+}
+
+bool endsWithXlsx(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return ext == ".xlsx";
+}
+
+// The design the workbook is named after: the first of these files the call names.
+std::optional<std::filesystem::path> designFile(const Options& opt) {
+    for (const char* option : {"--netlist", "--layout", "--logic", "--design", "--workbook"})
+        if (const std::string* file = givenValue(opt, option))
+            return std::filesystem::path(*file);
+    return std::nullopt;
+}
+
+bool isSoftwareText(const std::string& text) {
+    const auto& list = softwareList();
+    return text == kInitialSoftwareText || std::find(list.begin(), list.end(), text) != list.end();
+}
+
+std::optional<int> checkSoftware(const Options& opt) {
+    if (isSoftwareText(opt.software))
+        return std::nullopt;
+    std::string texts;
+    for (const auto& t : softwareList())
+        texts += (texts.empty() ? "\"" : ", \"") + t + "\"";
+    return wrongCall("--software \"" + opt.software + "\" is none of the software texts: " + texts + ", \"" +
+                     kInitialSoftwareText + "\"");
+}
+
+std::optional<int> checkFileNeeds(const Options& opt) {
+    for (const FileNeed& n : kFileNeeds) {
+        const bool matches = n.match == Match::Exact ? opt.software == n.software
+                                                     : opt.software.find(n.software) != std::string::npos;
+        if (n.button != opt.command->button || !matches)
+            continue;
+        const bool given = std::any_of(n.options.begin(), n.options.end(),
+                                       [&](std::string_view o) { return givenValue(opt, o) != nullptr; });
+        const bool anySoftware = n.match == Match::Contains && n.software.empty();
+        if (!given)
+            return wrongCall(std::string(opt.command->name) +
+                             (anySoftware ? "" : " with --software \"" + opt.software + "\"") + " needs " +
+                             joined(n.options, " or "));
+    }
+    return std::nullopt;
+}
+
+// Where the workbook will be saved, refused before anything runs when it would overwrite a file
+// of the call or would not be an .xlsx.
+std::optional<int> checkOutput(Options& opt) {
+    const char* suffix = opt.command->outputSuffix;
+    if (!opt.output.empty() && !suffix)
+        return wrongCall(std::string("-o: ") + opt.command->name + " makes no workbook to save");
+    if (!suffix)
+        return std::nullopt;
+    opt.savePath = opt.output;
+    if (const auto design = designFile(opt); design && opt.savePath.empty())
+        opt.savePath = design->stem().string() + suffix;
+    for (const auto& [option, file] : namedFiles(opt))
+        if (!opt.savePath.empty() && sameFile(opt.savePath, file))
+            return wrongCall("the workbook would be saved over " + option + " " + file +
+                             (opt.output.empty() ? "; give -o FILE" : "; give -o another file"));
+    if (!opt.output.empty() && !endsWithXlsx(opt.output))
+        return wrongCall("-o " + opt.output +
+                         ": the workbook is saved as .xlsx, so its name must end in \".xlsx\"");
+    return std::nullopt;
+}
+
+// The checks of the whole call, once every option is read.
+std::optional<int> checkCall(Options& opt) {
+    if (const auto exit = checkSoftware(opt))
+        return exit;
+    if (!opt.designOut.empty() && opt.layoutFile.empty() == opt.logicFile.empty())
+        return wrongCall("--design-out needs exactly one of --layout and --logic");
+    if (std::error_code ec; !opt.reportDir.empty() && !std::filesystem::is_directory(opt.reportDir, ec))
+        return wrongCall("--report-dir " + opt.reportDir + ": no such folder");
+    if (const auto exit = checkFileNeeds(opt))
+        return exit;
+    return checkOutput(opt);
+}
+
+// Takes one option and its value into opt; the exit code when the call is wrong.
+std::optional<int> takeOption(const std::string& name, const std::string& value, Options& opt,
+                              std::set<std::string>& seen) {
+    const ValueOption* o = findValueOption(name);
+    const Question* q =
+        !o && name.starts_with("--") ? findQuestion(std::string_view(name).substr(2)) : nullptr;
+    const std::string key = o ? o->name : name;
+    if (!seen.insert(key).second)
+        return wrongCall(key + " is given twice");
+    if (o) {
+        if (takesPath(*o) && value.empty())
+            return wrongCall(name + " needs a " + (std::string_view(o->arg) == "DIR" ? "folder" : "file") +
+                             " name, not \"\"");
+        opt.*(o->field) = value;
+        return std::nullopt;
+    }
+    // A mistyped answer must not quietly count as No, nor an ignored one as the default.
+    if (const std::string fault = answerFault(*q, value); !fault.empty())
+        return wrongCall(name + " " + fault + ", not \"" + value + "\"");
+    opt.answers.emplace_back(q->id, value);
+    return std::nullopt;
+}
+
+bool isOption(const std::string& name) {
+    return findValueOption(name) ||
+           (name.starts_with("--") && findQuestion(std::string_view(name).substr(2)));
+}
+
 // The options of a call, or the exit code when the call ends here (help, or a wrong call).
 std::optional<int> parseOptions(const std::vector<std::string>& args, Options& opt) {
     if (args.empty()) {
@@ -137,46 +433,31 @@ std::optional<int> parseOptions(const std::vector<std::string>& args, Options& o
         usage(std::cout);
         return kExitDone;
     }
-    const auto cmd =
-        std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) { return args[0] == c.name; });
-    if (cmd == kCommands.end()) {
-        std::cerr << "tallowin-cli: unknown command \"" << args[0] << "\"\n";
+    if (args[0] == "--version") {
+        std::cout << "tallowin-cli " << kVersion << "\n";
+        return kExitDone;
+    }
+    opt.command = findCommand(args[0]);
+    if (!opt.command) {
+        wrongCall("unknown command \"" + args[0] + "\"");
         usage(std::cerr);
         return kExitUsage;
     }
-    opt.command = &*cmd;
+    std::set<std::string> seen;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (isHelp(a)) {
-            usage(std::cout);
+        auto [name, value] = splitInline(args[i]);
+        if (isHelp(name)) {
+            commandHelp(std::cout, *opt.command);
             return kExitDone;
         }
-        if (i + 1 >= args.size()) {
-            std::cerr << "tallowin-cli: " << a << " needs a value\n";
-            return kExitUsage;
-        }
-        const std::string& v = args[++i];
-        if (const ValueOption* o = findValueOption(a)) {
-            opt.*(o->field) = v;
-            continue;
-        }
-        const Question* q = a.starts_with("--") ? findQuestion(std::string_view(a).substr(2)) : nullptr;
-        if (!q) {
-            std::cerr << "tallowin-cli: unknown option " << a << "\n";
-            return kExitUsage;
-        }
-        // A mistyped answer to a Yes/No question must not quietly count as No.
-        if (q->kind == QuestionKind::YesNo && !parseYesNo(v)) {
-            std::cerr << "tallowin-cli: " << a << " takes yes or no, not \"" << v << "\"\n";
-            return kExitUsage;
-        }
-        opt.answers.emplace_back(q->id, v);
+        if (!isOption(name))
+            return wrongCall("unknown option " + name);
+        if (!value && i + 1 >= args.size())
+            return wrongCall(name + " needs a value");
+        if (const auto exit = takeOption(name, value ? *value : args[++i], opt, seen))
+            return exit;
     }
-    if (!opt.designOut.empty() && opt.layoutFile.empty() == opt.logicFile.empty()) {
-        std::cerr << "tallowin-cli: --design-out needs exactly one of --layout and --logic\n";
-        return kExitUsage;
-    }
-    return std::nullopt;
+    return checkCall(opt);
 }
 
 void printShown(const ScriptedDialogs::Shown& s) {
@@ -216,8 +497,7 @@ std::optional<int> prepare(const Options& opt, Workspace& ws, std::vector<pads::
             if (!c)
                 c = app->activeDocument()->find(name);
         if (!c) {
-            std::cerr << "tallowin-cli: --select: no part " << name << " in the open design\n";
-            return kExitUsage;
+            return wrongCall("--select: no part " + name + " in the open design");
         }
         c->setSelected(true);
     }
@@ -246,15 +526,31 @@ void saveDesigns(const Options& opt, Workspace& ws, const std::vector<pads::Pads
     }
 }
 
+// A stop: its message on standard output, where the system's messages go, and on standard error.
+int stopped(const std::string& message) {
+    std::cout << message << "\n" << std::flush;
+    std::cerr << message << "\n";
+    return kExitStopped;
+}
+
+// A command that ended before its end: the message it stopped with, already on standard output,
+// goes to standard error too.
+int commandStopped(const ScriptedDialogs& dialogs, Status status) {
+    const auto messages = dialogs.messages();
+    if (status == Status::Cancelled || messages.empty())
+        return stopped(status == Status::Cancelled ? "tallowin-cli: cancelled" : "tallowin-cli: stopped");
+    std::cerr << messages.back() << "\n";
+    return kExitStopped;
+}
+
 // Saves the workbook the command left active; false when there is none.
-bool saveWorkbook(const Options& opt, Workspace& ws) {
-    sheet::Workbook* book = ws.excel().activeWorkbook();
-    if (!book) {
-        std::cout << "no workbook to save\n";
+bool saveWorkbook(const std::string& path, Workspace& ws, Platform& platform) {
+    const sheet::Workbook* book = ws.excel().activeWorkbook();
+    if (!book)
         return false;
-    }
-    sheet::saveXlsx(*book, opt.output);
-    std::cout << "saved " << opt.output << "\n";
+    sheet::saveXlsx(*book, path);
+    platform.progress("sheets saved to " + path, book->sheetCount());
+    std::cout << "saved " << path << "\n";
     return true;
 }
 
@@ -289,7 +585,10 @@ std::vector<std::pair<std::filesystem::path, FileStamp>> quietReports(Button but
 // Runs the command; a failure outside it (opening, saving) is reported and stops the call.
 int run(const Options& opt) {
     ScriptedDialogs dialogs;
-    FixedPlatform platform(std::filesystem::current_path());
+    const std::filesystem::path reports =
+        opt.reportDir.empty() ? std::filesystem::current_path() : std::filesystem::path(opt.reportDir);
+    // Progress is for a person watching, never for a script reading a pipe.
+    LocalPlatform platform(reports, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
     Workspace ws(dialogs, platform);
     Context& ctx = ws.context();
     ctx.software = opt.software;
@@ -305,8 +604,7 @@ int run(const Options& opt) {
         if (const auto exit = prepare(opt, ws, opened))
             return *exit;
     } catch (const std::exception& e) {
-        std::cout << e.what() << "\n";
-        return kExitStopped;
+        return stopped(e.what());
     }
 
     const auto quiet = quietReports(opt.command->button, platform);
@@ -318,17 +616,18 @@ int run(const Options& opt) {
             stampOf(path) && stampOf(path) != before)
             std::cout << "report written: " << path.string() << "\n";
     if (status != Status::Done)
-        return kExitStopped;
+        return commandStopped(dialogs, status);
     if (opt.command->button == Button::Find)
         for (const auto& line : findSummary(ctx))
             std::cout << line << "\n";
     try {
         saveDesigns(opt, ws, opened);
-        if (!opt.output.empty() && !saveWorkbook(opt, ws))
-            return kExitStopped;
+        if (opt.command->outputSuffix && opt.savePath.empty())
+            return wrongCall("no design file to name the workbook after: give -o FILE");
+        if (!opt.savePath.empty() && !saveWorkbook(opt.savePath, ws, platform))
+            return stopped("no workbook to save");
     } catch (const std::exception& e) {
-        std::cout << e.what() << "\n";
-        return kExitStopped;
+        return stopped(e.what());
     }
     return kExitDone;
 }

@@ -2,6 +2,7 @@
 // The toolkit and platform as the commands see them. Every question carries a stable id, so the
 // command line can answer it by name and a test can script it.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ public:
     virtual std::filesystem::path reportFolder() = 0;
     virtual std::string shortDate() = 0;
     virtual std::string shortTime() = 0;
+    // A step of long work done, with its count ("components read from board.net", 61); a front
+    // end may show it, by default nothing does.
+    virtual void progress(const std::string& /*step*/, std::size_t /*count*/) {}
 };
 
 } // namespace tw

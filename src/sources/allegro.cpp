@@ -99,8 +99,8 @@ ReadResult readAllegroNetlist(const TextFile& file) {
 }
 
 void Allegro(Context& ctx) {
-    runFileReader(
-        ctx, {"请选择由Orcad产生的Allegro格式net文件", "Files,*.net,所有文件(*.*),*.*", readAllegroNetlist});
+    runFileReader(ctx, {"请选择由Orcad产生的Allegro格式net文件", "Files,*.net,所有文件(*.*),*.*",
+                        readAllegroNetlist, "an OrCAD Allegro netlist"});
 }
 
 } // namespace tw

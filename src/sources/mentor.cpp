@@ -26,7 +26,7 @@ ReadResult readMentorComponents(const TextFile& file) {
 
 void Mentor(Context& ctx) {
     runFileReader(ctx, {"请选择由Orcad产生的Mentor EE格式CMP文件", "Files,*.CMP,所有文件(*.*),*.*",
-                        readMentorComponents});
+                        readMentorComponents, "an OrCAD Mentor EE component file"});
 }
 
 } // namespace tw

@@ -40,8 +40,8 @@ ReadResult readPads2kNetlist(const TextFile& file) {
 }
 
 void pads2k(Context& ctx) {
-    runFileReader(ctx,
-                  {"请选择Orcad产生的pads格式的asc文件", "Files,*.asc,所有文件(*.*),*.*", readPads2kNetlist});
+    runFileReader(ctx, {"请选择Orcad产生的pads格式的asc文件", "Files,*.asc,所有文件(*.*),*.*",
+                        readPads2kNetlist, "an OrCAD PADS 2000 netlist"});
 }
 
 } // namespace tw

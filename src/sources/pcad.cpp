@@ -36,8 +36,8 @@ ReadResult readPcadNetlist(const TextFile& file) {
 }
 
 void PCAD(Context& ctx) {
-    runFileReader(ctx,
-                  {"请选择由Orcad产生的PCAD格式net文件", "Files,*.net,所有文件(*.*),*.*", readPcadNetlist});
+    runFileReader(ctx, {"请选择由Orcad产生的PCAD格式net文件", "Files,*.net,所有文件(*.*),*.*",
+                        readPcadNetlist, "an OrCAD PCAD netlist"});
 }
 
 } // namespace tw

@@ -83,8 +83,8 @@ ReadResult readProtel2Netlist(const TextFile& file) {
 }
 
 void Protel(Context& ctx) {
-    runFileReader(
-        ctx, {"请选择由Orcad产生的Protel2格式net文件", "Files,*.net,所有文件(*.*),*.*", readProtel2Netlist});
+    runFileReader(ctx, {"请选择由Orcad产生的Protel2格式net文件", "Files,*.net,所有文件(*.*),*.*",
+                        readProtel2Netlist, "an OrCAD Protel2 netlist"});
 }
 
 } // namespace tw

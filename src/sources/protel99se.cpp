@@ -28,8 +28,10 @@ ReadResult readProtel99seNetlist(const TextFile& file) {
 }
 
 void Protel99se(Context& ctx) {
-    runFileReader(
-        ctx, {"请选择" + ctx.software + "的net文件", "Files,*.net,所有文件(*.*),*.*", readProtel99seNetlist});
+    const bool altium = ctx.software == "Altium Designer";
+    runFileReader(ctx,
+                  {"请选择" + ctx.software + "的net文件", "Files,*.net,所有文件(*.*),*.*",
+                   readProtel99seNetlist, altium ? "an Altium Designer netlist" : "a Protel 99se netlist"});
 }
 
 } // namespace tw

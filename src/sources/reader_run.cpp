@@ -10,6 +10,7 @@
 #include "hosts/dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 
+#include <algorithm>
 #include <map>
 
 namespace tw {
@@ -79,6 +80,16 @@ std::string summariseWarnings(const std::vector<std::string>& warnings) {
     return out;
 }
 
+namespace {
+
+bool hasText(const TextFile& file) {
+    return std::any_of(file.lines.begin(), file.lines.end(), [](const TextLine& l) {
+        return l.text.find_first_not_of(" \t") != std::string::npos;
+    });
+}
+
+} // namespace
+
 void runFileReader(Context& ctx, const FileReader& reader) {
     attachSheetHost(ctx);
     const auto path = ctx.dialogs.openFile(question::kNetlist, reader.filter, reader.title);
@@ -87,6 +98,10 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     askPrefixMode(ctx);
     const TextFile file = readTextFile(*path);
     const ReadResult result = reader.read(file);
+    if (result.parts.empty() && hasText(file))
+        throw Error("no components found in " + path->string() + (reader.format.empty() ? "" : " as ") +
+                    reader.format);
+    ctx.platform.progress("components read from " + path->filename().string(), result.parts.size());
     writeRawComponentSheet(ctx, result).setSource(*path);
     if (!result.warnings.empty())
         ctx.dialogs.notify(path->filename().string() + ":\n" + summariseWarnings(result.warnings));

@@ -21,9 +21,12 @@ struct FileReader {
     std::string title; // title of the open-file dialogue
     std::string filter = "Files,*.net,所有文件(*.*),*.*";
     std::function<ReadResult(const TextFile&)> read;
+    std::string format = {}; // what the file is read as, for messages: "a Protel 99se netlist"
 };
 
-// The whole run of a netlist reader. A cancelled dialogue ends the command (Cancelled).
+// The whole run of a netlist reader. A cancelled dialogue ends the command (Cancelled); a file
+// with text but no component in it is most likely another format, and stops it before any
+// workbook is made.
 void runFileReader(Context& ctx, const FileReader& reader);
 
 // The prefix-classification question; a number answer goes into PrefixMode.

@@ -125,7 +125,7 @@ TEST_F(CreateBom, BuildsTheThreeSheetsOfTheReadersWorkbook) {
 
 TEST_F(CreateBom, NoPartsStillNamesAndFormatsTheSheets) {
     test::ScratchDir dir;
-    ASSERT_EQ(run(dir.write("empty.net", "(\r\nGND\r\n)\r\n").string()), Status::Done);
+    ASSERT_EQ(run(dir.write("empty.net", "").string()), Status::Done);
     sheet::Workbook& book = *h.ctx.readerBook;
     EXPECT_EQ(book.sheet(1).name(), "BOM Report");
     EXPECT_EQ(book.sheet(3).name(), "Change Report");

@@ -35,6 +35,21 @@ TEST(Cli, HelpListsEveryQuestion) {
         EXPECT_TRUE(contains(r.out, id)) << id;
 }
 
+// An answer the question's box takes, whatever its kind.
+std::string validAnswer(const Question& q) {
+    switch (q.kind) {
+    case QuestionKind::YesNo:
+        return "no";
+    case QuestionKind::Number:
+        return "0";
+    case QuestionKind::File:
+        return "answer.file";
+    case QuestionKind::Text:
+        return "text";
+    }
+    return "";
+}
+
 // Every question a command can ask has its option, taken by the parser, and its help line.
 TEST(Cli, EveryQuestionOfTheTableHasItsOptionAndHelpLine) {
     const auto help = runProcess(TALLOWIN_CLI, {"--help"});
@@ -43,17 +58,18 @@ TEST(Cli, EveryQuestionOfTheTableHasItsOptionAndHelpLine) {
         const std::string option = "--" + std::string(q.id);
         EXPECT_TRUE(contains(help.out, option + " " + std::string(q.arg))) << q.id;
         EXPECT_TRUE(contains(help.out, helpText(q))) << q.id;
-        const std::string answer = q.kind == QuestionKind::YesNo ? "no" : std::string(q.defaultAnswer);
-        const auto r = runProcess(TALLOWIN_CLI, {"create-bom", option, answer, "--software", "pcad.dll"});
+        // The software box as at start: Create BOM answers with its message before any question.
+        const auto r = runProcess(TALLOWIN_CLI, {"create-bom", option, validAnswer(q)});
         EXPECT_EQ(r.exitCode, cli::kExitStopped) << q.id << ": " << r.out;
         EXPECT_FALSE(contains(r.out, "unknown option")) << q.id;
     }
 }
 
 TEST(Cli, RoutingMessageStopsTheCommand) {
-    const auto r = runProcess(TALLOWIN_CLI, {"create-bom", "--software", "pcad.dll"});
+    const auto r = runProcess(TALLOWIN_CLI, {"create-bom", "--software", ""});
     EXPECT_EQ(r.exitCode, cli::kExitStopped);
-    EXPECT_TRUE(contains(r.out, "请选择对应软件")) << r.out;
+    EXPECT_TRUE(contains(r.stdOut, "请选择对应软件")) << r.out;
+    EXPECT_TRUE(contains(r.stdErr, "请选择对应软件")) << "a stop says why on standard error too: " << r.out;
 }
 
 TEST(Cli, UnreadableNetlistIsNamedAndNothingIsWritten) {

@@ -108,8 +108,8 @@ TEST_F(Protel99seRun, WritesTheRawComponentSheet) {
     EXPECT_TRUE(h.excel.visible);
 }
 
-TEST_F(Protel99seRun, FileWithoutBlocksGivesTheTitleRowOnly) {
-    readNetlist("(\r\nGND\r\n)\r\n");
+TEST_F(Protel99seRun, EmptyFileGivesTheTitleRowOnly) {
+    readNetlist("");
     EXPECT_EQ(h.state.PartCount, Value(0));
     EXPECT_EQ(h.state.CurRow, 1);
     EXPECT_EQ(h.state.BomTable.table().rows(), 0u);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,14 +39,15 @@ std::string readFileBytes(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args) {
-    ScratchDir dir;
-    const auto outPath = dir.file("out.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+namespace {
+
+// Starts the program with its arguments as a list, in folder when given, stdin from /dev/null,
+// and waits; the exit code, or -1. The actions are destroyed.
+int spawnAndWait(const std::string& program, const std::vector<std::string>& args,
+                 const std::filesystem::path& folder, posix_spawn_file_actions_t& actions) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -53,15 +55,57 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
         argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    ProcessResult r;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int status = 0;
+    const bool ran = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0 &&
+                     waitpid(pid, &status, 0) == pid;
     posix_spawn_file_actions_destroy(&actions);
-    r.out = readFileBytes(outPath);
+    return ran && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& folder) {
+    ScratchDir dir;
+    const auto outPath = dir.file("out.txt");
+    const auto errPath = dir.file("err.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ProcessResult r;
+    r.exitCode = spawnAndWait(program, args, folder, actions);
+    r.stdOut = readFileBytes(outPath);
+    r.stdErr = readFileBytes(errPath);
+    r.out = r.stdOut + r.stdErr;
     return r;
+}
+
+std::optional<std::string> stderrOnATerminal(const std::string& program, const std::vector<std::string>& args,
+                                             const std::filesystem::path& folder) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0)
+        return std::nullopt;
+    const char* name = grantpt(master) == 0 && unlockpt(master) == 0 ? ptsname(master) : nullptr;
+    const int terminal = name ? open(name, O_RDWR | O_NOCTTY) : -1;
+    if (terminal < 0) {
+        close(master);
+        return std::nullopt;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, terminal, 2);
+    spawnAndWait(program, args, folder, actions);
+    // The terminal stays open here, so what the program wrote waits in it to be read.
+    fcntl(master, F_SETFL, O_NONBLOCK);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<std::size_t>(n));
+    close(terminal);
+    close(master);
+    return text;
 }
 
 } // namespace tw::test

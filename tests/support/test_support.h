@@ -8,6 +8,7 @@
 #include "hosts/sheet/sheet_app.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,11 +46,19 @@ struct Harness {
 
 struct ProcessResult {
     int exitCode = -1;
-    std::string out; // standard output and standard error together
+    std::string out; // standard output, then standard error
+    std::string stdOut;
+    std::string stdErr;
 };
 
-// Runs a program with its arguments as a list (no shell) and waits for it.
-ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args);
+// Runs a program with its arguments as a list (no shell) and waits for it; in folder when given.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::filesystem::path& folder = {});
+
+// What the program writes to standard error when that is a terminal (standard output goes to
+// /dev/null); nothing where the system gives no terminal.
+std::optional<std::string> stderrOnATerminal(const std::string& program, const std::vector<std::string>& args,
+                                             const std::filesystem::path& folder);
 
 std::string readFileBytes(const std::filesystem::path& p);
 

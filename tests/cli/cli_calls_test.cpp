@@ -1,0 +1,288 @@
+// Calls of the real tallowin-cli as scripts make them, right and wrong: the exit code, the stream
+// each message goes to, and what is (not) written.
+
+#include "cli/exit_codes.h"
+#include "command/questions.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace tw {
+namespace {
+
+using test::runProcess;
+
+bool contains(const std::string& s, const std::string& part) {
+    return s.find(part) != std::string::npos;
+}
+
+const std::string kBoard = std::string(TALLOWIN_EXAMPLES) + "/board.net";
+const std::string kPcad = std::string(TALLOWIN_TEST_DATA) + "/pcad_indented_entries.net";
+
+// Every call runs in a fresh folder holding a copy of the example netlist as "board.net".
+TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
+    struct Call {
+        const char* what;
+        std::vector<std::string> args;
+        int exit;
+        const char* says;       // in the call's messages; on standard error too unless it ran to its end
+        const char* written;    // a file the call leaves in its folder, or null
+        const char* notWritten; // a file it must not leave, or null
+    };
+    const int usage = cli::kExitUsage;
+    const int stopped = cli::kExitStopped;
+    const int done = cli::kExitDone;
+    const Call calls[] = {
+        {"a netlist read as the wrong format",
+         {"create-bom", "--software", "Protel99se", "--netlist", kPcad, "-o", "bom.xlsx"},
+         stopped,
+         "as a Protel 99se netlist",
+         nullptr,
+         "bom.xlsx"},
+        {"unknown software, the valid texts listed",
+         {"create-bom", "--software", "pcad.dll", "--netlist", "board.net"},
+         usage,
+         "\"Pcad.dll\", \"Pads2k.dll\"",
+         nullptr,
+         "board-bom.xlsx"},
+        {"-o naming the netlist",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "board.net"},
+         usage,
+         "--netlist board.net",
+         nullptr,
+         nullptr},
+        {"-o naming the netlist another way",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "./sub/../board.net"},
+         usage,
+         "--netlist",
+         nullptr,
+         nullptr},
+        {"-o not .xlsx",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "bom.csv"},
+         usage,
+         "\".xlsx\"",
+         nullptr,
+         "bom.csv"},
+        {"-o empty",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", ""},
+         usage,
+         "-o",
+         nullptr,
+         "board-bom.xlsx"},
+        {"no -o: saved as the design's name in the current folder",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--prefix-mode", "0"},
+         done,
+         "saved board-bom.xlsx",
+         "board-bom.xlsx",
+         nullptr},
+        {"--option=value",
+         {"create-bom", "--software=Altium Designer", "--netlist=board.net", "--prefix-mode=0",
+          "--output=out.xlsx"},
+         done,
+         "saved out.xlsx",
+         "out.xlsx",
+         "board-bom.xlsx"},
+        {"a value with an equals sign kept whole",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--prefix-mode", "0", "-o",
+          "a=b.xlsx"},
+         done,
+         "saved a=b.xlsx",
+         "a=b.xlsx",
+         nullptr},
+        {"bad prefix answer",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--prefix-mode", "abc"},
+         usage,
+         "--prefix-mode",
+         nullptr,
+         "board-bom.xlsx"},
+        {"empty prefix answer, which the box would ignore",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--prefix-mode="},
+         usage,
+         "--prefix-mode",
+         nullptr,
+         "board-bom.xlsx"},
+        {"a Yes/No answer other than yes or no",
+         {"create-bom", "--software", "Layout", "--layout", "board.net", "--placement-report", "Yes"},
+         usage,
+         "--placement-report",
+         nullptr,
+         nullptr},
+        {"the netlist not given",
+         {"create-bom", "--software", "Protel99se"},
+         usage,
+         "--netlist",
+         nullptr,
+         nullptr},
+        {"the netlist given empty",
+         {"create-bom", "--software", "Protel99se", "--netlist", ""},
+         usage,
+         "--netlist",
+         nullptr,
+         nullptr},
+        {"no board for Layout",
+         {"create-bom", "--software", "Layout"},
+         usage,
+         "--layout or --design",
+         nullptr,
+         nullptr},
+        {"an answer given twice",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--prefix-mode", "0",
+          "--prefix-mode=1"},
+         usage,
+         "--prefix-mode is given twice",
+         nullptr,
+         "board-bom.xlsx"},
+        {"-o and --output both",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "a.xlsx", "--output",
+          "b.xlsx"},
+         usage,
+         "--output is given twice",
+         nullptr,
+         "a.xlsx"},
+        {"--software twice",
+         {"create-bom", "--software", "Layout", "--software", "Protel99se", "--netlist", "board.net"},
+         usage,
+         "--software is given twice",
+         nullptr,
+         "board-bom.xlsx"},
+        {"-o naming the workbook compared",
+         {"compare", "--software", "Layout", "--workbook", "bom.xlsx", "--layout", "board.asc", "-o",
+          "bom.xlsx"},
+         usage,
+         "--workbook bom.xlsx",
+         nullptr,
+         nullptr},
+        {"the netlist of PADS-Protel not given",
+         {"pads-protel", "--design", "board.asc"},
+         usage,
+         "pads-protel needs --netlist",
+         nullptr,
+         nullptr},
+        {"-o for a command that makes no workbook",
+         {"align", "-o", "x.xlsx"},
+         usage,
+         "makes no workbook",
+         nullptr,
+         "x.xlsx"},
+        {"a report folder that is not there",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--report-dir", "nowhere"},
+         usage,
+         "--report-dir nowhere",
+         nullptr,
+         "board-bom.xlsx"},
+        {"unknown option",
+         {"create-bom", "--no-such-option=x"},
+         usage,
+         "unknown option --no-such-option",
+         nullptr,
+         nullptr},
+    };
+    const std::string board = test::readFileBytes(kBoard);
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.what);
+        test::ScratchDir dir;
+        dir.write("board.net", board);
+        std::filesystem::create_directory(dir.path() / "sub");
+        const auto r = runProcess(TALLOWIN_CLI, c.args, dir.path());
+        EXPECT_EQ(r.exitCode, c.exit) << r.out;
+        EXPECT_TRUE(contains(r.stdOut, c.says)) << r.out;
+        if (c.exit == done) {
+            EXPECT_EQ(r.stdErr, "") << "nothing on standard error when all went well";
+        } else {
+            EXPECT_TRUE(contains(r.stdErr, c.says)) << r.out;
+        }
+        if (c.written) {
+            EXPECT_TRUE(std::filesystem::exists(dir.file(c.written)));
+        }
+        if (c.notWritten) {
+            EXPECT_FALSE(std::filesystem::exists(dir.file(c.notWritten)));
+        }
+        EXPECT_EQ(test::readFileBytes(dir.file("board.net")), board) << "the input is never touched";
+    }
+}
+
+TEST(CliCalls, VersionAndCommandHelp) {
+    const auto version = runProcess(TALLOWIN_CLI, {"--version"});
+    EXPECT_EQ(version.exitCode, cli::kExitDone);
+    EXPECT_TRUE(version.stdOut.starts_with("tallowin-cli ")) << version.out;
+    EXPECT_GT(version.stdOut.size(), std::string("tallowin-cli \n").size());
+
+    const auto help = runProcess(TALLOWIN_CLI, {"create-bom", "--help"});
+    EXPECT_EQ(help.exitCode, cli::kExitDone);
+    for (const char* id : {"netlist", "prefix-mode", "design", "placement-report", "mirror-bottom"}) {
+        const Question* q = findQuestion(id);
+        ASSERT_NE(q, nullptr) << id;
+        EXPECT_TRUE(contains(help.stdOut, "--" + std::string(id) + " " + std::string(q->arg))) << id;
+        EXPECT_TRUE(contains(help.stdOut, helpText(*q))) << id;
+    }
+    EXPECT_TRUE(contains(help.stdOut, "-bom.xlsx")) << help.out;
+
+    // A command that makes no workbook offers no -o, and asks no question of Create BOM.
+    const auto align = runProcess(TALLOWIN_CLI, {"align", "--help"});
+    EXPECT_EQ(align.exitCode, cli::kExitDone);
+    EXPECT_FALSE(contains(align.stdOut, "--output")) << align.out;
+    EXPECT_FALSE(contains(align.stdOut, "--prefix-mode")) << align.out;
+}
+
+std::string todayShortDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    char buf[64];
+    return std::string(buf, std::strftime(buf, sizeof buf, "%x", &parts));
+}
+
+// The tests pin LC_ALL=C, whose short date the C library gives here too.
+TEST(CliCalls, PlacementReportCarriesTodaysDateAndGoesToTheReportFolder) {
+    test::ScratchDir dir;
+    const auto reports = dir.path() / "reports";
+    std::filesystem::create_directory(reports);
+    const std::string before = todayShortDate();
+    const auto r =
+        runProcess(TALLOWIN_CLI,
+                   {"create-bom", "--software", "Layout", "--layout",
+                    std::string(TALLOWIN_TEST_DATA) + "/pads_layout_top_and_bottom_at_x12_5.asc",
+                    "--placement-report", "yes", "--prefix-mode", "0", "--report-dir", reports.string()},
+                   dir.path());
+    const std::string after = todayShortDate();
+    ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("pads_layout_top_and_bottom_at_x12_5-bom.xlsx"))) << r.out;
+    for (const char* name : {"report.txt", "report.csv"}) {
+        const std::string text = test::readFileBytes(reports / name);
+        const std::string title = text.substr(0, text.find("\r\n"));
+        EXPECT_TRUE(contains(title, before) || contains(title, after)) << name << ": " << title;
+        EXPECT_FALSE(contains(title, "2026/12/22")) << "not the test platform's date: " << title;
+        EXPECT_TRUE(contains(r.stdOut, "report written: " + (reports / name).string())) << r.out;
+    }
+}
+
+TEST(CliCalls, ProgressOnlyWhenStandardErrorIsATerminal) {
+    const std::vector<std::string> args = {"create-bom", "--software",    "Protel99se", "--netlist",
+                                           kBoard,       "--prefix-mode", "0"};
+    test::ScratchDir dir;
+    const auto terminal = test::stderrOnATerminal(TALLOWIN_CLI, args, dir.path());
+    if (!terminal)
+        GTEST_SKIP() << "no pseudo-terminal here";
+    const std::string& shown = *terminal;
+    for (const char* step : {"components read from board.net: 61", "parts built into the BOM: 61",
+                             "sheets saved to board-bom.xlsx: 3"})
+        EXPECT_TRUE(contains(shown, step)) << step << " in: " << shown;
+
+    test::ScratchDir piped;
+    const auto r = runProcess(TALLOWIN_CLI, args, piped.path());
+    EXPECT_EQ(r.exitCode, cli::kExitDone) << r.out;
+    EXPECT_EQ(r.stdErr, "") << "never into a file or a pipe";
+}
+
+} // namespace
+} // namespace tw

@@ -83,6 +83,14 @@ TEST_F(ClassSummary, ValuesDifferingInCaseMakeTwoGroups) {
     EXPECT_EQ(row(4), R"(2 "10K" "O603" 1 "R2")");
 }
 
+TEST_F(ClassSummary, BarInsideAValueOrDecalDoesNotJoinGroups) {
+    h.state.WorkTable = Value(workTable({{"10K|1%", "O603", "1", "R1"}, {"10K", "1%|O603", "1", "R2"}}));
+    LeiChuli(h.ctx, "Resister", {"*R[0-9]*"});
+    EXPECT_EQ(row(3), R"(1 "10K|1%" "O603" 1 "R1")");
+    EXPECT_EQ(row(4), R"(2 "10K" "1%|O603" 1 "R2")");
+    EXPECT_EQ(h.state.GroupTable.cols(), 2u);
+}
+
 TEST_F(ClassSummary, LongDesignatorListIsWrittenWhole) {
     std::vector<PartRow> rows;
     std::string joined;

@@ -10,7 +10,7 @@ packages=(
   # fuzz targets: clang with its libFuzzer and sanitizer runtimes
   clang-14 libclang-rt-14-dev
   # tests and benchmark
-  googletest libgtest-dev libbenchmark-dev python3 python3-openpyxl xvfb xauth
+  googletest libgtest-dev libbenchmark-dev libexpat1-dev python3 python3-openpyxl xvfb xauth
   # Chinese text in the window and the sheets
   fonts-noto-cjk
 )

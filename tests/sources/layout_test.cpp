@@ -6,6 +6,7 @@
 #include "cli/exit_codes.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
+#include "hosts/sheet/xml_parts.h"
 #include "sources/placement_report.h"
 #include "sources/readers.h"
 #include "support/test_support.h"
@@ -205,6 +206,7 @@ TEST(LayoutReader, CliCreateBomWritesTheReportsAndSaysWhere) {
             std::filesystem::remove(l.substr(16));
     ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
     EXPECT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(test::malformedXmlParts(out), std::vector<std::string>{});
     EXPECT_NE(r.out.find("report.txt"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("report.csv"), std::string::npos) << r.out;
     EXPECT_EQ(test::readFileBytes(board), test::readFileBytes(path))

@@ -7,7 +7,9 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,19 +44,38 @@ uint8_t toLxwLine(Line l) {
     return LXW_BORDER_NONE;
 }
 
-// A text as Excel stores it: a literal "_xHHHH_" gets its underscore escaped, or a reader would
-// take it for an escaped character.
+// Characters an XML part cannot carry (or, for CR, carries only to have a reader turn it into
+// LF), which Excel writes as "_xHHHH_".
+bool needsXlsxEscape(char32_t c) {
+    return (c < 0x20 && c != U'\t' && c != U'\n') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// A text as Excel stores it: such characters escaped, and a literal "_xHHHH_" with its
+// underscore escaped, or a reader would take it for an escaped character.
 std::string escapeForXlsx(const std::string& s) {
-    if (s.find("_x") == std::string::npos)
+    const bool plain = s.find("_x") == std::string::npos && std::none_of(s.begin(), s.end(), [](char ch) {
+                           const auto b = static_cast<unsigned char>(ch);
+                           return b < 0x20 || b == 0xEF; // 0xEF leads U+FFFE and U+FFFF
+                       });
+    if (plain)
         return s;
-    auto isHex = [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    auto isHex = [](char32_t c) {
+        return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F');
     };
+    const std::u32string t = decodeUtf8(s);
     std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const bool escaped = s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && isHex(s[i + 2]) &&
-                             isHex(s[i + 3]) && isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_';
-        out += escaped ? "_x005F_" : std::string(1, s[i]);
+    out.reserve(s.size() + 16);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char32_t c = t[i];
+        const bool literalEscape = c == U'_' && i + 6 < t.size() && t[i + 1] == U'x' && isHex(t[i + 2]) &&
+                                   isHex(t[i + 3]) && isHex(t[i + 4]) && isHex(t[i + 5]) && t[i + 6] == U'_';
+        if (literalEscape || needsXlsxEscape(c)) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "_x%04X_", static_cast<unsigned>(c));
+            out += buf;
+        } else {
+            appendUtf8(out, c);
+        }
     }
     return out;
 }
@@ -233,7 +254,7 @@ private:
             return;
         case Value::Kind::Text: {
             const std::string& s = v.text();
-            if (s.find('\0') != std::string::npos || !isValidUtf8(s))
+            if (!isValidUtf8(s))
                 failCell(ws, row, col, "the text is not valid UTF-8");
             check(worksheet_write_string(sh, r, c, escapeForXlsx(s).c_str(), fmt), ws, row, col);
             return;

@@ -11,7 +11,7 @@ char32_t next(std::string_view s, std::size_t& i, bool& ok) {
         ++i;
         return b0;
     }
-    int len = 0;
+    std::size_t len = 0;
     char32_t c = 0;
     char32_t min = 0;
     if ((b0 & 0xE0) == 0xC0) {
@@ -28,7 +28,7 @@ char32_t next(std::string_view s, std::size_t& i, bool& ok) {
         ok = false, ++i;
         return 0xFFFD;
     }
-    for (int k = 1; k < len; ++k) {
+    for (std::size_t k = 1; k < len; ++k) {
         const auto b = static_cast<unsigned char>(s[i + k]);
         if ((b & 0xC0) != 0x80) {
             ok = false, ++i;
@@ -55,6 +55,25 @@ bool isValidUtf8(std::string_view bytes) {
             return false;
     }
     return true;
+}
+
+Utf8Counts countUtf8(std::string_view bytes) {
+    Utf8Counts n;
+    std::size_t i = 0;
+    bool ok = true;
+    while (i < bytes.size()) {
+        const std::size_t start = i;
+        next(bytes, i, ok);
+        if (!ok)
+            ++n.invalid;
+        else if (i - start > 1)
+            ++n.multibyte;
+    }
+    return n;
+}
+
+std::string replaceInvalidUtf8(std::string_view bytes) {
+    return isValidUtf8(bytes) ? std::string(bytes) : encodeUtf8(decodeUtf8(bytes));
 }
 
 std::u32string decodeUtf8(std::string_view bytes) {

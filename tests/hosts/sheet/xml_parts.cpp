@@ -34,7 +34,7 @@ std::vector<std::string> malformedXmlParts(const std::filesystem::path& xlsx) {
         }
         // expat checks what XML 1.0 allows, characters included; pugixml would not.
         const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr),
-                                                                            XML_ParserFree);
+                                                                             XML_ParserFree);
         if (XML_Parse(parser.get(), bytes.data(), static_cast<int>(bytes.size()), 1) == XML_STATUS_ERROR)
             out.push_back(name + ": " + XML_ErrorString(XML_GetErrorCode(parser.get())) + " at line " +
                           std::to_string(XML_GetCurrentLineNumber(parser.get())));

@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 
 #include "common/errors.h"
+#include "common/file_replace.h"
 #include "common/utf8.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <iconv.h>
 #include <memory>
 #include <system_error>
-#include <unistd.h>
 
 namespace tw {
 namespace {
@@ -221,29 +221,6 @@ std::string damagedLinesWarning(const TextFile& file) {
     if (n > kNamed)
         out += " and " + std::to_string(n - kNamed) + " more";
     return out;
-}
-
-void replaceFile(const std::filesystem::path& target, const std::string& bytes) {
-    auto tmp = target;
-    tmp += ".tallowin-tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw Error(target.string() + ": cannot write: " + std::strerror(errno));
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(tmp);
-            throw Error(target.string() + ": cannot write: " + std::strerror(errno));
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, target, ec);
-    if (ec) {
-        std::filesystem::remove(tmp);
-        throw Error(target.string() + ": cannot replace: " + ec.message());
-    }
 }
 
 void writeTextFile(const TextFile& f) {

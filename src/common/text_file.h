@@ -3,6 +3,8 @@
 // ending at CR LF, CR or LF. A file rewritten in place keeps its encoding, line ends and every
 // byte of the lines nobody changed.
 
+#include "common/file_replace.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,9 +48,6 @@ std::string damagedLinesWarning(const TextFile& file);
 // Writes the lines back to file.path: untouched lines byte for byte, edited ones in the file's
 // encoding. The file is replaced only when the new one has been written whole.
 void writeTextFile(const TextFile& file);
-
-// Writes a new file whole through a temporary beside it, then renames it over the target.
-void replaceFile(const std::filesystem::path& target, const std::string& bytes);
 
 std::string toUtf8(std::string_view bytes, Encoding from);
 std::string fromUtf8(std::string_view utf8, Encoding to); // throws Error when a character has no form

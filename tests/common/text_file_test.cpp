@@ -118,7 +118,8 @@ TEST(TextFile, UnwritableCharacterLeavesTheFileAsItWas) {
     EXPECT_NO_THROW(writeTextFile(f));
     f.lines[0].text = std::string("\xED\xA0\x80"); // ...a lone surrogate has none
     EXPECT_THROW(writeTextFile(f), Error);
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tallowin-tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "a temporary file was left";
 }
 
 TEST(TextFile, MissingFileNamesTheFile) {

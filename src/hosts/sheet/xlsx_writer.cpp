@@ -2,15 +2,23 @@
 
 #include "common/a1.h"
 #include "common/errors.h"
+#include "common/file_replace.h"
 #include "common/utf8.h"
 #include "hosts/sheet/workbook.h"
 
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -80,11 +88,66 @@ std::string escapeForXlsx(const std::string& s) {
     return out;
 }
 
+// The root element's name of an XML part, and whether the part ends by closing it.
+bool endsWhole(std::string_view xml) {
+    std::size_t open = 0;
+    while ((open = xml.find('<', open)) != std::string_view::npos && open + 1 < xml.size() &&
+           (xml[open + 1] == '?' || xml[open + 1] == '!'))
+        ++open;
+    if (open == std::string_view::npos)
+        return false;
+    const std::size_t nameEnd = xml.find_first_of(" \t\r\n/>", open + 1);
+    if (nameEnd == std::string_view::npos)
+        return false;
+    const std::string_view name = xml.substr(open + 1, nameEnd - open - 1);
+    while (!xml.empty() && (xml.back() == '\n' || xml.back() == '\r' || xml.back() == ' '))
+        xml.remove_suffix(1);
+    const std::string close = "</" + std::string(name) + ">";
+    return xml.ends_with(close) || (xml.ends_with("/>") && xml.find('<', open + 1) == std::string_view::npos);
+}
+
+// The engine does not notice every failed write of its own temporary files (a full disk, a
+// file size limit) and then zips what it has. The archive is read back: every XML part must end
+// with its root element closed. The first part that does not is returned.
+std::optional<std::string> cutPart(const std::filesystem::path& file) {
+    int code = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!z)
+        return std::string("the archive");
+    std::optional<std::string> bad;
+    const zip_int64_t entries = zip_get_num_entries(z, 0);
+    std::string bytes;
+    for (zip_int64_t i = 0; i < entries && !bad; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t st;
+        zip_file_t* f = zip_fopen_index(z, index, 0);
+        const char* name = zip_get_name(z, index, 0);
+        if (!f || !name || zip_stat_index(z, index, 0, &st) != 0) {
+            bad = name ? name : "the archive";
+            if (f)
+                zip_fclose(f);
+            continue;
+        }
+        bytes.resize(static_cast<std::size_t>(st.size));
+        const zip_int64_t n = zip_fread(f, bytes.data(), bytes.size());
+        zip_fclose(f);
+        const std::string_view part(name);
+        if (n != static_cast<zip_int64_t>(bytes.size()) ||
+            ((part.ends_with(".xml") || part.ends_with(".rels")) && !endsWhole(bytes)))
+            bad = std::string(part);
+    }
+    zip_close(z);
+    return bad;
+}
+
 class Writer final {
 public:
     Writer(const Workbook& book, std::filesystem::path target, const std::filesystem::path& tmp)
         : m_book(book), m_target(std::move(target)) {
+        // The engine's own temporary files go beside the new file, on the disk it fills.
+        m_tmpdir = tmp.parent_path().string();
         lxw_workbook_options options{};
+        options.tmpdir = m_tmpdir.data();
         m_wb.reset(workbook_new_opt(tmp.c_str(), &options));
         if (!m_wb)
             fail("out of memory");
@@ -96,10 +159,27 @@ public:
             writeSheet(m_book.sheet(i), i == m_book.activeIndex());
     }
 
-    void close() {
+    void close(const std::filesystem::path& written) {
+        errno = 0;
         const lxw_error err = workbook_close(m_wb.release());
+        const int cause = errno;
+        // The engine names its own step ("Zip generic error"); the system's cause says more.
         if (err != LXW_NO_ERROR)
-            fail(lxw_strerror(err));
+            fail(cause != 0 ? std::strerror(cause) : lxw_strerror(err));
+        if (const auto part = cutPart(written))
+            fail(*part + " was not written whole: " + std::strerror(cause != 0 ? cause : likelyWriteFault()));
+    }
+
+    // Why the engine's temporary files came out short when it kept no errno: a full disk, or a
+    // limit on the size of the process's files.
+    int likelyWriteFault() const {
+        struct statvfs fs {};
+        if (::statvfs(m_tmpdir.c_str(), &fs) == 0 && fs.f_bavail == 0)
+            return ENOSPC;
+        rlimit lim{};
+        if (::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
+            return EFBIG;
+        return EIO;
     }
 
 private:
@@ -266,6 +346,7 @@ private:
 
     const Workbook& m_book;
     std::filesystem::path m_target;
+    std::string m_tmpdir;
     WorkbookPtr m_wb;
     lxw_format* m_plain = nullptr;
     std::unordered_map<CellFormat, lxw_format*, CellFormatHash> m_formats;
@@ -277,27 +358,11 @@ private:
 } // namespace
 
 void saveXlsx(const Workbook& book, const std::filesystem::path& path) {
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
-        throw Error(path.string() + ": cannot save: the folder " + folder.string() + " does not exist");
-    if (std::filesystem::is_directory(path, ec))
-        throw Error(path.string() + ": cannot save: a folder has that name");
-    auto tmp = path;
-    tmp += ".tallowin-tmp";
-    try {
-        Writer w(book, path, tmp);
-        w.writeAll();
-        w.close();
-    } catch (...) {
-        std::filesystem::remove(tmp, ec);
-        throw;
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        throw Error(path.string() + ": cannot save: " + ec.message());
-    }
+    FileReplacement file(path);
+    Writer w(book, path, file.temporary());
+    w.writeAll();
+    w.close(file.temporary());
+    file.commit();
 }
 
 } // namespace tw::sheet

@@ -191,7 +191,8 @@ void replaceFiles(const std::vector<std::pair<fs::path, std::string>>& files) {
             for (const auto& k : kept)
                 if (!k.empty())
                     ::unlink(k.c_str());
-            written[i]->fail("the old file cannot be kept while the new ones are put in place: " + causeOf(err));
+            written[i]->fail("the old file cannot be kept while the new ones are put in place: " +
+                             causeOf(err));
         }
     }
     auto dropKept = [&kept] {

@@ -153,7 +153,7 @@ std::string fromUtf8(std::string_view utf8, Encoding to) {
     Iconv cv("GB18030", "UTF-8");
     std::string out;
     if (!cv.convert(utf8, out, {}))
-        throw Error("text cannot be written in GB18030: " + std::string(utf8));
+        throw Error("text cannot be written in GB18030: " + quoteForMessage(utf8));
     return out;
 }
 

@@ -31,8 +31,8 @@ struct ReportFiles {
     std::filesystem::path csv;
 };
 
-// Writes both files into the platform's report folder, in the ANSI code page (GB18030), and opens
-// each in the text viewer.
+// Writes both files into the platform's report folder, in the ANSI code page (GB18030), both or
+// neither, and opens each in the text viewer.
 ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size_t widest,
                                  const std::string& designName);
 

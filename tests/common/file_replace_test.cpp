@@ -86,9 +86,7 @@ const Saver kSavers[] = {
     {"bytes", [](const fs::path& p, std::size_t kb) { replaceFile(p, std::string(kb * 1024, 'n')); },
      [](const fs::path& p, std::size_t kb) { return test::readFileBytes(p) == std::string(kb * 1024, 'n'); }},
     {"workbook", [](const fs::path& p, std::size_t kb) { sheet::saveXlsx(bookOfSize(kb * 40), p); },
-     [](const fs::path& p, std::size_t kb) {
-         return sheet::openXlsx(p)->sheet(1).storedRows() == kb * 40;
-     }},
+     [](const fs::path& p, std::size_t kb) { return sheet::openXlsx(p)->sheet(1).storedRows() == kb * 40; }},
 };
 
 TEST(FileReplace, ReplacingKeepsPermissionsAndWritesThroughLinks) {

@@ -4,6 +4,7 @@
 #include "../hosts/pads/pads_samples.h"
 #include "app/routing.h"
 #include "cli/exit_codes.h"
+#include "common/errors.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/xml_parts.h"
@@ -188,6 +189,31 @@ TEST(LayoutReader, CreateBomOnEverySampleListsEveryPartOnceInOrder) {
         }
         EXPECT_TRUE(ws.value(doc.componentCount() + 2, 5).isEmpty());
     }
+}
+
+TEST(LayoutReader, ReportOfABoardWhoseFileNameIsNotUtf8) {
+    test::ScratchDir boards;
+    const std::string gbkName = "\xB5\xE7\xD4\xB4.asc"; // 电源.asc in GBK
+    const auto board = boards.write(gbkName, test::readFileBytes(kBoard));
+    LayoutRun run(board.string());
+    run.answer("yes", "no");
+    Layout(run.ctx);
+    const std::string text = test::readFileBytes(run.dir.file("report.txt"));
+    const std::string csv = test::readFileBytes(run.dir.file("report.csv"));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "Bill Of Materials for " + gbkName + " on  2026/12/22");
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "Bill Of Materials for " + gbkName + " on  2026/12/22");
+}
+
+TEST(LayoutReader, BothReportsAreReplacedOrNeither) {
+    LayoutRun run(kBoard);
+    const auto text = run.dir.write("report.txt", "old text");
+    const auto csv = run.dir.write("report.csv", "old csv");
+    std::filesystem::permissions(csv, std::filesystem::perms(0444));
+    run.answer("yes", "no");
+    EXPECT_THROW(Layout(run.ctx), Error);
+    EXPECT_EQ(test::readFileBytes(text), "old text");
+    EXPECT_EQ(test::readFileBytes(csv), "old csv");
+    EXPECT_TRUE(run.platform.opened.empty());
 }
 
 TEST(LayoutReader, CliCreateBomWritesTheReportsAndSaysWhere) {

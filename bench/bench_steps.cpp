@@ -12,9 +12,10 @@ namespace tw::bench {
 void runRawSheet(const Input& input);
 void runCreateBom(const Input& input);
 void runPadsLayout(const Input& input);
+void runProtel2(const Input& input);
 
 const std::vector<Run>& runs() {
-    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout};
+    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout, runProtel2};
     return all;
 }
 

@@ -34,7 +34,8 @@ TEST(Messages, AHugeLineIsNotQuotedWhole) {
     EXPECT_EQ(ParseError("board.asc", 3, line, "x").text().size(), line.size()) << "the error keeps the line";
 
     test::ScratchDir dir;
-    const auto board = dir.write("board.asc", "!PADS-POWERPCB-V9.5-MILS!\n*PART*\nR1 RES 10 20 0.000 X N " + line + "\n");
+    const auto board =
+        dir.write("board.asc", "!PADS-POWERPCB-V9.5-MILS!\n*PART*\nR1 RES 10 20 0.000 X N " + line + "\n");
     try {
         pads::Document::open(board);
         ADD_FAILURE() << "read";

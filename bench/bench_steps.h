@@ -1,8 +1,9 @@
 #pragma once
 // The benchmark's runs: each times its steps on one input and prints them.
 
-#include "app/context.h"
-#include "hosts/scripted_dialogs.h"
+#include "command/context.h"
+#include "command/scripted_dialogs.h"
+#include "command/workspace.h"
 #include "hosts/sheet/sheet_app.h"
 #include "sources/raw_component.h"
 
@@ -24,14 +25,15 @@ struct Input {
 
 Input makeInput(std::size_t n);
 
-// A command context with a running spreadsheet host and nothing asked.
+// A command context with a running spreadsheet host, PADS hosts and nothing asked.
 struct Session {
     explicit Session(const Input& input) : platform(input.folder) { excel.start(); }
-    ToolState state;
-    sheet::SheetApp excel;
     ScriptedDialogs dialogs;
     FixedPlatform platform;
-    Context ctx{state, excel, dialogs, platform};
+    Workspace workspace{dialogs, platform};
+    ToolState& state = workspace.state();
+    sheet::SheetApp& excel = workspace.excel();
+    Context& ctx = workspace.context();
 };
 
 // Reads the input's netlist file into parsed; returns the seconds it took.

@@ -1,13 +1,13 @@
 // The whole Create BOM on a generated netlist: read, raw sheet, normalise, change report,
 // classify, name and format, save; each step with its share of the total.
 
-#include "app/context.h"
 #include "bench_steps.h"
 #include "bom/bom_build.h"
 #include "bom/convert_steps.h"
+#include "command/context.h"
+#include "command/scripted_dialogs.h"
 #include "common/errors.h"
 #include "common/text_file.h"
-#include "hosts/scripted_dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"

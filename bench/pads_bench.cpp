@@ -57,14 +57,13 @@ void runPadsLayout(const Input& input) {
     const std::string bytes = generatePadsBoard(input.parts);
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
-    pads::PadsHosts pads;
+    Session session(input);
+    pads::PadsHosts& pads = *session.workspace.pads();
     const double load = timeIt([&] {
         pads.layout.quit();
         pads.layout.start();
         pads.layout.open(file);
     });
-    Session session(input);
-    session.ctx.pads = &pads;
     session.dialogs.answer("placement-report", "yes");
     session.dialogs.answer("mirror-bottom", "yes");
     const double reader = timeIt([&] { Layout(session.ctx); });

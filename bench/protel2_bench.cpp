@@ -2,7 +2,7 @@
 // ten times the lines of a Protel 99se one: reading and the raw sheet, against the Protel 99se
 // reader in the same run, the save, and the memory the run takes at its peak.
 
-#include "app/context.h"
+#include "command/context.h"
 #include "bench_steps.h"
 #include "common/errors.h"
 #include "common/text_file.h"

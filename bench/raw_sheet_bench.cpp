@@ -1,11 +1,11 @@
 // Reading a netlist into the raw component sheet and saving it, beside libxlsxwriter alone
 // writing the same cells.
 
-#include "app/context.h"
 #include "bench_steps.h"
+#include "command/context.h"
+#include "command/scripted_dialogs.h"
 #include "common/errors.h"
 #include "common/text_file.h"
-#include "hosts/scripted_dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/xlsx.h"
 #include "sources/netlist_formats.h"

@@ -1,34 +1,56 @@
 #include "app/routing.h"
 
-#include "app/context.h"
 #include "bom/bom_build.h"
+#include "command/context.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "sources/readers.h"
 
-#include <functional>
-
 namespace tw {
 namespace {
 
-using Routine = void (*)(Context&);
-
-struct Row {
-    const char* software; // the combo text that chooses the row
-    Routine routine;
+constexpr Route kRoutes[] = {
+    {Button::CreateBom, "Logic", Match::Exact, &Logic, &转换},
+    {Button::CreateBom, "Layout", Match::Exact, &Layout, &转换},
+    {Button::CreateBom, "Protel99se", Match::Exact, &Protel99se, &转换},
+    {Button::CreateBom, "Altium Designer", Match::Exact, &Protel99se, &转换},
+    {Button::CreateBom, "Allegro.dll", Match::Exact, &Allegro, &转换},
+    {Button::CreateBom, "Mentor.dll", Match::Exact, &Mentor, &转换},
+    {Button::CreateBom, "Pcad.dll", Match::Exact, &PCAD, &转换},
+    {Button::CreateBom, "Pads2k.dll", Match::Exact, &pads2k, &转换},
+    {Button::CreateBom, "Protel2.dll", Match::Exact, &Protel, &转换},
+    // Format BOM of an existing BOM (the empty or untouched software box), or Layout's special BOM.
+    {Button::FormatBom, "", Match::Exact, nullptr},
+    {Button::FormatBom, kInitialSoftwareText, Match::Exact, nullptr},
+    {Button::FormatBom, "Layout", Match::Exact, nullptr},
+    {Button::Rename, "Logic", Match::Exact, nullptr},
+    {Button::Compare, "Layout", Match::Exact, nullptr},
+    {Button::Compare, "Logic", Match::Exact, nullptr},
+    {Button::Compare, "Protel99se", Match::Exact, nullptr},
+    // An empty text is contained in every software text.
+    {Button::AddValue, "", Match::Contains, nullptr},
+    {Button::Modify, "", Match::Contains, nullptr},
+    {Button::PadsProtel, "", Match::Contains, nullptr},
+    {Button::Align, "", Match::Contains, nullptr},
+    {Button::Find, "", Match::Contains, nullptr},
 };
 
-// Whether a routine ran to its end; errors become a message, a cancel ends quietly.
-Status guarded(Context& ctx, const std::function<void()>& body) {
-    try {
-        body();
-        return Status::Done;
-    } catch (const Cancelled&) {
-        return Status::Cancelled;
-    } catch (const Error& e) {
-        ctx.dialogs.notify(e.what());
-        return Status::Stopped;
-    }
+// What a button says when no row takes the software box's text.
+struct Refusal {
+    Button button;
+    const char* message;
+};
+
+constexpr Refusal kRefusals[] = {
+    {Button::CreateBom, "请选择对应软件"},
+    {Button::FormatBom,
+     "如果是格式化现有BOM,选择软件栏则为空白项!!!\n如果是输出Layout的特殊BOM,请选择Layout软件!!!"},
+    {Button::Rename, "请选择Logic软件!!!"},
+    {Button::Compare, "请选择对应软件!!!"},
+};
+
+bool matches(const Route& r, const std::string& software) {
+    return r.match == Match::Exact ? software == r.software : software.find(r.software) != std::string::npos;
 }
 
 Status notBuilt(Context& ctx) {
@@ -36,53 +58,75 @@ Status notBuilt(Context& ctx) {
     return Status::Stopped;
 }
 
-Status createBom(Context& ctx) {
-    static const Row rows[] = {
-        {"Logic", &Logic},           {"Layout", &Layout},
-        {"Protel99se", &Protel99se}, {"Altium Designer", &Protel99se},
-        {"Allegro.dll", &Allegro},   {"Mentor.dll", &Mentor},
-        {"Pcad.dll", &PCAD},         {"Pads2k.dll", &pads2k},
-        {"Protel2.dll", &Protel},
-    };
-    for (const Row& row : rows) {
-        if (ctx.software != row.software)
-            continue;
-        ctx.readerBook = nullptr;
-        const Status s = guarded(ctx, [&] { row.routine(ctx); });
-        // The BOM building works on the reader's own workbook only; none made, nothing to build.
-        if (s != Status::Done || !ctx.readerBook)
-            return s == Status::Done ? Status::Stopped : s;
-        return guarded(ctx, [&] { 转换(ctx); });
-    }
-    ctx.dialogs.notify("请选择对应软件");
-    return Status::Stopped;
+Status runRoute(Context& ctx, const Route& r) {
+    if (!r.routine)
+        return notBuilt(ctx);
+    if (!r.then)
+        return guarded(ctx, r.button, r.routine);
+    ctx.readerBook = nullptr;
+    const Status s = guarded(ctx, r.button, r.routine);
+    // The next step works on the routine's own workbook only; none made, nothing to do.
+    if (s != Status::Done || !ctx.readerBook)
+        return s == Status::Done ? Status::Stopped : s;
+    return guarded(ctx, r.button, r.then);
 }
 
-Status formatBom(Context& ctx) {
-    if (ctx.software == kInitialSoftwareText || ctx.software.empty())
-        return notBuilt(ctx);
-    if (ctx.software == "Layout")
-        return notBuilt(ctx);
-    ctx.dialogs.notify(
-        "如果是格式化现有BOM,选择软件栏则为空白项!!!\n如果是输出Layout的特殊BOM,请选择Layout软件!!!");
-    return Status::Stopped;
-}
-
-Status rename(Context& ctx) {
-    if (ctx.software == "Logic")
-        return notBuilt(ctx);
-    ctx.dialogs.notify("请选择Logic软件!!!");
-    return Status::Stopped;
-}
-
-Status compare(Context& ctx) {
-    if (ctx.software == "Layout" || ctx.software == "Logic" || ctx.software == "Protel99se")
-        return notBuilt(ctx);
-    ctx.dialogs.notify("请选择对应软件!!!");
-    return Status::Stopped;
+Status route(Context& ctx, Button button) {
+    for (const Route& r : kRoutes)
+        if (r.button == button && matches(r, ctx.software))
+            return runRoute(ctx, r);
+    for (const Refusal& r : kRefusals)
+        if (r.button == button) {
+            ctx.dialogs.notify(r.message);
+            return Status::Stopped;
+        }
+    return notBuilt(ctx);
 }
 
 } // namespace
+
+std::string_view buttonName(Button button) {
+    switch (button) {
+    case Button::CreateBom:
+        return "Create BOM";
+    case Button::AddValue:
+        return "Add Value";
+    case Button::Modify:
+        return "Modify";
+    case Button::PadsProtel:
+        return "PADS-Protel";
+    case Button::FormatBom:
+        return "Format BOM";
+    case Button::Compare:
+        return "Compare";
+    case Button::Rename:
+        return "Rename";
+    case Button::Align:
+        return "Align";
+    case Button::Find:
+        return "Find";
+    }
+    return "";
+}
+
+Status guarded(Context& ctx, Button button, Routine routine) {
+    try {
+        routine(ctx);
+        return Status::Done;
+    } catch (const Cancelled&) {
+        return Status::Cancelled;
+    } catch (const Error& e) {
+        ctx.dialogs.notify(e.what());
+        return Status::Stopped;
+    } catch (const std::bad_alloc&) {
+        ctx.dialogs.notify(std::string(buttonName(button)) + " stopped: out of memory");
+        return Status::Stopped;
+    } catch (const std::exception& e) {
+        ctx.dialogs.notify(std::string(buttonName(button)) +
+                           " stopped by an unexpected failure: " + e.what());
+        return Status::Stopped;
+    }
+}
 
 const std::vector<std::string>& softwareList() {
     static const std::vector<std::string> items = {
@@ -90,30 +134,6 @@ const std::vector<std::string>& softwareList() {
         "Mentor.dll", "Pcad.dll", "Pads2k.dll", "Protel2.dll"};
     return items;
 }
-
-namespace {
-
-Status route(Context& ctx, Button button) {
-    switch (button) {
-    case Button::CreateBom:
-        return createBom(ctx);
-    case Button::FormatBom:
-        return formatBom(ctx);
-    case Button::Rename:
-        return rename(ctx);
-    case Button::Compare:
-        return compare(ctx);
-    case Button::AddValue:
-    case Button::Modify:
-    case Button::PadsProtel:
-    case Button::Align:
-    case Button::Find:
-        return notBuilt(ctx);
-    }
-    return Status::Stopped;
-}
-
-} // namespace
 
 Status press(Context& ctx, Button button) {
     const Status s = route(ctx, button);

@@ -2,6 +2,7 @@
 // The routing of the window's buttons and of Enter in the find box.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw {
@@ -15,6 +16,29 @@ enum class Status { Done, Stopped, Cancelled };
 
 // Runs what the button runs for ctx.software; errors become a message box titled "Tallowin".
 Status press(Context& ctx, Button button);
+
+// The button's name as the window captions it ("Create BOM"), for messages.
+std::string_view buttonName(Button button);
+
+using Routine = void (*)(Context&);
+
+// How a routing row's software text is compared with the software box.
+enum class Match { Exact, Contains };
+
+// One row of the routing: the first row of the button whose text matches runs. A new command is
+// one row in routing.cpp.
+struct Route {
+    Button button;
+    std::string_view software;
+    Match match;
+    Routine routine;        // null: a routine a later version provides (kNotBuilt)
+    Routine then = nullptr; // runs next on the workbook the routine made (ctx.readerBook)
+};
+
+// Runs one routine at the command boundary: a cancel ends quietly (Cancelled); the project's
+// errors become their message and any other failure a message naming the button and what
+// failed (Stopped).
+Status guarded(Context& ctx, Button button, Routine routine);
 
 // The ten items of the software list, in order.
 const std::vector<std::string>& softwareList();

@@ -1,5 +1,6 @@
 #include "bom/change_report.h"
 
+#include "command/component_columns.h"
 #include "common/a1.h"
 #include "common/value.h"
 #include "hosts/sheet/worksheet.h"
@@ -10,7 +11,7 @@ namespace tw::bom {
 
 void writeChangeReport(sheet::Worksheet& ws, const Table& bom, std::size_t lastRow) {
     ws.range(rangeTo("A1", "F", lastRow)).setNumberFormat("@");
-    const std::size_t cols = std::min<std::size_t>(bom.cols(), 8);
+    const std::size_t cols = std::min(bom.cols(), component_column::kBomColumns);
     for (std::size_t r = 1; r <= bom.rows(); ++r)
         for (std::size_t c = 1; c <= cols; ++c)
             ws.setValue(r + 1, c, bom(r, c));

@@ -1,9 +1,9 @@
 #include "bom/class_summary.h"
 
-#include "app/context.h"
 #include "bom/bom_build.h"
 #include "bom/bom_report.h"
 #include "bom/class_tables.h"
+#include "command/context.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/sheet/workbook.h"

@@ -1,8 +1,8 @@
-#include "app/context.h"
 #include "bom/bom_build.h"
 #include "bom/bom_report.h"
 #include "bom/class_summary.h"
 #include "bom/class_tables.h"
+#include "command/context.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
 

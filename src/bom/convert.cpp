@@ -1,9 +1,10 @@
-#include "app/context.h"
 #include "bom/bom_build.h"
 #include "bom/bom_report.h"
 #include "bom/change_report.h"
 #include "bom/convert_steps.h"
 #include "bom/value_rules.h"
+#include "command/component_columns.h"
+#include "command/context.h"
 #include "common/a1.h"
 #include "common/errors.h"
 #include "hosts/sheet/sheet_app.h"
@@ -14,17 +15,15 @@
 namespace tw::bom {
 namespace {
 
-constexpr std::size_t kBomCols = 8;
-constexpr std::size_t kVChangeCol = 7;
-constexpr std::size_t kDChangeCol = 8;
+using namespace component_column;
 
 // BomTable with room for the two change flags, whatever the reader left.
 Table& bomTableOf(ToolState& st) {
     if (!st.BomTable.isArray())
-        st.BomTable = Value(Table(0, kBomCols));
+        st.BomTable = Value(Table(0, kBomColumns));
     Table& t = st.BomTable.table();
-    if (t.cols() < kBomCols) {
-        Table wide(t.rows(), kBomCols);
+    if (t.cols() < kBomColumns) {
+        Table wide(t.rows(), kBomColumns);
         for (std::size_t r = 1; r <= t.rows(); ++r)
             for (std::size_t c = 1; c <= t.cols(); ++c)
                 wide(r, c) = t(r, c);
@@ -58,17 +57,17 @@ void normaliseBom(Context& ctx) {
     Table& bom = bomTableOf(ctx.state);
     const std::size_t rows = std::min(partCountOf(ctx.state), bom.rows());
     for (std::size_t r = 1; r <= rows; ++r) {
-        bom(r, kVChangeCol) = Value(std::string());
-        bom(r, kDChangeCol) = Value(std::string());
-        if (const Value& decal = bom(r, 3); decal.isText())
+        bom(r, kValueChanged) = Value(std::string());
+        bom(r, kDecalChanged) = Value(std::string());
+        if (const Value& decal = bom(r, kDecal); decal.isText())
             if (auto next = normaliseDecal(decal.text())) {
-                bom(r, 3) = Value(std::move(*next));
-                bom(r, kDChangeCol) = Value("Yes");
+                bom(r, kDecal) = Value(std::move(*next));
+                bom(r, kDecalChanged) = Value("Yes");
             }
-        if (const Value& value = bom(r, 2); value.isText())
-            if (auto next = normaliseValue(value.text(), bom(r, 5).toText())) {
-                bom(r, 2) = Value(std::move(*next));
-                bom(r, kVChangeCol) = Value("Yes");
+        if (const Value& value = bom(r, kValue); value.isText())
+            if (auto next = normaliseValue(value.text(), bom(r, kDesignator).toText())) {
+                bom(r, kValue) = Value(std::move(*next));
+                bom(r, kValueChanged) = Value("Yes");
             }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Grouping the parts of one class by value and decal, apart from how a sheet shows them.
 
+#include "command/component_columns.h"
 #include "common/value.h"
 
 #include <set>
@@ -14,10 +15,10 @@ class Dictionary;
 namespace tw::bom {
 
 // WorkTable columns the grouping reads; the designator is emptied once a class takes its part.
-inline constexpr std::size_t kValueCol = 2;
-inline constexpr std::size_t kDecalCol = 3;
-inline constexpr std::size_t kQtyCol = 4;
-inline constexpr std::size_t kDesignatorCol = 5;
+inline constexpr std::size_t kValueCol = component_column::kValue;
+inline constexpr std::size_t kDecalCol = component_column::kDecal;
+inline constexpr std::size_t kQtyCol = component_column::kQuantity;
+inline constexpr std::size_t kDesignatorCol = component_column::kDesignator;
 
 struct Group {
     std::string value; // as in WorkTable, a leading apostrophe kept

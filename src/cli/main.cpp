@@ -1,33 +1,35 @@
 // tallowin-cli: the routing of the window without a window. Every question is answered by an
 // option named for its id; results are saved to files.
 
-#include "app/context.h"
 #include "app/routing.h"
 #include "cli/exit_codes.h"
-#include "common/errors.h"
-#include "hosts/pads/pads_hosts.h"
-#include "hosts/scripted_dialogs.h"
-#include "hosts/sheet/sheet_app.h"
+#include "command/questions.h"
+#include "command/scripted_dialogs.h"
+#include "command/workspace.h"
 #include "hosts/sheet/xlsx.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <exception>
 #include <iostream>
-#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace tw;
+using namespace tw::cli;
 
-struct CommandInfo {
+// A new command is one row here and one in the routing.
+struct Command {
     const char* name;
     Button button;
-    const char* what;
+    const char* help;
 };
 
-const std::vector<CommandInfo> kCommands = {
+const std::vector<Command> kCommands = {
     {"create-bom", Button::CreateBom, "Create BOM: read the design, build the BOM workbook"},
     {"format-bom", Button::FormatBom, "Format BOM"},
     {"compare", Button::Compare, "Compare a BOM sheet with the design"},
@@ -39,44 +41,118 @@ const std::vector<CommandInfo> kCommands = {
     {"find", Button::Find, "Find part"},
 };
 
-struct QuestionInfo {
-    const char* id;
-    const char* arg;
-    const char* what;
+// What the call asked for.
+struct Options {
+    const Command* command = nullptr;
+    std::string software = kInitialSoftwareText;
+    std::string findText;
+    std::string output, workbook, sheetName, layoutFile, logicFile, selection, designOut;
+    std::vector<std::pair<std::string, std::string>> answers; // question id, answer, in order
 };
 
-// Every question a command can ask, by its id; the option --<id> answers it.
-const std::vector<QuestionInfo> kQuestions = {
-    {question::kNetlist, "FILE", "the netlist file of the open-file dialogue (请选择...的net文件)"},
-    {question::kPrefixMode, "N",
-     "prefix classification: 0 none, N classifies designators with prefixes 1..N (如果元件序号有前缀[1-9])"},
-    {question::kDesign, "FILE", "the PADS design file to open when PADS is not running"},
-    {question::kPlacementReport, "yes|no",
-     "PADS Layout: write the placement report (是否输出(csv,txt格式)坐标文件？)"},
-    {question::kMirrorBottom, "yes|no",
-     "PADS Layout: mirror X of bottom parts in it (底层PositionX坐标是否镜像？)"},
+// An option that takes a value into Options; a new option is one row here.
+struct ValueOption {
+    const char* shortName; // or null
+    const char* name;
+    const char* arg;
+    const char* help;
+    std::string Options::*field;
 };
+
+const ValueOption kValueOptions[] = {
+    {nullptr, "--software", "TEXT", "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
+     &Options::software},
+    {"-o", "--output", "FILE", "save the workbook the command made or changed as .xlsx", &Options::output},
+    {nullptr, "--workbook", "FILE", "the workbook to work on", &Options::workbook},
+    {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName},
+    {nullptr, "--find", "TEXT", "the find box text", &Options::findText},
+    {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile},
+    {nullptr, "--logic", "FILE", "open a schematic (.txt) as the running PADS Logic", &Options::logicFile},
+    {nullptr, "--select", "R1,R2", "select these parts of the open design", &Options::selection},
+    {nullptr, "--design-out", "FILE", "save the design there instead of in place after the command",
+     &Options::designOut},
+};
+
+// "  --name ARG" and the help, in the column the help lines share.
+void helpLine(std::ostream& out, const std::string& option, std::string_view help) {
+    out << "  " << option << std::string(option.size() < 21 ? 21 - option.size() : 1, ' ') << help << "\n";
+}
 
 void usage(std::ostream& out) {
     out << "usage: tallowin-cli COMMAND [options]\n\ncommands:\n";
     for (const auto& c : kCommands)
-        out << "  " << c.name << std::string(14 - std::string(c.name).size(), ' ') << c.what << "\n";
-    out << "\noptions:\n"
-           "  --software TEXT      the software box text (\"Protel99se\", \"Altium Designer\", ...)\n"
-           "  -o, --output FILE    save the workbook the command made or changed as .xlsx\n"
-           "  --workbook FILE      the workbook to work on\n"
-           "  --sheet NAME         its active sheet\n"
-           "  --find TEXT          the find box text\n"
-           "  --layout FILE        open a board (.asc) as the running PADS Layout\n"
-           "  --logic FILE         open a schematic (.txt) as the running PADS Logic\n"
-           "  --select R1,R2       select these parts of the open design\n"
-           "  --design-out FILE    save the design there instead of in place after the command\n"
-           "  --help               this list\n"
-           "\nanswers to questions (unanswered ones take their default and say so):\n";
-    for (const auto& q : kQuestions) {
-        const std::string opt = std::string("--") + q.id + " " + q.arg;
-        out << "  " << opt << std::string(opt.size() < 21 ? 21 - opt.size() : 1, ' ') << q.what << "\n";
+        out << "  " << c.name << std::string(14 - std::string(c.name).size(), ' ') << c.help << "\n";
+    out << "\noptions:\n";
+    for (const ValueOption& o : kValueOptions)
+        helpLine(out, (o.shortName ? std::string(o.shortName) + ", " : std::string()) + o.name + " " + o.arg,
+                 o.help);
+    helpLine(out, "--help", "this list");
+    out << "\nanswers to questions (unanswered ones take their default and say so):\n";
+    for (const Question& q : questions())
+        helpLine(out, "--" + std::string(q.id) + " " + std::string(q.arg), helpText(q));
+}
+
+bool isHelp(const std::string& a) {
+    return a == "--help" || a == "-h";
+}
+
+const ValueOption* findValueOption(const std::string& a) {
+    for (const ValueOption& o : kValueOptions)
+        if (a == o.name || (o.shortName && a == o.shortName))
+            return &o;
+    return nullptr;
+}
+
+// The options of a call, or the exit code when the call ends here (help, or a wrong call).
+std::optional<int> parseOptions(const std::vector<std::string>& args, Options& opt) {
+    if (args.empty()) {
+        usage(std::cerr);
+        return kExitUsage;
     }
+    if (isHelp(args[0])) {
+        usage(std::cout);
+        return kExitDone;
+    }
+    const auto cmd =
+        std::find_if(kCommands.begin(), kCommands.end(), [&](const Command& c) { return args[0] == c.name; });
+    if (cmd == kCommands.end()) {
+        std::cerr << "tallowin-cli: unknown command \"" << args[0] << "\"\n";
+        usage(std::cerr);
+        return kExitUsage;
+    }
+    opt.command = &*cmd;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (isHelp(a)) {
+            usage(std::cout);
+            return kExitDone;
+        }
+        if (i + 1 >= args.size()) {
+            std::cerr << "tallowin-cli: " << a << " needs a value\n";
+            return kExitUsage;
+        }
+        const std::string& v = args[++i];
+        if (const ValueOption* o = findValueOption(a)) {
+            opt.*(o->field) = v;
+            continue;
+        }
+        const Question* q = a.starts_with("--") ? findQuestion(std::string_view(a).substr(2)) : nullptr;
+        if (!q) {
+            std::cerr << "tallowin-cli: unknown option " << a << "\n";
+            return kExitUsage;
+        }
+        // A mistyped answer to a Yes/No question must not quietly count as No.
+        if (q->kind == QuestionKind::YesNo && !parseYesNo(v)) {
+            std::cerr << "tallowin-cli: " << a << " takes yes or no, not \"" << v << "\"\n";
+            return kExitUsage;
+        }
+        opt.answers.emplace_back(q->id, v);
+    }
+    if (!opt.designOut.empty() && opt.layoutFile.empty() == opt.logicFile.empty()) {
+        std::cerr << "tallowin-cli: --design-out needs exactly one of --layout and --logic\n";
+        return kExitUsage;
+    }
+    return std::nullopt;
 }
 
 void printShown(const ScriptedDialogs::Shown& s) {
@@ -98,157 +174,109 @@ std::vector<std::string> splitList(const std::string& list) {
     return out;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    using namespace tw::cli;
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        usage(std::cerr);
-        return kExitUsage;
+// Opens the designs and the workbook asked for and selects the parts; the applications whose
+// design the call opened, or the exit code when the call ends here.
+std::optional<int> prepare(const Options& opt, Workspace& ws, std::vector<pads::PadsApp*>& opened) {
+    pads::PadsHosts& pads = *ws.pads();
+    for (auto [app, file] :
+         {std::pair{&pads.layout, opt.layoutFile}, std::pair{&pads.logic, opt.logicFile}}) {
+        if (file.empty())
+            continue;
+        app->start();
+        app->open(file);
+        opened.push_back(app);
     }
-    if (args[0] == "--help" || args[0] == "-h") {
-        usage(std::cout);
-        return kExitDone;
-    }
-    const auto cmd = std::find_if(kCommands.begin(), kCommands.end(),
-                                  [&](const CommandInfo& c) { return args[0] == c.name; });
-    if (cmd == kCommands.end()) {
-        std::cerr << "tallowin-cli: unknown command \"" << args[0] << "\"\n";
-        usage(std::cerr);
-        return kExitUsage;
-    }
-
-    tw::ToolState state;
-    tw::sheet::SheetApp excel;
-    tw::ScriptedDialogs dialogs;
-    tw::FixedPlatform platform(std::filesystem::current_path());
-    tw::Context ctx{state, excel, dialogs, platform};
-    ctx.software = tw::kInitialSoftwareText;
-    tw::pads::PadsHosts pads;
-    ctx.pads = &pads;
-    std::string output, workbook, sheetName, layoutFile, logicFile, selection, designOut;
-
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            usage(std::cout);
-            return kExitDone;
-        }
-        if (i + 1 >= args.size()) {
-            std::cerr << "tallowin-cli: " << a << " needs a value\n";
+    for (const auto& name : splitList(opt.selection)) {
+        pads::Component* c = nullptr;
+        for (auto* app : opened)
+            if (!c)
+                c = app->activeDocument()->find(name);
+        if (!c) {
+            std::cerr << "tallowin-cli: --select: no part " << name << " in the open design\n";
             return kExitUsage;
         }
-        const std::string& v = args[++i];
-        if (a == "--software")
-            ctx.software = v;
-        else if (a == "-o" || a == "--output")
-            output = v;
-        else if (a == "--workbook")
-            workbook = v;
-        else if (a == "--sheet")
-            sheetName = v;
-        else if (a == "--find")
-            ctx.findText = v;
-        else if (a == "--layout")
-            layoutFile = v;
-        else if (a == "--logic")
-            logicFile = v;
-        else if (a == "--select")
-            selection = v;
-        else if (a == "--design-out")
-            designOut = v;
-        else if (const auto q =
-                     std::find_if(kQuestions.begin(), kQuestions.end(),
-                                  [&](const QuestionInfo& x) { return a == std::string("--") + x.id; });
-                 q != kQuestions.end()) {
-            // A mistyped answer to a Yes/No question must not quietly count as No.
-            if (std::string(q->arg) == "yes|no" && v != "yes" && v != "no") {
-                std::cerr << "tallowin-cli: " << a << " takes yes or no, not \"" << v << "\"\n";
-                return kExitUsage;
-            }
-            dialogs.answer(q->id, v);
-        } else {
-            std::cerr << "tallowin-cli: unknown option " << a << "\n";
-            return kExitUsage;
+        c->setSelected(true);
+    }
+    if (!opt.workbook.empty()) {
+        ws.excel().start();
+        sheet::Workbook& book = ws.excel().openWorkbook(opt.workbook);
+        if (!opt.sheetName.empty())
+            book.activate(book.indexOf(book.sheet(opt.sheetName)));
+    }
+    return std::nullopt;
+}
+
+// The design as PADS would keep it: a changed one is written back.
+void saveDesigns(const Options& opt, Workspace& ws, const std::vector<pads::PadsApp*>& opened) {
+    for (auto* app : {&ws.pads()->layout, &ws.pads()->logic}) {
+        pads::Document* doc = app->activeDocument();
+        if (!doc)
+            continue;
+        if (!opt.designOut.empty() && std::find(opened.begin(), opened.end(), app) != opened.end()) {
+            doc->saveAs(opt.designOut);
+            std::cout << "saved " << opt.designOut << "\n";
+        } else if (doc->modified()) {
+            doc->save();
+            std::cout << "saved " << doc->path().string() << "\n";
         }
     }
+}
 
-    if (!designOut.empty() && layoutFile.empty() == logicFile.empty()) {
-        std::cerr << "tallowin-cli: --design-out needs exactly one of --layout and --logic\n";
-        return kExitUsage;
+// Saves the workbook the command left active; false when there is none.
+bool saveWorkbook(const Options& opt, Workspace& ws) {
+    sheet::Workbook* book = ws.excel().activeWorkbook();
+    if (!book) {
+        std::cout << "no workbook to save\n";
+        return false;
     }
+    sheet::saveXlsx(*book, opt.output);
+    std::cout << "saved " << opt.output << "\n";
+    return true;
+}
 
+// Runs the command; a failure outside it (opening, saving) is reported and stops the call.
+int run(const Options& opt) {
+    ScriptedDialogs dialogs;
+    FixedPlatform platform(std::filesystem::current_path());
+    Workspace ws(dialogs, platform);
+    Context& ctx = ws.context();
+    ctx.software = opt.software;
+    ctx.findText = opt.findText;
+    for (const auto& [id, text] : opt.answers)
+        dialogs.answer(id, text);
     dialogs.onShown = printShown;
-    std::vector<tw::pads::PadsApp*> opened;
+
+    std::vector<pads::PadsApp*> opened;
     try {
-        for (auto [app, file] : {std::pair{&pads.layout, layoutFile}, std::pair{&pads.logic, logicFile}}) {
-            if (file.empty())
-                continue;
-            app->start();
-            app->open(file);
-            opened.push_back(app);
-        }
-        for (const auto& name : splitList(selection)) {
-            tw::pads::Component* c = nullptr;
-            for (auto* app : opened)
-                if (!c)
-                    c = app->activeDocument()->find(name);
-            if (!c) {
-                std::cerr << "tallowin-cli: --select: no part " << name << " in the open design\n";
-                return kExitUsage;
-            }
-            c->setSelected(true);
-        }
-        if (!workbook.empty()) {
-            excel.start();
-            tw::sheet::Workbook& book = excel.openWorkbook(workbook);
-            if (!sheetName.empty())
-                book.activate(book.indexOf(book.sheet(sheetName)));
-        }
-    } catch (const tw::Error& e) {
+        if (const auto exit = prepare(opt, ws, opened))
+            return *exit;
+    } catch (const std::exception& e) {
         std::cout << e.what() << "\n";
         return kExitStopped;
     }
 
-    const tw::Status status = tw::press(ctx, cmd->button);
+    const Status status = press(ctx, opt.command->button);
     for (const auto& report : platform.opened)
         std::cout << "report written: " << report.string() << "\n";
-    if (status != tw::Status::Done)
+    if (status != Status::Done)
         return kExitStopped;
-
-    // The design as PADS would keep it: a changed one is written back.
-    for (auto* app : {&pads.layout, &pads.logic}) {
-        tw::pads::Document* doc = app->activeDocument();
-        if (!doc)
-            continue;
-        try {
-            if (!designOut.empty() && std::find(opened.begin(), opened.end(), app) != opened.end()) {
-                doc->saveAs(designOut);
-                std::cout << "saved " << designOut << "\n";
-            } else if (doc->modified()) {
-                doc->save();
-                std::cout << "saved " << doc->path().string() << "\n";
-            }
-        } catch (const tw::Error& e) {
-            std::cout << e.what() << "\n";
+    try {
+        saveDesigns(opt, ws, opened);
+        if (!opt.output.empty() && !saveWorkbook(opt, ws))
             return kExitStopped;
-        }
-    }
-
-    if (!output.empty()) {
-        tw::sheet::Workbook* book = excel.activeWorkbook();
-        if (!book) {
-            std::cout << "no workbook to save\n";
-            return kExitStopped;
-        }
-        try {
-            tw::sheet::saveXlsx(*book, output);
-            std::cout << "saved " << output << "\n";
-        } catch (const tw::Error& e) {
-            std::cout << e.what() << "\n";
-            return kExitStopped;
-        }
+    } catch (const std::exception& e) {
+        std::cout << e.what() << "\n";
+        return kExitStopped;
     }
     return kExitDone;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    Options opt;
+    if (const auto exit = parseOptions(args, opt))
+        return *exit;
+    return run(opt);
 }

@@ -2,7 +2,7 @@
 // line "footprint,value! ...; R1 R2," names every part of that package after its ";", and a
 // line ending with "," continues on the next line.
 
-#include "app/context.h"
+#include "command/context.h"
 #include "common/text_file.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"

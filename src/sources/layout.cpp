@@ -1,7 +1,11 @@
 // PADS Layout: the components of the open board with their placement, into BomTable, the raw
 // component sheet and, when asked for, the placement report.
 
-#include "app/context.h"
+#include "command/component_columns.h"
+#include "command/context.h"
+#include "command/design_parts.h"
+#include "command/host_attach.h"
+#include "command/questions.h"
 #include "common/a1.h"
 #include "common/number_text.h"
 #include "common/utf8.h"
@@ -17,6 +21,8 @@
 
 namespace tw {
 namespace {
+
+using namespace component_column;
 
 // Format(x, "0.000").
 std::string threeDecimals(double v) {
@@ -38,41 +44,31 @@ void Layout(Context& ctx) {
         return;
     const std::size_t n = doc->componentCount();
 
-    if (ctx.dialogs.message(question::kPlacementReport, "是否输出(csv,txt格式)坐标文件？", "Tallowin",
-                            Buttons::YesNo) != Answer::Yes)
+    if (!askYesNo(ctx.dialogs, question::kPlacementReport))
         st.MirrorAnswer = Value("no");
     else
-        st.MirrorAnswer = Value(ctx.dialogs.message(question::kMirrorBottom, "底层PositionX坐标是否镜像？",
-                                                    "Tallowin", Buttons::YesNo) == Answer::Yes
-                                    ? kMirrorYes
-                                    : kMirrorNo);
+        st.MirrorAnswer = Value(askYesNo(ctx.dialogs, question::kMirrorBottom) ? kMirrorYes : kMirrorNo);
     askPrefixMode(ctx);
 
     const bool mirror = mirrorsBottom(st.MirrorAnswer);
-    Table table(n, 13);
-    Table lengths(n, 13);
+    const std::vector<DesignPart> parts = designParts(*doc);
+    Table table(n, kLayoutColumns);
+    Table lengths(n, kLayoutColumns);
     std::size_t widest = 0;
     st.CurRow = 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        pads::Component& c = doc->component(i);
-        st.CurComp = &c;
+    for (const DesignPart& p : parts) {
+        st.CurComp = p.component;
         const std::size_t r = static_cast<std::size_t>(st.CurRow);
-        const std::string layer = doc->layerName(c.layer());
-        const std::string x = threeDecimals(c.positionX());
-        table(r, 1) = Value(r);
-        table(r, 2) = Value(c.attribute("Value").value_or("NC"));
-        table(r, 3) = Value(c.decal());
-        table(r, 4) = Value("1");
-        table(r, 5) = Value(c.name());
-        table(r, 6) = Value(c.attribute("Manufacturer #1").value_or(""));
-        table(r, 7) = Value(c.pins().size());
-        table(r, 8) = Value(layer);
-        table(r, 9) = Value(c.orientation());
-        table(r, 10) = mirror && layer == "Bottom" ? Value(-parsePlainDecimal(x).value_or(0)) : Value(x);
-        table(r, 11) = Value(threeDecimals(c.positionY()));
-        table(r, 12) = Value(c.isSmd() ? "Yes" : "No");
-        table(r, 13) = Value(c.glued() ? "Yes" : "No");
-        for (std::size_t col = 1; col <= 13; ++col) {
+        writeCommonColumns(table, r, p);
+        const std::string x = threeDecimals(p.x);
+        table(r, kPins) = Value(p.pins);
+        table(r, kLayer) = Value(p.layer);
+        table(r, kOrientation) = Value(p.orientation);
+        table(r, kX) = mirror && p.layer == "Bottom" ? Value(-parsePlainDecimal(x).value_or(0)) : Value(x);
+        table(r, kY) = Value(threeDecimals(p.y));
+        table(r, kSmd) = Value(p.smd ? "Yes" : "No");
+        table(r, kGlued) = Value(p.glued ? "Yes" : "No");
+        for (std::size_t col = 1; col <= kLayoutColumns; ++col) {
             lengths(r, col) = Value(textLength(table(r, col)));
             widest = std::max(widest, textLength(table(r, col)));
         }
@@ -84,9 +80,8 @@ void Layout(Context& ctx) {
     sheet::Worksheet& ws = newReaderSheet(ctx);
     const auto last = static_cast<std::size_t>(st.CurRow);
     ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
-    ws.range("A2").resize(n, 13).setValues(table);
-    writePadsTitles(ws, {"No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1", "Pins", "layer",
-                         "Orient.", "X", "Y", "SMD", "Glued"});
+    ws.range("A2").resize(n, kLayoutColumns).setValues(table);
+    writePadsTitles(ws, kLayoutColumns);
     ws.range(rangeTo("A1", "M", last)).autoFilter();
 
     if (!(st.MirrorAnswer.isText() && st.MirrorAnswer.text() == "no"))

@@ -1,7 +1,10 @@
 // PADS Logic: the components of the open schematic, straight from the design into BomTable and
 // the raw component sheet.
 
-#include "app/context.h"
+#include "command/component_columns.h"
+#include "command/context.h"
+#include "command/design_parts.h"
+#include "command/host_attach.h"
 #include "common/a1.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
@@ -19,32 +22,25 @@ void Logic(Context& ctx) {
     const std::size_t n = doc->componentCount();
     askPrefixMode(ctx);
 
-    Table table(n, 8);
+    Table table(n, component_column::kBomColumns);
     st.CurRow = 1;
-    for (std::size_t i = 0; i < n; ++i) {
-        pads::Component& c = doc->component(i);
-        st.CurComp = &c;
-        const std::size_t r = static_cast<std::size_t>(st.CurRow);
-        table(r, 1) = Value(r);
-        table(r, 2) = Value(c.attribute("Value").value_or("NC"));
-        table(r, 3) = Value(c.decal());
-        table(r, 4) = Value("1");
-        table(r, 5) = Value(c.name());
-        table(r, 6) = Value(c.attribute("Manufacturer #1").value_or(""));
+    for (const DesignPart& p : designParts(*doc)) {
+        st.CurComp = p.component;
+        writeCommonColumns(table, static_cast<std::size_t>(st.CurRow), p);
         ++st.CurRow;
     }
     st.BomTable = Value(table);
 
     sheet::Worksheet& ws = newReaderSheet(ctx);
     const auto last = static_cast<std::size_t>(st.CurRow);
-    writePadsTitles(ws, {"No.", "Value", "PartDecal", "Qty", "RefDes", "Manufacturer #1"});
+    writePadsTitles(ws, component_column::kLogicColumns);
     ws.range(rangeTo("A1", "F", last)).autoFilter();
     ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
-    Table block(n, 6);
+    Table block(n, component_column::kLogicColumns);
     for (std::size_t r = 1; r <= n; ++r)
-        for (std::size_t c = 1; c <= 6; ++c)
+        for (std::size_t c = 1; c <= component_column::kLogicColumns; ++c)
             block(r, c) = table(r, c);
-    ws.range("A2").resize(n, 6).setValues(block);
+    ws.range("A2").resize(n, component_column::kLogicColumns).setValues(block);
 }
 
 } // namespace tw

@@ -1,7 +1,7 @@
 // OrCAD Mentor EE component files (.CMP): "R1 RES 0603,10K" lines after "# " headings, up to the
 // first blank line.
 
-#include "app/context.h"
+#include "command/context.h"
 #include "common/text_file.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"

@@ -1,7 +1,7 @@
 // OrCAD PADS 2000 .asc netlists: "R1 RES 0603,10K" part lines after the "*PART*" heading, up to
 // the first blank line.
 
-#include "app/context.h"
+#include "command/context.h"
 #include "common/text_file.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"

@@ -1,55 +1,31 @@
 #include "sources/pads_attach.h"
 
-#include "app/context.h"
-#include "hosts/dialogs.h"
-#include "hosts/pads/pads_hosts.h"
+#include "command/component_columns.h"
+#include "command/design_parts.h"
+#include "common/value.h"
 #include "hosts/sheet/worksheet.h"
-#include "sources/reader_run.h"
 
 namespace tw {
 
-const PadsStart& designDialog(pads::DesignKind kind) {
-    // PADS's own binary endings, and the ASCII ones this program reads.
-    static const PadsStart layout{"PADS Layout Files,*.pcb;*.asc,所有文件(*.*),*.*",
-                                  "请选择将要打开的pcb文件"};
-    static const PadsStart logic{"PADS Logic Files,*.sch;*.txt,所有文件(*.*),*.*", "请选择将要打开的sch文件"};
-    return kind == pads::DesignKind::Board ? layout : logic;
-}
-
-pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& start) {
-    if (!app)
-        return nullptr;
-    if (app->running())
-        return app->activeDocument();
-    app->start();
-    app->visible = true;
-    const auto path = ctx.dialogs.openFile(question::kDesign, start.filter, start.title);
-    if (!path)
-        return nullptr;
-    ctx.state.OpenPath = Value(path->string());
-    return &app->open(*path);
-}
-
-pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind) {
-    attachSheetHost(ctx);
-    pads::PadsApp* app =
-        ctx.pads ? (kind == pads::DesignKind::Board ? &ctx.pads->layout : &ctx.pads->logic) : nullptr;
-    pads::Document* doc = attachPads(ctx, app, designDialog(kind));
-    const std::size_t n = doc ? doc->componentCount() : 0;
-    ctx.state.PartCount = Value(n);
-    if (n > 0)
-        return doc;
-    ctx.dialogs.notify((doc ? doc->name() : std::string()) + "\nNo Components Export!!!");
-    return nullptr;
-}
-
-void writePadsTitles(sheet::Worksheet& ws, const std::vector<std::string>& titles) {
-    std::vector<Value> cells(titles.begin(), titles.end());
-    auto row = ws.range(1, 1, 1, titles.size());
+void writePadsTitles(sheet::Worksheet& ws, std::size_t columns) {
+    std::vector<Value> cells;
+    for (std::size_t c = 1; c <= columns; ++c)
+        cells.emplace_back(std::string(component_column::kPadsTitles[c - 1]));
+    auto row = ws.range(1, 1, 1, columns);
     row.setList(cells);
     row.setBold(true);
     row.setFontSize(15);
     row.setFill(sheet::rgb(254, 160, 144));
+}
+
+void writeCommonColumns(Table& table, std::size_t r, const DesignPart& part) {
+    using namespace component_column;
+    table(r, kNumber) = Value(r);
+    table(r, kValue) = Value(part.value.value_or("NC"));
+    table(r, kDecal) = Value(part.decal);
+    table(r, kQuantity) = Value("1");
+    table(r, kDesignator) = Value(part.designator);
+    table(r, kManufacturer) = Value(part.attribute("Manufacturer #1").value_or(""));
 }
 
 } // namespace tw

@@ -1,41 +1,23 @@
 #pragma once
-// Attaching to a PADS application the way the PADS readers do: the running one with its open
-// design, or a new one that asks for the design file.
+// What the PADS readers' component sheets share.
 
-#include <string>
-#include <vector>
+#include <cstddef>
 
 namespace tw {
 
-struct Context;
 namespace sheet {
 class Worksheet;
 }
-namespace pads {
-class Document;
-class PadsApp;
-enum class DesignKind;
-} // namespace pads
 
-struct PadsStart {
-    std::string filter; // open-file dialogue
-    std::string title;
-};
+struct DesignPart;
+class Table;
 
-// The design-file dialogue of PADS Layout (Board) or PADS Logic (Schematic).
-const PadsStart& designDialog(pads::DesignKind kind);
+// The title row of the PADS readers' component sheet over its first `columns` columns: bold,
+// 15 points, fill RGB(254, 160, 144).
+void writePadsTitles(sheet::Worksheet& ws, std::size_t columns);
 
-// The application's open design. When the application does not run: starts it, makes it visible,
-// asks for the design (question::kDesign), keeps the answer in OpenPath and opens it. Null when no
-// design is open (a cancelled dialogue, or no PADS host at all). A file that cannot be read throws.
-pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& start);
-
-// How a PADS reader starts: the spreadsheet host, then the design of that kind, with PartCount
-// set to its parts. Null after the message "<design name>\nNo Components Export!!!" when there
-// is no design or it has no parts.
-pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind);
-
-// The title row of the PADS readers' component sheet: bold, 15 points, fill RGB(254, 160, 144).
-void writePadsTitles(sheet::Worksheet& ws, const std::vector<std::string>& titles);
+// The columns the PADS readers share, number to manufacturer, of row r: the row number, the value
+// ("NC" when the part has none), the decal, quantity "1", the designator, "Manufacturer #1".
+void writeCommonColumns(Table& table, std::size_t r, const DesignPart& part);
 
 } // namespace tw

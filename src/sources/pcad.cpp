@@ -1,7 +1,7 @@
 // OrCAD PCAD netlists: every line holding "{I" is a component, "{I 0603,10K.PRT R1" or, in the
 // writer's default form, "{I 14DIP300.PRT U1".
 
-#include "app/context.h"
+#include "command/context.h"
 #include "common/text_file.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"

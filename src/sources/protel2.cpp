@@ -2,7 +2,7 @@
 // followed by its value, up to the net section at the first line "(". Blocks are found by their
 // keywords, since the number of fields per block is a setting of the writer.
 
-#include "app/context.h"
+#include "command/context.h"
 #include "common/text_file.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"

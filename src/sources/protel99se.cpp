@@ -1,7 +1,7 @@
 // Protel 99se / Altium Designer netlists: a component is a block opened by a line "[" whose next
 // three lines are designator, footprint and comment.
 
-#include "app/context.h"
+#include "command/context.h"
 #include "common/text_file.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"

@@ -1,6 +1,8 @@
 #include "sources/reader_run.h"
 
-#include "app/context.h"
+#include "command/component_columns.h"
+#include "command/context.h"
+#include "command/host_attach.h"
 #include "common/a1.h"
 #include "common/errors.h"
 #include "common/number_text.h"
@@ -11,12 +13,6 @@
 #include <map>
 
 namespace tw {
-
-void attachSheetHost(Context& ctx) {
-    if (!ctx.excel.running())
-        ctx.excel.start();
-    ctx.state.XlApp = &ctx.excel;
-}
 
 void askPrefixMode(Context& ctx) {
     const std::string answer = ctx.dialogs.input(
@@ -51,11 +47,11 @@ sheet::Workbook& writeRawComponentSheet(Context& ctx, const ReadResult& result) 
 
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t row = i + 2;
-        ws.setValue(row, 1, Value(i + 1));
-        ws.setValue(row, 2, Value(parts[i].comment));
-        ws.setValue(row, 3, Value(parts[i].footprint));
-        ws.setValue(row, 4, Value(1));
-        ws.setValue(row, 5, Value(parts[i].designator));
+        ws.setValue(row, component_column::kNumber, Value(i + 1));
+        ws.setValue(row, component_column::kValue, Value(parts[i].comment));
+        ws.setValue(row, component_column::kDecal, Value(parts[i].footprint));
+        ws.setValue(row, component_column::kQuantity, Value(1));
+        ws.setValue(row, component_column::kDesignator, Value(parts[i].designator));
     }
     ws.all().autoFitColumns();
     ws.all().autoFitRows();
@@ -65,7 +61,8 @@ sheet::Workbook& writeRawComponentSheet(Context& ctx, const ReadResult& result) 
 
     st.PartCount = Value(n);
     st.CurRow = static_cast<long long>(last);
-    st.BomTable = n == 0 ? Value(Table(0, 8)) : Value(ws.range(rangeTo("A2", "H", last)).values());
+    st.BomTable = n == 0 ? Value(Table(0, component_column::kBomColumns))
+                         : Value(ws.range(rangeTo("A2", "H", last)).values());
     return *ctx.readerBook;
 }
 

@@ -26,9 +26,6 @@ struct FileReader {
 // The whole run of a netlist reader. A cancelled dialogue ends the command (Cancelled).
 void runFileReader(Context& ctx, const FileReader& reader);
 
-// Attaches to the spreadsheet host, starting it when none runs; stores it in XlApp.
-void attachSheetHost(Context& ctx);
-
 // The prefix-classification question; a number answer goes into PrefixMode.
 void askPrefixMode(Context& ctx);
 

@@ -1,7 +1,13 @@
 #include "app/routing.h"
 #include "support/test_support.h"
 
+#include "common/errors.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <new>
+#include <stdexcept>
 
 namespace tw {
 namespace {
@@ -46,6 +52,63 @@ TEST(Routing, CreateBomRowsReachTheirReader) {
         EXPECT_EQ(press(h.ctx, Button::CreateBom), Status::Cancelled) << sw;
         ASSERT_FALSE(h.dialogs.shown().empty());
         EXPECT_EQ(h.dialogs.shown()[0].kind, "open");
+    }
+}
+
+// Whatever a routine throws ends the command with a message instead of the program.
+TEST(Routing, GuardTurnsEveryFailureIntoAMessage) {
+    struct Case {
+        Routine routine;
+        Status status;
+        const char* message; // null: nothing shown
+    };
+    const Case cases[] = {
+        {[](Context&) {}, Status::Done, nullptr},
+        {[](Context&) { throw Cancelled(); }, Status::Cancelled, nullptr},
+        {[](Context&) { throw Error("bom.net, line 3: no designator"); }, Status::Stopped,
+         "bom.net, line 3: no designator"},
+        {[](Context&) { throw std::out_of_range("vector::at"); }, Status::Stopped,
+         "Compare stopped by an unexpected failure: vector::at"},
+        {[](Context&) { throw std::bad_alloc(); }, Status::Stopped, "Compare stopped: out of memory"},
+        {[](Context&) {
+             throw std::filesystem::filesystem_error("cannot remove", "/tmp/report.txt",
+                                                     std::make_error_code(std::errc::permission_denied));
+         },
+         Status::Stopped, nullptr},
+    };
+    for (const auto& c : cases) {
+        test::Harness h;
+        EXPECT_EQ(guarded(h.ctx, Button::Compare, c.routine), c.status);
+        const auto messages = h.dialogs.messages();
+        if (c.status != Status::Stopped) {
+            EXPECT_TRUE(messages.empty());
+            continue;
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        if (c.message) {
+            EXPECT_EQ(messages[0], c.message);
+            continue;
+        }
+        EXPECT_NE(messages[0].find("/tmp/report.txt"), std::string::npos) << messages[0];
+    }
+}
+
+// Buttons whose routines a later version provides answer so for every software text.
+TEST(Routing, UnbuiltRowsSaySo) {
+    for (Button b : {Button::AddValue, Button::Modify, Button::PadsProtel, Button::Align, Button::Find})
+        for (const char* sw : {"", "选择软件", "Layout", "Logic"}) {
+            test::Harness h;
+            h.ctx.software = sw;
+            EXPECT_EQ(press(h.ctx, b), Status::Stopped);
+            EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{kNotBuilt}) << buttonName(b) << sw;
+        }
+    for (auto [b, sw] : {std::pair{Button::FormatBom, ""}, std::pair{Button::FormatBom, "选择软件"},
+                         std::pair{Button::FormatBom, "Layout"}, std::pair{Button::Rename, "Logic"},
+                         std::pair{Button::Compare, "Protel99se"}}) {
+        test::Harness h;
+        h.ctx.software = sw;
+        EXPECT_EQ(press(h.ctx, b), Status::Stopped);
+        EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{kNotBuilt}) << buttonName(b) << sw;
     }
 }
 

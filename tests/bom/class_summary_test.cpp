@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace tw {
 namespace {
 
@@ -219,7 +221,7 @@ TEST_F(ClassSummary, PrefixRoundsInOrder) {
                                         {"E", "", "1", "12U1"},
                                         {"F", "", "1", "012U1"}}));
     h.state.PartCount = Value(6);
-    for (const std::int16_t mode : {3, 12}) {
+    for (const std::int16_t mode : std::initializer_list<std::int16_t>{3, 12}) {
         SCOPED_TRACE(mode);
         sheet().deleteShiftUp(*parseRange("A2:E100"));
         h.state.PrefixMode = mode;

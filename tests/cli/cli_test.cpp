@@ -1,6 +1,7 @@
 // The real tallowin-cli, as users' scripts call it.
 
 #include "cli/exit_codes.h"
+#include "command/questions.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,21 @@ TEST(Cli, HelpListsEveryQuestion) {
     EXPECT_EQ(r.exitCode, cli::kExitDone);
     for (const char* id : {"--netlist", "--prefix-mode", "--software", "create-bom", "-o"})
         EXPECT_TRUE(contains(r.out, id)) << id;
+}
+
+// Every question a command can ask has its option, taken by the parser, and its help line.
+TEST(Cli, EveryQuestionOfTheTableHasItsOptionAndHelpLine) {
+    const auto help = runProcess(TALLOWIN_CLI, {"--help"});
+    ASSERT_FALSE(questions().empty());
+    for (const Question& q : questions()) {
+        const std::string option = "--" + std::string(q.id);
+        EXPECT_TRUE(contains(help.out, option + " " + std::string(q.arg))) << q.id;
+        EXPECT_TRUE(contains(help.out, helpText(q))) << q.id;
+        const std::string answer = q.kind == QuestionKind::YesNo ? "no" : std::string(q.defaultAnswer);
+        const auto r = runProcess(TALLOWIN_CLI, {"create-bom", option, answer, "--software", "pcad.dll"});
+        EXPECT_EQ(r.exitCode, cli::kExitStopped) << q.id << ": " << r.out;
+        EXPECT_FALSE(contains(r.out, "unknown option")) << q.id;
+    }
 }
 
 TEST(Cli, RoutingMessageStopsTheCommand) {

@@ -23,13 +23,12 @@ const std::string kBoard = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_top_a
 
 struct LayoutRun {
     test::ScratchDir dir;
-    test::Harness h;
-    pads::PadsHosts pads;
-    FixedPlatform platform{dir.path()};
-    Context ctx{h.state, h.excel, h.dialogs, platform};
+    test::Harness h{dir.path(), Workspace::Pads::With};
+    pads::PadsHosts& pads = *h.workspace.pads();
+    FixedPlatform& platform = h.platform;
+    Context& ctx = h.ctx;
 
     explicit LayoutRun(const std::string& board) {
-        ctx.pads = &pads;
         pads.layout.start();
         pads.layout.open(board);
     }
@@ -151,9 +150,8 @@ TEST(LayoutReader, NoPartsOrNoDesignStopsWithoutAWorkbook) {
         EXPECT_EQ(run.h.state.MirrorAnswer, Value(kMirrorYes)) << "left as it was";
     }
     // PADS Layout not running and the file dialogue cancelled: no design, the same message.
-    test::Harness h;
-    pads::PadsHosts pads;
-    h.ctx.pads = &pads;
+    test::Harness h{std::filesystem::temp_directory_path(), Workspace::Pads::With};
+    pads::PadsHosts& pads = *h.workspace.pads();
     Layout(h.ctx);
     EXPECT_TRUE(pads.layout.running());
     EXPECT_EQ(h.dialogs.messages().back(), "\nNo Components Export!!!");

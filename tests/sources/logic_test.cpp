@@ -14,10 +14,9 @@ namespace tw {
 namespace {
 
 struct LogicRun {
-    test::Harness h;
-    pads::PadsHosts pads;
+    test::Harness h{std::filesystem::temp_directory_path(), Workspace::Pads::With};
+    pads::PadsHosts& pads = *h.workspace.pads();
     explicit LogicRun(const std::filesystem::path& file) {
-        h.ctx.pads = &pads;
         pads.logic.start();
         pads.logic.open(file);
     }

@@ -1,9 +1,10 @@
 #pragma once
 // What many tests need: a scratch folder, a context with scripted dialogs, running a program.
 
-#include "app/context.h"
-#include "app/tool_state.h"
-#include "hosts/scripted_dialogs.h"
+#include "command/context.h"
+#include "command/scripted_dialogs.h"
+#include "command/tool_state.h"
+#include "command/workspace.h"
 #include "hosts/sheet/sheet_app.h"
 
 #include <filesystem>
@@ -28,13 +29,18 @@ private:
     std::filesystem::path m_path;
 };
 
-// Everything a command needs, answered by script.
+// Everything a command needs, answered by script; reports go to the given folder, and there are
+// no PADS hosts unless asked for.
 struct Harness {
-    ToolState state;
-    sheet::SheetApp excel;
+    explicit Harness(std::filesystem::path reportFolder = std::filesystem::temp_directory_path(),
+                     Workspace::Pads pads = Workspace::Pads::Without)
+        : platform(std::move(reportFolder)), workspace(dialogs, platform, pads) {}
     ScriptedDialogs dialogs;
-    FixedPlatform platform{std::filesystem::temp_directory_path()};
-    Context ctx{state, excel, dialogs, platform};
+    FixedPlatform platform;
+    Workspace workspace;
+    ToolState& state = workspace.state();
+    sheet::SheetApp& excel = workspace.excel();
+    Context& ctx = workspace.context();
 };
 
 struct ProcessResult {

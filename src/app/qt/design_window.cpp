@@ -3,10 +3,10 @@
 #include "app/qt/pads_design_model.h"
 #include "app/qt/pads_plan.h"
 #include "app/qt/qt_text.h"
+#include "command/host_attach.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
-#include "sources/pads_attach.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -219,7 +219,7 @@ void DesignWindow::updateStatus() {
     }
     std::size_t selected = 0;
     for (std::size_t i = 0; i < doc->componentCount(); ++i)
-        selected += doc->component(i).selected() ? 1 : 0;
+        selected += doc->component(i).selected() ? 1u : 0u;
     m_status->setText(tr("%1 parts, %2 selected").arg(doc->componentCount()).arg(selected));
 }
 

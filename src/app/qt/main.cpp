@@ -9,9 +9,10 @@
 #include "app/qt/qt_text.h"
 #include "app/qt/tool_window.h"
 #include "app/qt/workbook_window.h"
+#include "command/scripted_dialogs.h"
+#include "command/workspace.h"
 #include "common/errors.h"
 #include "hosts/pads/pads_hosts.h"
-#include "hosts/scripted_dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 
 #include <QApplication>
@@ -64,15 +65,13 @@ int screenshots(const QString& dir, const QString& netlist, const Designs& desig
         std::fprintf(stderr, "tallowin: cannot create %s\n", qPrintable(dir));
         return 1;
     }
-    tw::ToolState state;
-    tw::sheet::SheetApp excel;
     tw::ScriptedDialogs dialogs;
     dialogs.answer(tw::question::kNetlist, tw::qt::fromQt(netlist));
     dialogs.answer(tw::question::kPrefixMode, "");
     tw::FixedPlatform platform(tw::qt::pathFromQt(QDir::tempPath()));
-    tw::pads::PadsHosts pads;
-    tw::qt::ToolWindow window(state, excel, dialogs, platform);
-    window.usePads(pads);
+    tw::Workspace workspace(dialogs, platform);
+    tw::pads::PadsHosts& pads = *workspace.pads();
+    tw::qt::ToolWindow window(workspace);
     window.show();
     if (!grabTo(window, QDir(dir).filePath("main-window.png")))
         return 1;
@@ -130,20 +129,17 @@ int main(int argc, char** argv) {
     if (!shots.isEmpty())
         return screenshots(shots, netlist, designs);
 
-    tw::ToolState state;
-    tw::sheet::SheetApp excel;
     tw::qt::QtDialogs dialogs;
     tw::qt::QtPlatform platform;
-    tw::pads::PadsHosts pads;
-    tw::qt::ToolWindow window(state, excel, dialogs, platform);
-    window.usePads(pads);
+    tw::Workspace workspace(dialogs, platform);
+    tw::qt::ToolWindow window(workspace);
     dialogs.setParent(&window);
     dialogs.beforeShow = [&window] {
         window.refreshWorkbooks();
         window.refreshDesigns();
     };
     window.show();
-    if (!openDesigns(pads, designs))
+    if (!openDesigns(*workspace.pads(), designs))
         return 1;
     return QApplication::exec();
 }

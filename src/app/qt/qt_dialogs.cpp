@@ -2,6 +2,7 @@
 
 #include "app/qt/file_filter.h"
 #include "app/qt/qt_text.h"
+#include "command/questions.h"
 #include "common/errors.h"
 
 #include <QApplication>
@@ -41,7 +42,7 @@ private:
 
 } // namespace
 
-Answer QtDialogs::message(const std::string&, const std::string& text, const std::string& title,
+Answer QtDialogs::message(const std::string& id, const std::string& text, const std::string& title,
                           Buttons buttons) {
     if (beforeShow)
         beforeShow();
@@ -59,8 +60,10 @@ Answer QtDialogs::message(const std::string&, const std::string& text, const std
     }
     box.setIcon(QMessageBox::Question);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    // No is what an unanswered question means to the commands.
-    box.setDefaultButton(QMessageBox::No);
+    // The default button is the question's default answer, as the command line's unanswered one.
+    const Question* q = findQuestion(id);
+    const bool yes = q && parseYesNo(q->defaultAnswer).value_or(false);
+    box.setDefaultButton(yes ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }

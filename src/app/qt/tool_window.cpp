@@ -41,11 +41,11 @@ public:
 
 } // namespace
 
-ToolWindow::ToolWindow(ToolState& state, sheet::SheetApp& excel, Dialogs& dialogs, Platform& platform,
-                       QWidget* parent)
+ToolWindow::ToolWindow(Workspace& workspace, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_ctx(state, excel, dialogs, platform), m_workbooks(std::make_unique<WorkbookWindow>(excel, dialogs)) {
+      m_ctx(workspace.context()),
+      m_workbooks(std::make_unique<WorkbookWindow>(workspace.excel(), workspace.context().dialogs)) {
     setObjectName("Tool");
     setWindowTitle("Tallowin");
     setAutoFillBackground(true);
@@ -54,12 +54,14 @@ ToolWindow::ToolWindow(ToolState& state, sheet::SheetApp& excel, Dialogs& dialog
     buildControls();
 
     // "Excel is running" is the workbook window being open.
-    excel.onStart = [this] {
+    workspace.excel().onStart = [this] {
         m_workbooks->refresh();
         m_workbooks->show();
         m_workbooks->raise();
     };
     load();
+    if (workspace.pads())
+        usePads(*workspace.pads());
 }
 
 ToolWindow::~ToolWindow() {

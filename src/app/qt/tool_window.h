@@ -2,8 +2,9 @@
 // The window `Tool`: the software box, the find box and eight buttons, each running its routing
 // to its end inside the click.
 
-#include "app/context.h"
 #include "app/routing.h"
+#include "command/context.h"
+#include "command/workspace.h"
 
 #include <QWidget>
 
@@ -22,16 +23,16 @@ class WorkbookWindow;
 class ToolWindow final : public QWidget {
     Q_OBJECT
 public:
-    // The hosts, dialogs and platform outlive the window; tests pass scripted dialogs.
-    ToolWindow(ToolState& state, sheet::SheetApp& excel, Dialogs& dialogs, Platform& platform,
-               QWidget* parent = nullptr);
+    // The workspace outlives the window; tests give it scripted dialogs. Its PADS hosts, when it
+    // has them, get their design windows.
+    explicit ToolWindow(Workspace& workspace, QWidget* parent = nullptr);
     ~ToolWindow() override;
 
     // Runs what a button runs, with the texts of the boxes as they are now.
     Status run(Button button);
 
     WorkbookWindow& workbookWindow() const { return *m_workbooks; }
-    // What the commands are given; a front end with PADS hosts sets them here.
+    // What the commands are given.
     Context& context() { return m_ctx; }
     // Shows the workbooks again; the views never hold a sheet a command has changed since.
     void refreshWorkbooks();
@@ -56,7 +57,7 @@ private:
                            Button button);
     QRect placed(QRect twips) const;
 
-    Context m_ctx;
+    Context& m_ctx;
     std::unique_ptr<WorkbookWindow> m_workbooks;
     std::unique_ptr<DesignWindow> m_layout;
     std::unique_ptr<DesignWindow> m_logic;

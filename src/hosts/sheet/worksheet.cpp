@@ -39,6 +39,27 @@ bool allCols(const RangeRef& r) {
     return r.first.col == 1 && r.last.col == kMaxCols;
 }
 
+// The filter's rows that are left, moved up as the rows below the deleted block are; nothing when
+// none is left. A block that does not span the filter's columns leaves it where it is.
+std::optional<RangeRef> filterAfterDeleting(RangeRef f, const RangeRef& r) {
+    const bool across = allCols(r) || (f.first.col >= r.first.col && f.last.col <= r.last.col);
+    if (!across || f.last.row < r.first.row)
+        return f;
+    const std::size_t n = r.rows();
+    const auto moved = [&](std::size_t row, bool isLast) {
+        if (row < r.first.row)
+            return row;
+        if (row > r.last.row)
+            return row - n;
+        return isLast ? r.first.row - 1 : r.first.row;
+    };
+    f.first.row = moved(f.first.row, false);
+    f.last.row = moved(f.last.row, true);
+    if (f.last.row < f.first.row)
+        return std::nullopt;
+    return f;
+}
+
 } // namespace
 
 Worksheet::Worksheet(std::string name) : m_name(std::move(name)) {
@@ -366,6 +387,8 @@ void Worksheet::deleteShiftUp(const RangeRef& r) {
         }
     }
     m_merges = std::move(kept);
+    if (m_filter)
+        m_filter = filterAfterDeleting(*m_filter, r);
 }
 
 void Worksheet::merge(const RangeRef& r) {

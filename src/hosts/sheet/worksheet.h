@@ -70,8 +70,14 @@ public:
     // Fits each column of r to the widest text of r in it (a CJK character counts two).
     void autoFitColumns(const RangeRef& r);
 
-    void setAutoFilter(const RangeRef& r) { m_filter = r; }
-    void clearAutoFilter() { m_filter.reset(); }
+    void setAutoFilter(const RangeRef& r) {
+        m_filter = r;
+        m_changed = true;
+    }
+    void clearAutoFilter() {
+        m_filter.reset();
+        m_changed = true;
+    }
     const std::optional<RangeRef>& autoFilter() const noexcept { return m_filter; }
 
     // Extent of what is stored: rows and columns that may hold something.

@@ -29,14 +29,13 @@ using Column = DesignModel::Column;
 const char* const kBoard = "pads_layout_top_and_bottom_at_x12_5.asc";
 
 struct PadsHarness {
-    ToolState state;
-    sheet::SheetApp excel;
     ScriptedDialogs dialogs;
     FixedPlatform platform{pathFromQt(QDir::tempPath())};
-    pads::PadsHosts pads;
-    std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(state, excel, dialogs, platform);
-
-    PadsHarness() { window->usePads(pads); }
+    Workspace workspace{dialogs, platform};
+    ToolState& state = workspace.state();
+    sheet::SheetApp& excel = workspace.excel();
+    pads::PadsHosts& pads = *workspace.pads();
+    std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(workspace);
 
     DesignWindow& layout() const { return *window->layoutWindow(); }
     pads::Document& board() { return *pads.layout.activeDocument(); }

@@ -3,7 +3,7 @@
 
 #include "app/qt/qt_text.h"
 #include "app/qt/tool_window.h"
-#include "hosts/scripted_dialogs.h"
+#include "command/scripted_dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 
 #include <QDir>
@@ -15,11 +15,12 @@
 namespace tw::qt::test {
 
 struct WindowHarness {
-    ToolState state;
-    sheet::SheetApp excel;
     ScriptedDialogs dialogs;
     FixedPlatform platform{pathFromQt(QDir::tempPath())};
-    std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(state, excel, dialogs, platform);
+    Workspace workspace{dialogs, platform, Workspace::Pads::Without};
+    ToolState& state = workspace.state();
+    sheet::SheetApp& excel = workspace.excel();
+    std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(workspace);
 
     template <class W> W* control(const char* name) const {
         return window->findChild<W*>(QString::fromUtf8(name));

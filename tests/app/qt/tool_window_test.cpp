@@ -1,10 +1,10 @@
 // The window Tool: its layout from the twips table, its colours, and each control running its routing.
 
-#include "app/context.h"
 #include "app/qt/fonts.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
 #include "app/routing.h"
+#include "command/context.h"
 #include "qt_test_registry.h"
 #include "qt_test_support.h"
 
@@ -21,11 +21,10 @@ namespace {
 
 // The messages a press of the button gives on a context of its own, for comparison with a click.
 std::vector<std::string> pressedAlone(Button button, const std::string& software) {
-    ToolState state;
-    sheet::SheetApp excel;
     ScriptedDialogs dialogs;
     FixedPlatform platform(pathFromQt(QDir::tempPath()));
-    Context ctx(state, excel, dialogs, platform);
+    Workspace workspace(dialogs, platform, Workspace::Pads::Without);
+    Context& ctx = workspace.context();
     ctx.software = software;
     ctx.findText = kInitialFindText;
     press(ctx, button);

@@ -101,6 +101,42 @@ TEST(Worksheet, DeleteShiftsCellsUp) {
     EXPECT_EQ(ws.value(4, 2), Value("b5"));
 }
 
+// Deleting rows under a filter (as the class-heading removal does) keeps the filter on what is left.
+TEST(Worksheet, DeleteMovesTheAutoFilter) {
+    struct Case {
+        const char* filter;
+        const char* deleted;
+        std::optional<RangeRef> after;
+    };
+    const Case cases[] = {
+        {"A1:E10", "A3:A4", parseRange("A1:E8")},        // rows inside: the filter shrinks
+        {"A5:E10", "A2:A3", parseRange("A3:E8")},        // rows above: it moves up
+        {"A1:E4", "A6:A7", parseRange("A1:E4")},         // rows below: it stays
+        {"A3:E6", "A2:A4", parseRange("A2:E3")},         // its heading deleted: the rest is kept
+        {"A3:E4", "A2:A5", std::nullopt},                // all of it deleted
+        {"A1:E10", "A3:C4 cells", parseRange("A1:E10")}, // cells of some columns only
+    };
+    for (const auto& c : cases) {
+        Worksheet ws("S");
+        ws.setAutoFilter(*parseRange(c.filter));
+        const std::string deleted = c.deleted;
+        const bool cellsOnly = deleted.ends_with(" cells");
+        auto block = ws.range(deleted.substr(0, deleted.find(' ')));
+        (cellsOnly ? block : block.entireRow()).deleteShiftUp();
+        EXPECT_EQ(ws.autoFilter(), c.after) << c.filter << " less " << c.deleted;
+    }
+}
+
+TEST(Worksheet, SettingTheAutoFilterIsAChange) {
+    Worksheet ws("S");
+    ws.markSaved();
+    ws.setAutoFilter(*parseRange("A1:B2"));
+    EXPECT_TRUE(ws.changed());
+    ws.markSaved();
+    ws.clearAutoFilter();
+    EXPECT_TRUE(ws.changed());
+}
+
 TEST(Worksheet, MergeKeepsTheTopLeftValue) {
     Worksheet ws("S");
     ws.setValue(1, 1, Value("keep"));

@@ -1,6 +1,7 @@
 #pragma once
-// Dialogs answered from a script: by question id, else the default. Used by the tests and the
-// command line; what was asked and told is kept in order.
+// Dialogs answered from a script: by question id, else the default; Yes/No answers by the one rule
+// of the question table. Used by the tests and the command line; what was asked and told is kept
+// in order.
 
 #include "hosts/dialogs.h"
 

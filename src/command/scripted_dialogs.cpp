@@ -1,4 +1,7 @@
-#include "hosts/scripted_dialogs.h"
+#include "command/scripted_dialogs.h"
+
+#include "command/questions.h"
+#include "common/errors.h"
 
 namespace tw {
 
@@ -24,10 +27,15 @@ Answer ScriptedDialogs::message(const std::string& id, const std::string& text, 
     std::string said = "OK";
     if (buttons == Buttons::YesNo) {
         const auto given = take(id);
-        // An unanswered choice takes No: the default button of the commands' questions.
-        const bool yes = given && (*given == "yes" || *given == "Yes" || *given == "y" || *given == "1");
-        a = yes ? Answer::Yes : Answer::No;
-        said = yes ? "Yes" : (given ? "No" : "No (default)");
+        // An unanswered choice takes its default: No, the default button of the commands' questions.
+        const Question* q = findQuestion(id);
+        const std::string_view reply = given ? std::string_view(*given) : q ? q->defaultAnswer : "no";
+        const auto parsed = parseYesNo(reply);
+        // A mistyped answer must not quietly count as No.
+        if (!parsed)
+            throw Error(id + " takes yes or no, not \"" + std::string(reply) + "\"");
+        a = *parsed ? Answer::Yes : Answer::No;
+        said = *parsed ? "Yes" : (given ? "No" : "No (default)");
     }
     record({"message", id, text, title, said});
     return a;

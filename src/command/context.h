@@ -1,7 +1,7 @@
 #pragma once
 // What every command is given: the shared state, the hosts, the dialogs and the platform.
 
-#include "app/tool_state.h"
+#include "command/tool_state.h"
 
 #include <string>
 

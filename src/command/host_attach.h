@@ -1,0 +1,37 @@
+#pragma once
+// Attaching a command to its hosts: the spreadsheet host, and a PADS application with its design
+// (the running one with its open design, or a new one that asks for the design file).
+
+#include <string>
+
+namespace tw {
+
+struct Context;
+namespace pads {
+class Document;
+class PadsApp;
+enum class DesignKind;
+} // namespace pads
+
+struct PadsStart {
+    std::string filter; // open-file dialogue
+    std::string title;
+};
+
+// Attaches to the spreadsheet host, starting it when none runs; stores it in XlApp.
+void attachSheetHost(Context& ctx);
+
+// The design-file dialogue of PADS Layout (Board) or PADS Logic (Schematic).
+const PadsStart& designDialog(pads::DesignKind kind);
+
+// The application's open design. When the application does not run: starts it, makes it visible,
+// asks for the design (question::kDesign), keeps the answer in OpenPath and opens it. Null when no
+// design is open (a cancelled dialogue, or no PADS host at all). A file that cannot be read throws.
+pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& start);
+
+// How a PADS command starts: the spreadsheet host, then the design of that kind, with PartCount
+// set to its parts. Null after the message "<design name>\nNo Components Export!!!" when there
+// is no design or it has no parts.
+pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind);
+
+} // namespace tw

@@ -1,0 +1,42 @@
+#pragma once
+// Every question a command can ask, declared once: the command line's options and help, and the
+// scripted dialogues, read this table. A new question is one row in questions.cpp.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+
+class Dialogs;
+
+enum class QuestionKind { File, YesNo, Number, Text };
+
+struct Question {
+    std::string_view id; // the option --<id> answers it; question::k... in hosts/dialogs.h
+    QuestionKind kind;
+    std::string_view defaultAnswer; // what an unanswered question takes
+    std::string_view arg;           // the option's value in the help: "FILE", "yes|no", "N", "TEXT"
+    std::string_view help;          // one line of the command line's help
+    // The box's text when it is always the same, shown after the help in brackets; empty where
+    // the command composes it.
+    std::string_view prompt = {};
+};
+
+// In the order the command line's help lists them.
+const std::vector<Question>& questions();
+
+// The row of a question id; null for an id no command asks.
+const Question* findQuestion(std::string_view id);
+
+// The one rule for a Yes/No answer: "yes" or "no", nothing else.
+std::optional<bool> parseYesNo(std::string_view answer);
+
+// The command line's help of a question: its help, and its prompt in brackets when it has one.
+std::string helpText(const Question& q);
+
+// Asks a Yes/No question of the table with its prompt, titled "Tallowin"; true for Yes.
+bool askYesNo(Dialogs& dialogs, std::string_view id);
+
+} // namespace tw

@@ -1,0 +1,37 @@
+#include "sources/protel99se_entries.h"
+
+#include "common/text_file.h"
+
+namespace tw {
+
+std::vector<Protel99seEntry> protel99seEntries(const TextFile& file) {
+    const auto& lines = file.lines;
+    std::vector<Protel99seEntry> out;
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i].text != "(") {
+        if (lines[i].text != "[") {
+            ++i;
+            continue;
+        }
+        Protel99seEntry e;
+        e.open = i;
+        // The entry ends at its "]"; a "[" or "(" before one means this entry was cut short.
+        std::size_t end = i + 1;
+        while (end < lines.size() && lines[end].text != "]" && lines[end].text != "[" &&
+               lines[end].text != "(")
+            ++end;
+        if (end < lines.size() && lines[end].text == "]")
+            e.close = end;
+        auto field = [&](std::size_t k) -> std::optional<std::size_t> {
+            return i + k < end ? std::optional<std::size_t>(i + k) : std::nullopt;
+        };
+        e.designator = field(1);
+        e.footprint = field(2);
+        e.comment = field(3);
+        out.push_back(e);
+        i = e.close ? *e.close + 1 : end;
+    }
+    return out;
+}
+
+} // namespace tw

@@ -1,0 +1,79 @@
+#include "command/bom_sheet.h"
+
+#include "hosts/sheet/worksheet.h"
+
+#include <gtest/gtest.h>
+
+namespace tw {
+namespace {
+
+using Pieces = std::vector<std::string>;
+
+TEST(BomSheet, DesignatorsAreTheCommaPiecesUntrimmed) {
+    const std::pair<const char*, Pieces> cases[] = {
+        {"C1,C2,C5", {"C1", "C2", "C5"}},
+        {"R1, R2", {"R1", " R2"}},    // the space stays: " R2" matches no design's R2
+        {"C1,,C2", {"C1", "", "C2"}}, // an empty piece between commas is a designator
+        {",C1", {"", "C1"}},          // so is one before a first comma
+        {"C1,", {"C1", ""}},          // and one after a last comma
+        {"", {""}},                   // an empty list is one empty designator
+        {"U1", {"U1"}},
+    };
+    for (const auto& [list, want] : cases)
+        EXPECT_EQ(splitDesignators(list), want) << '"' << list << '"';
+}
+
+sheet::Worksheet bomSheet(const std::vector<std::vector<Value>>& rows) {
+    sheet::Worksheet ws("BOM Report");
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            ws.storeValue(r + 1, c + 1, rows[r][c]); // as given, as a text-formatted sheet holds it
+    return ws;
+}
+
+TEST(BomSheet, RowsFromRowTwoWithTheirCells) {
+    const auto ws =
+        bomSheet({{Value("No."), Value("Comment"), Value("Footprint"), Value("Qty"), Value("Designator")},
+                  {Value(1), Value("100nF"), Value("0603"), Value(3), Value("C1,C2,C5")},
+                  {Value("电阻"), Value(), Value(), Value(), Value()},
+                  {Value(2), Value(4.7), Value("0805"), Value(1), Value(12)}});
+    const auto rows = readBomSheet(ws, BomSheetEnd::FilledRunFromA1);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].row, 2u);
+    EXPECT_EQ(rows[0].number, Value(1));
+    EXPECT_EQ(rows[0].value, Value("100nF"));
+    EXPECT_EQ(rows[0].decal, Value("0603"));
+    EXPECT_EQ(rows[0].quantity, Value(3));
+    EXPECT_EQ(rows[0].designatorText, "C1,C2,C5");
+    EXPECT_EQ(rows[0].designators, (Pieces{"C1", "C2", "C5"}));
+    EXPECT_EQ(rows[1].designatorText, "") << "a class row has no designators";
+    EXPECT_EQ(rows[1].designators, Pieces{""});
+    EXPECT_EQ(rows[2].value, Value(4.7)) << "cells keep their kind";
+    EXPECT_EQ(rows[2].designators, Pieces{"12"}) << "a number designator is read as its text";
+}
+
+// The end rules differ on a gap in column A, and on an empty A2.
+TEST(BomSheet, WhereTheTableEnds) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<Value>> rows;
+        std::size_t run, lastFilled;
+    };
+    const Value x("x");
+    const Case cases[] = {
+        {"unbroken", {{x}, {x}, {x}, {x}}, 3, 3},
+        {"a gap in A", {{x}, {x}, {x}, {}, {x}, {x}}, 2, 5},
+        {"empty A2", {{x}, {}, {x}}, 0, 2},
+        {"heading only", {{x}}, 0, 0},
+        {"blank sheet", {}, 0, 0},
+        {"E beyond A", {{x}, {x, x, x, x, x}, {Value(), x, x, x, x}}, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const auto ws = bomSheet(c.rows);
+        EXPECT_EQ(readBomSheet(ws, BomSheetEnd::FilledRunFromA1).size(), c.run) << c.what;
+        EXPECT_EQ(readBomSheet(ws, BomSheetEnd::LastFilledInA).size(), c.lastFilled) << c.what;
+    }
+}
+
+} // namespace
+} // namespace tw

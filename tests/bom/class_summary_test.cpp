@@ -3,6 +3,7 @@
 #include "bom/grouping.h"
 
 #include "cells_text.h"
+#include "command/bom_sheet.h"
 #include "common/a1.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
@@ -159,6 +160,12 @@ TEST_F(ClassSummary, GroupLongerThanACellGoesOnInTheRowsBelow) {
         h.dialogs.messages(),
         std::vector<std::string>{"BOM Report: the designators of Diode group 1 (RED, O603) do not fit one "
                                  "cell; they go on in the rows below it"});
+
+    // The commands that start from a BOM sheet read the two rows as one group.
+    const auto read = readBomSheet(sheet(), BomSheetEnd::LastFilledInA);
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_EQ(read[1].designatorText, joined);
+    EXPECT_EQ(read[1].designators.size(), 5650u);
 
     test::ScratchDir dir;
     const auto file = dir.file("matrix.xlsx");

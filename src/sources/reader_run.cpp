@@ -88,8 +88,11 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     const TextFile file = readTextFile(*path);
     const ReadResult result = reader.read(file);
     writeRawComponentSheet(ctx, result);
-    if (!result.warnings.empty())
-        ctx.dialogs.notify(path->filename().string() + ":\n" + summariseWarnings(result.warnings));
+    std::string notes = summariseWarnings(result.warnings);
+    if (const std::string damaged = damagedLinesWarning(file); !damaged.empty())
+        notes = damaged + (notes.empty() ? "" : "\n" + notes);
+    if (!notes.empty())
+        ctx.dialogs.notify(path->filename().string() + ":\n" + notes);
 }
 
 } // namespace tw

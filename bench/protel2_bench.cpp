@@ -2,8 +2,8 @@
 // ten times the lines of a Protel 99se one: reading and the raw sheet, against the Protel 99se
 // reader in the same run, the save, and the memory the run takes at its peak.
 
-#include "command/context.h"
 #include "bench_steps.h"
+#include "command/context.h"
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "hosts/sheet/xlsx.h"
@@ -13,24 +13,18 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace tw::bench {
 namespace {
 
-// The process's peak resident memory in bytes since the last reset (Linux), 0 where unknown.
-std::size_t peakMemory() {
+// A memory figure of /proc/self/status ("VmHWM:" the peak since the last reset, "VmRSS:" now) in
+// bytes; 0 where unknown (not Linux).
+std::size_t memoryFigure(std::string_view name) {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return static_cast<std::size_t>(std::stoull(line.substr(6))) * 1024;
-    return 0;
-}
-
-std::size_t currentMemory() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0)
-            return static_cast<std::size_t>(std::stoull(line.substr(6))) * 1024;
+        if (line.rfind(name, 0) == 0)
+            return static_cast<std::size_t>(std::stoull(line.substr(name.size()))) * 1024;
     return 0;
 }
 
@@ -51,7 +45,7 @@ void runProtel2(const Input& input) {
     const double baseline = timeRead(input, baselineParts);
 
     resetPeakMemory();
-    const std::size_t before = currentMemory();
+    const std::size_t before = memoryFigure("VmRSS:");
     ReadResult parsed;
     const double read = timeIt([&] { parsed = readProtel2Netlist(readTextFile(file)); });
     Session session(input);
@@ -68,7 +62,7 @@ void runProtel2(const Input& input) {
     } catch (const Error& e) {
         std::printf("  (save: %s)\n", e.what());
     }
-    const std::size_t peak = peakMemory();
+    const std::size_t peak = memoryFigure("VmHWM:");
 
     std::printf(" Protel2 netlist (%.1f MB)\n", static_cast<double>(std::filesystem::file_size(file)) / 1e6);
     printRatio("baseline: Protel 99se read", baseline, "", baseline);

@@ -5,6 +5,7 @@
 #include "common/file_replace.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
+#include "support/error_of.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 namespace tw {
 namespace {
 
+using test::errorOf;
+
 namespace fs = std::filesystem;
 
 std::size_t entries(const fs::path& folder) {
@@ -31,16 +34,6 @@ unsigned modeOf(const fs::path& p) {
     struct stat st {};
     ::stat(p.c_str(), &st);
     return st.st_mode & 07777;
-}
-
-template <class F> std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no Error";
-    return {};
 }
 
 // Files may grow to `bytes` while it lives: a write past that fails with EFBIG, as a full disk

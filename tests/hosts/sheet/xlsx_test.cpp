@@ -3,6 +3,7 @@
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
 #include "hosts/sheet/xml_parts.h"
+#include "support/error_of.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 
 namespace tw::sheet {
 namespace {
+
+using test::errorOf;
 
 const std::string kPython = "/usr/bin/python3";
 // Beside this file; CMake compiles sources by their absolute paths.
@@ -226,17 +229,6 @@ TEST(XlsxRoundTrip, CharactersXmlCannotHoldAreEscapedAndReadBack) {
         const std::string want = "cell A" + std::to_string(r) + " str " + cases[r - 1].second;
         EXPECT_TRUE(seen.count(want)) << want << "\n--- openpyxl sees:\n" << dump.out;
     }
-}
-
-// The message of the Error that f throws; fails the test when it throws none.
-template <class F> std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no Error";
-    return {};
 }
 
 using Parts = std::vector<std::pair<std::string, std::string>>;

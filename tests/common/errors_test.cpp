@@ -2,6 +2,8 @@
 #include "common/text_file.h"
 #include "common/utf8.h"
 #include "hosts/pads/document.h"
+#include "hosts/sheet/workbook.h"
+#include "support/error_of.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,11 @@ TEST(Messages, AHugeLineIsNotQuotedWhole) {
     } catch (const ParseError& e) {
         EXPECT_LT(std::string(e.what()).size(), 400u);
     }
+    sheet::Workbook book("b.xlsx", 1);
+    for (const std::string& msg :
+         {test::errorOf([&] { book.renameSheet(1, line); }),
+          test::errorOf([&] { book.sheet(1).range(line); }), test::errorOf([&] { book.sheet(line); })})
+        EXPECT_LT(msg.size(), 400u) << msg.substr(0, 100);
     try {
         fromUtf8(line + "\xFF", Encoding::Gb18030);
         ADD_FAILURE() << "written";

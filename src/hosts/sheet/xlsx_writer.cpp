@@ -189,7 +189,7 @@ private:
 
     [[noreturn]] void failCell(const Worksheet& ws, std::size_t row, std::size_t col,
                                const std::string& why) const {
-        fail("sheet \"" + ws.name() + "\", cell " + cellAddress({row, col}) + ": " + why);
+        fail("sheet \"" + quoteForMessage(ws.name()) + "\", cell " + cellAddress({row, col}) + ": " + why);
     }
 
     void check(lxw_error err, const Worksheet& ws, std::size_t row, std::size_t col) const {
@@ -204,7 +204,7 @@ private:
         if (const auto it = m_formats.find(f); it != m_formats.end())
             return it->second;
         if (f.numberFormat.size() > kMaxNumberFormat)
-            fail("the number format \"" + f.numberFormat + "\" is longer than " +
+            fail("the number format \"" + quoteForMessage(f.numberFormat) + "\" is longer than " +
                  std::to_string(kMaxNumberFormat) + " characters");
         lxw_format* x = workbook_add_format(m_wb.get());
         if (!x)
@@ -252,10 +252,10 @@ private:
         m_lastKey = nullptr;
         const std::string name = ws.name();
         if (const lxw_error err = workbook_validate_sheet_name(m_wb.get(), name.c_str()))
-            fail("sheet \"" + name + "\": " + lxw_strerror(err));
+            fail("sheet \"" + quoteForMessage(name) + "\": " + lxw_strerror(err));
         lxw_worksheet* sh = workbook_add_worksheet(m_wb.get(), name.c_str());
         if (!sh)
-            fail("sheet \"" + name + "\": cannot be added");
+            fail("sheet \"" + quoteForMessage(name) + "\": cannot be added");
         if (active)
             worksheet_activate(sh);
 

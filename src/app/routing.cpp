@@ -3,6 +3,7 @@
 #include "bom/bom_build.h"
 #include "command/context.h"
 #include "common/errors.h"
+#include "compare/compare.h"
 #include "hosts/dialogs.h"
 #include "sources/readers.h"
 
@@ -24,9 +25,9 @@ constexpr Route kRoutes[] = {
     {Button::FormatBom, kInitialSoftwareText, Match::Exact, nullptr},
     {Button::FormatBom, "Layout", Match::Exact, nullptr},
     {Button::Rename, "Logic", Match::Exact, nullptr},
-    {Button::Compare, "Layout", Match::Exact, nullptr},
-    {Button::Compare, "Logic", Match::Exact, nullptr},
-    {Button::Compare, "Protel99se", Match::Exact, nullptr},
+    {Button::Compare, "Layout", Match::Exact, &CompareLayout},
+    {Button::Compare, "Logic", Match::Exact, &CompareLogic},
+    {Button::Compare, "Protel99se", Match::Exact, &CompareProtel99se},
     // An empty text is contained in every software text.
     {Button::AddValue, "", Match::Contains, nullptr},
     {Button::Modify, "", Match::Contains, nullptr},

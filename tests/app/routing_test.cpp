@@ -103,8 +103,7 @@ TEST(Routing, UnbuiltRowsSaySo) {
             EXPECT_EQ(h.dialogs.messages(), std::vector<std::string>{kNotBuilt}) << buttonName(b) << sw;
         }
     for (auto [b, sw] : {std::pair{Button::FormatBom, ""}, std::pair{Button::FormatBom, "选择软件"},
-                         std::pair{Button::FormatBom, "Layout"}, std::pair{Button::Rename, "Logic"},
-                         std::pair{Button::Compare, "Protel99se"}}) {
+                         std::pair{Button::FormatBom, "Layout"}, std::pair{Button::Rename, "Logic"}}) {
         test::Harness h;
         h.ctx.software = sw;
         EXPECT_EQ(press(h.ctx, b), Status::Stopped);

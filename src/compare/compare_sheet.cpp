@@ -1,0 +1,88 @@
+#include "compare/compare_sheet.h"
+
+#include "command/bom_sheet.h"
+#include "command/context.h"
+#include "common/a1.h"
+#include "common/errors.h"
+#include "compare/compare.h"
+#include "hosts/sheet/sheet_app.h"
+
+#include <algorithm>
+
+namespace tw::compare {
+
+sheet::Workbook& compareWorkbook(Context& ctx) {
+    if (!ctx.excel.running())
+        throw Error("Excel没有运行,请先打开要对比的BOM工作簿!!!");
+    ctx.state.XlApp = &ctx.excel;
+    sheet::Workbook* book = ctx.excel.activeWorkbook();
+    if (!book)
+        throw Error("Excel中没有打开的工作簿,请先打开要对比的BOM工作簿!!!");
+    if (book->sheetCount() == 0)
+        throw Error(book->name() + ": 没有第一张工作表(BOM)!!!");
+    // A sheet elsewhere already named so would stop the renaming after the sheet was emptied.
+    const sheet::Worksheet* named = book->findSheet(kSheetName);
+    if (named && book->indexOf(*named) != 2)
+        throw Error(book->name() + ": 第" + std::to_string(book->indexOf(*named)) + "张工作表已叫\"" +
+                    kSheetName + "\",对比结果要写在第2张工作表!!!");
+    return *book;
+}
+
+sheet::Worksheet& prepareCompareSheet(sheet::Workbook& book) {
+    if (book.sheetCount() < 2) {
+        book.addSheet(2);
+        book.activate(1);
+    }
+    book.renameSheet(2, kSheetName);
+    sheet::Worksheet& ws = book.sheet(2);
+    ws.all().deleteShiftUp();
+    ws.clearAutoFilter();
+    ws.range(1, 1, kMaxRows, kLastColumn).setNumberFormat("@");
+    return ws;
+}
+
+void writeRow(sheet::Worksheet& ws, std::size_t row, std::size_t column, const BlockRow& part) {
+    ws.setValue(row, column, Value(part.designator));
+    ws.setValue(row, column + 1, Value(part.decal));
+    ws.setValue(row, column + 2, Value(part.value));
+}
+
+void writeBlock(sheet::Worksheet& ws, std::size_t column, const std::vector<BlockRow>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        writeRow(ws, i + 2, column, rows[i]);
+}
+
+std::vector<BlockRow> readBlock(const sheet::Worksheet& ws, std::size_t column) {
+    // A row whose designator is empty still counts when its decal or value is filled.
+    std::size_t last = 1;
+    for (std::size_t c = column; c < column + kFields; ++c)
+        last = std::max(last, ws.lastFilledRow(c));
+    std::vector<BlockRow> rows;
+    rows.reserve(last - 1);
+    for (std::size_t r = 2; r <= last; ++r)
+        rows.push_back({ws.value(r, column).toText(), ws.value(r, column + 1).toText(),
+                        ws.value(r, column + 2).toText()});
+    return rows;
+}
+
+void writeBomBlock(Context& ctx, sheet::Workbook& book, sheet::Worksheet& compareSheet) {
+    sheet::Worksheet& bom = book.sheet(1);
+    const std::size_t lastA = bom.lastFilledRow(1);
+    ctx.state.BomTable =
+        lastA < 2 ? Value(Table(0, 5)) : Value(bom.range(rangeTo("A2", "E", lastA)).values());
+    std::vector<BlockRow> rows;
+    for (const BomSheetRow& row : readBomSheet(bom, BomSheetEnd::LastFilledInA)) {
+        if (row.designatorText.empty())
+            continue;
+        for (const std::string& designator : row.designators)
+            rows.push_back({designator, row.decal.toText(), row.value.toText()});
+    }
+    writeBlock(compareSheet, kBomColumn, rows);
+}
+
+void finishSources(Context& ctx, sheet::Worksheet& compareSheet) {
+    compareSheet.all().autoFitColumns();
+    CompareExcel(ctx);
+}
+
+} // namespace tw::compare

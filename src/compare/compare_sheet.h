@@ -1,0 +1,57 @@
+#pragma once
+// The Compare sheet as the sources and the comparison share it: the BOM block in B:D, the design
+// block in F:H, each row designator, decal, value, from row 2 down.
+
+#include "hosts/sheet/cell_format.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tw {
+
+struct Context;
+namespace sheet {
+class Workbook;
+class Worksheet;
+} // namespace sheet
+
+namespace compare {
+
+inline constexpr const char* kSheetName = "Compare";
+inline constexpr std::size_t kBomColumn = 2;    // B
+inline constexpr std::size_t kDesignColumn = 6; // F
+inline constexpr std::size_t kFields = 3;       // designator, decal, value
+inline constexpr std::size_t kLastColumn = 8;   // H
+inline constexpr std::uint32_t kMismatch = sheet::rgb(255, 100, 100);
+inline constexpr std::uint32_t kHeaderFill = sheet::rgb(220, 220, 220);
+
+struct BlockRow {
+    std::string designator;
+    std::string decal;
+    std::string value;
+    friend bool operator==(const BlockRow&, const BlockRow&) = default;
+};
+
+// The active workbook with its BOM sheet, checked before anything changes; sets XlApp. Throws
+// Error saying what is missing: the sheet host, a workbook, its first sheet.
+sheet::Workbook& compareWorkbook(Context& ctx);
+
+// Its second sheet (added after a lone first one) named "Compare", emptied, A:H text.
+sheet::Worksheet& prepareCompareSheet(sheet::Workbook& book);
+
+// One block row on sheet row `row`, in the columns from `column` on.
+void writeRow(sheet::Worksheet& ws, std::size_t row, std::size_t column, const BlockRow& part);
+// The block's rows from row 2, in the columns from `column` on.
+void writeBlock(sheet::Worksheet& ws, std::size_t column, const std::vector<BlockRow>& rows);
+// The block's rows from row 2 down to its last row with anything in it; none when it is empty.
+std::vector<BlockRow> readBlock(const sheet::Worksheet& ws, std::size_t column);
+
+// The BOM sheet's rows into BomTable and, one row per designator, into the BOM block.
+void writeBomBlock(Context& ctx, sheet::Workbook& book, sheet::Worksheet& compareSheet);
+
+// The common end of the sources: widths fitted, then the comparison.
+void finishSources(Context& ctx, sheet::Worksheet& compareSheet);
+
+} // namespace compare
+} // namespace tw

@@ -1,0 +1,93 @@
+#include "command/context.h"
+#include "command/design_parts.h"
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "compare/compare.h"
+#include "compare/compare_sheet.h"
+#include "hosts/dialogs.h"
+#include "hosts/pads/pads_hosts.h"
+#include "hosts/sheet/workbook.h"
+#include "sources/protel99se_entries.h"
+
+namespace tw {
+namespace {
+
+using namespace compare;
+
+// What tells the two PADS sources apart: the application, and the member that gives the decal.
+struct PadsSource {
+    pads::PadsApp pads::PadsHosts::*host;
+    std::string DesignPart::*decal;
+};
+
+pads::Document& runningDesign(Context& ctx, pads::PadsApp pads::PadsHosts::*host) {
+    if (!ctx.pads)
+        throw Error("PADS没有运行,请先打开要对比的设计!!!");
+    pads::PadsApp& app = ctx.pads->*host;
+    if (!app.running())
+        throw Error(app.name() + "没有运行,请先打开要对比的设计!!!");
+    pads::Document* doc = app.activeDocument();
+    if (!doc)
+        throw Error(app.name() + "中没有打开的设计,请先打开要对比的设计!!!");
+    return *doc;
+}
+
+std::vector<BlockRow> designRows(Context& ctx, pads::Document& doc, const PadsSource& source) {
+    std::vector<BlockRow> rows;
+    rows.reserve(doc.componentCount());
+    ctx.state.CurRow = 1;
+    for (const DesignPart& part : designParts(doc)) {
+        ctx.state.CurComp = part.component;
+        rows.push_back({part.designator, part.*source.decal, part.value.value_or("")});
+        ++ctx.state.CurRow;
+    }
+    return rows;
+}
+
+void comparePads(Context& ctx, const PadsSource& source) {
+    sheet::Workbook& book = compareWorkbook(ctx);
+    pads::Document& doc = runningDesign(ctx, source.host);
+    sheet::Worksheet& ws = prepareCompareSheet(book);
+    ctx.state.PartCount = Value(doc.componentCount());
+    if (doc.componentCount() == 0)
+        throw Error(doc.name() + "\n  No Components !!!");
+    writeBlock(ws, kDesignColumn, designRows(ctx, doc, source));
+    writeBomBlock(ctx, book, ws);
+    finishSources(ctx, ws);
+}
+
+std::string lineOf(const TextFile& file, std::optional<std::size_t> line) {
+    return line ? file.lines[*line].text : std::string();
+}
+
+// Designator, footprint and comment of every component entry, wherever the entries stand.
+std::vector<BlockRow> netlistRows(const TextFile& file) {
+    std::vector<BlockRow> rows;
+    for (const Protel99seEntry& e : protel99seEntries(file))
+        rows.push_back({lineOf(file, e.designator), lineOf(file, e.footprint), lineOf(file, e.comment)});
+    return rows;
+}
+
+} // namespace
+
+void CompareLayout(Context& ctx) {
+    comparePads(ctx, {&pads::PadsHosts::layout, &DesignPart::decal});
+}
+
+void CompareLogic(Context& ctx) {
+    comparePads(ctx, {&pads::PadsHosts::logic, &DesignPart::decal});
+}
+
+void CompareProtel99se(Context& ctx) {
+    sheet::Workbook& book = compareWorkbook(ctx);
+    sheet::Worksheet& ws = prepareCompareSheet(book);
+    const auto path = ctx.dialogs.openFile(question::kNetlist, "Files,*.net,所有文件(*.*),*.*",
+                                           "请选择Protel99se或者Altium Designer的net文件");
+    if (!path)
+        throw Cancelled();
+    writeBlock(ws, kDesignColumn, netlistRows(readTextFile(*path)));
+    writeBomBlock(ctx, book, ws);
+    finishSources(ctx, ws);
+}
+
+} // namespace tw

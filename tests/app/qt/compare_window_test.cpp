@@ -1,0 +1,56 @@
+// Compare in the window: after Create BOM, the Compare sheet is the one the workbook window shows,
+// with its marks.
+
+#include "app/qt/sheet_view.h"
+#include "app/qt/workbook_window.h"
+#include "qt_test_registry.h"
+#include "qt_test_support.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace tw::qt::test {
+
+class CompareWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsTheCompareSheetWithItsMarks() {
+        WindowHarness h;
+        // The netlist of Create BOM, then the edited one of Compare.
+        h.dialogs.answer(question::kNetlist, fixture("compare_design.net"));
+        h.dialogs.answer(question::kNetlist, fixture("compare_design_edited_7_line_entries.net"));
+        h.dialogs.answer(question::kPrefixMode, "");
+        h.window->show();
+        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
+        h.control<QPushButton>("Command1")->click();
+        h.control<QPushButton>("Compare")->click();
+        QCOMPARE(h.dialogs.messages(), std::vector<std::string>{"对比结束!!!"});
+
+        WorkbookWindow& w = h.window->workbookWindow();
+        QVERIFY(w.isVisible());
+        const auto* sheets = qobject_cast<QTabWidget*>(w.bookTabs()->widget(0));
+        QVERIFY(sheets);
+        QCOMPARE(sheets->tabText(sheets->currentIndex()), QString("Compare"));
+        const SheetView* view = w.sheetView(1, 2);
+        QVERIFY(view);
+        // R1 heads the BOM block; its value differs from the design's 4K7.
+        const auto cell = [&](int row, int col, int role) {
+            return view->model()->data(view->model()->index(row - 1, col - 1), role);
+        };
+        QCOMPARE(cell(2, 2, Qt::DisplayRole).toString(), QString("R1"));
+        QCOMPARE(cell(2, 8, Qt::DisplayRole).toString(), QString("4K7"));
+        QCOMPARE(cell(2, 8, Qt::BackgroundRole).value<QColor>(), QColor(255, 100, 100));
+        QCOMPARE(cell(2, 4, Qt::BackgroundRole).value<QColor>(), QColor(255, 100, 100));
+        QVERIFY(!cell(2, 3, Qt::BackgroundRole).isValid());
+    }
+};
+
+TW_QT_TEST(CompareWindowTest);
+
+} // namespace tw::qt::test
+
+#include "compare_window_test.moc"

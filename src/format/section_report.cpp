@@ -1,5 +1,6 @@
 #include "format/section_report.h"
 
+#include "bom/bom_report.h"
 #include "common/a1.h"
 #include "common/number_text.h"
 #include "format/layout_classes.h"
@@ -120,10 +121,15 @@ private:
         }
         m_rows.push_back({ReportRowKind::Class,
                           {Value(std::string(name)), Value(), Value(), Value(rows.size()), Value()}});
-        for (Group& g : groups)
-            m_rows.push_back({ReportRowKind::Group,
-                              {Value(g.serial), std::move(g.value), std::move(g.decal), std::move(g.quantity),
-                               Value(std::move(g.designators))}});
+        for (Group& g : groups) {
+            // A list longer than a cell goes on below, as Create BOM's report does: the same
+            // number, value and decal, no quantity, the next designators.
+            const std::vector<std::string> pieces = bom::designatorPieces(g.designators);
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                m_rows.push_back(
+                    {ReportRowKind::Group,
+                     {Value(g.serial), g.value, g.decal, i == 0 ? g.quantity : Value(), Value(pieces[i])}});
+        }
     }
 
     const Table& m_src;

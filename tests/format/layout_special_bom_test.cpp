@@ -412,6 +412,34 @@ TEST(SectionReport, GroupKeysCompareTheirFieldsNotAJoinedText) {
     EXPECT_EQ(rows[4], "2|10K|1%-O603|1|R2");
 }
 
+// An LED matrix: one group whose list is longer than a cell holds goes on in the rows below.
+TEST(SectionReport, AGroupLongerThanACellContinuesBelowIt) {
+    constexpr std::size_t n = 6'000;
+    std::vector<std::array<const char*, 4>> parts(n, {"", "Diode", "Top", "Yes"});
+    Table t = changeRows(parts);
+    std::string all;
+    for (std::size_t r = 1; r <= n; ++r) {
+        t(r, 5) = Value("LED" + std::to_string(r));
+        all += (r > 1 ? "," : "") + t(r, 5).toText();
+    }
+    const auto report = format::buildSectionReport(t, format::kByLayer);
+    // header, section, class, the group's rows, Total
+    ASSERT_GT(report.size(), 5u);
+    std::string joined;
+    for (std::size_t i = 3; i + 1 < report.size(); ++i) {
+        const auto& row = report[i];
+        EXPECT_EQ(row.kind, format::ReportRowKind::Group);
+        EXPECT_EQ(row.cells[0], Value(std::size_t{1}));
+        EXPECT_EQ(row.cells[1], Value("10K"));
+        EXPECT_EQ(row.cells[2], Value("O603"));
+        EXPECT_EQ(row.cells[3].toText(), i == 3 ? std::to_string(n) : "") << "quantity on the first row only";
+        EXPECT_LE(row.cells[4].text().size(), 32'767u);
+        joined += (i > 3 ? "," : "") + row.cells[4].text();
+    }
+    EXPECT_EQ(joined, all);
+    EXPECT_EQ(report.back().cells[3].toText(), std::to_string(n));
+}
+
 TEST(SectionReport, AClassBlockBeyond65536RowsAndARowCursorBeyond32767) {
     constexpr std::size_t n = 70'000;
     Table t(n, 15);

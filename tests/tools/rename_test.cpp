@@ -130,6 +130,25 @@ TEST(Rename, NamesGivenForPrefixAndStartAnswers) {
     }
 }
 
+TEST(Rename, NamesTheSavedFileCouldNotReadBackAreRefused) {
+    for (const char* prefix : {"1", "1E", "\"", "*", "@@@", "R 1"}) {
+        RenameRun run;
+        run.select({"R9"});
+        run.answer(prefix, "1");
+        Rename(run.ctx);
+        EXPECT_TRUE(run.doc().find("R9")) << prefix;
+        EXPECT_NE(run.reportText().find("R9\tRES\t ***Not Changed ***  Part Number: " + std::string(prefix) +
+                                        "1 Already In Use.\r\n"),
+                  std::string::npos)
+            << prefix << "\n"
+            << run.reportText();
+        EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{kNothing}) << prefix;
+        run.doc().save();
+        const auto again = pads::Document::open(run.copy);
+        EXPECT_EQ(again->componentCount(), run.doc().componentCount()) << prefix;
+    }
+}
+
 TEST(Rename, NoPartSelectedWritesTitleAndTotalOnly) {
     RenameRun run;
     run.answer("", "1");

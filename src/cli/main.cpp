@@ -16,10 +16,8 @@
 #include "hosts/sheet/xlsx.h"
 #include "sources/placement_report.h"
 #include "tools/find.h"
-#include "tools/rename.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -554,32 +552,15 @@ bool saveWorkbook(const std::string& path, Workspace& ws, Platform& platform) {
     return true;
 }
 
-// A report a command writes without always opening it: the call says where it went all the same.
-struct QuietReport {
-    Button button;
-    const char* name; // in the report folder
-};
-constexpr QuietReport kQuietReports[] = {{Button::Rename, kRenumberReportName}};
-
-using FileStamp = std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>>;
-
-FileStamp stampOf(const std::filesystem::path& p) {
-    std::error_code ec;
-    const auto time = std::filesystem::last_write_time(p, ec);
-    if (ec)
-        return std::nullopt;
-    const auto size = std::filesystem::file_size(p, ec);
-    return ec ? FileStamp() : FileStamp(std::pair{time, size});
-}
-
-std::vector<std::pair<std::filesystem::path, FileStamp>> quietReports(Button button, Platform& platform) {
-    std::vector<std::pair<std::filesystem::path, FileStamp>> out;
-    for (const QuietReport& r : kQuietReports)
-        if (r.button == button) {
-            const auto path = platform.reportFolder() / r.name;
-            out.emplace_back(path, stampOf(path));
-        }
-    return out;
+// Every report the command wrote or opened, each once: a written one need not have been opened.
+void listReports(const LocalPlatform& platform) {
+    std::vector<std::filesystem::path> listed;
+    for (const auto* files : {&platform.written, &platform.opened})
+        for (const auto& file : *files)
+            if (std::find(listed.begin(), listed.end(), file) == listed.end()) {
+                listed.push_back(file);
+                std::cout << "report written: " << file.string() << "\n";
+            }
 }
 
 // Runs the command; a failure outside it (opening, saving) is reported and stops the call.
@@ -607,14 +588,8 @@ int run(const Options& opt) {
         return stopped(e.what());
     }
 
-    const auto quiet = quietReports(opt.command->button, platform);
     const Status status = press(ctx, opt.command->button);
-    for (const auto& report : platform.opened)
-        std::cout << "report written: " << report.string() << "\n";
-    for (const auto& [path, before] : quiet)
-        if (std::find(platform.opened.begin(), platform.opened.end(), path) == platform.opened.end() &&
-            stampOf(path) && stampOf(path) != before)
-            std::cout << "report written: " << path.string() << "\n";
+    listReports(platform);
     if (status != Status::Done)
         return commandStopped(dialogs, status);
     if (opt.command->button == Button::Find)

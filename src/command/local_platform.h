@@ -21,9 +21,11 @@ public:
     std::string shortDate() override;
     std::string shortTime() override;
     void progress(const std::string& step, std::size_t count) override;
+    void reportWritten(const std::filesystem::path& file) override { written.push_back(file); }
 
-    // The reports a command handed to the viewer, in order.
+    // The reports a command handed to the viewer, and those it said it wrote, in order.
     std::vector<std::filesystem::path> opened;
+    std::vector<std::filesystem::path> written;
 
 private:
     std::filesystem::path m_folder;

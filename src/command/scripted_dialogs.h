@@ -56,8 +56,10 @@ public:
     std::filesystem::path reportFolder() override { return m_folder; }
     std::string shortDate() override { return m_date; }
     std::string shortTime() override { return m_time; }
+    void reportWritten(const std::filesystem::path& file) override { written.push_back(file); }
 
     std::vector<std::filesystem::path> opened;
+    std::vector<std::filesystem::path> written;
 
 private:
     std::filesystem::path m_folder;

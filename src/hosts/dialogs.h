@@ -61,6 +61,8 @@ public:
     virtual std::filesystem::path reportFolder() = 0;
     virtual std::string shortDate() = 0;
     virtual std::string shortTime() = 0;
+    // A report file was written whole, opened in the viewer or not; the command line lists them.
+    virtual void reportWritten(const std::filesystem::path& /*file*/) {}
     // A step of long work done, with its count ("components read from board.net", 61); a front
     // end may show it, by default nothing does.
     virtual void progress(const std::string& /*step*/, std::size_t /*count*/) {}

@@ -31,6 +31,7 @@ public:
         try {
             const auto file = ctx.platform.reportFolder() / kRenumberReportName;
             writeReportFile(file, m_text);
+            ctx.platform.reportWritten(file);
             if (count > 0)
                 ctx.platform.openInTextViewer(file);
         } catch (const std::exception& e) { // whatever the file system or desktop says

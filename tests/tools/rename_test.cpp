@@ -73,6 +73,7 @@ TEST(Rename, TheExampleRenamesThreeAndRefusesTheFourthInTheReport) {
               "R7\tRES\t ***Not Changed ***  Part Number: R1 Already In Use.\r\n"
               "Total part numbers changed:  3 \r\n");
     EXPECT_EQ(run.platform.opened, std::vector<std::filesystem::path>{run.report()});
+    EXPECT_EQ(run.platform.written, std::vector<std::filesystem::path>{run.report()});
     EXPECT_TRUE(run.h.dialogs.messages().empty());
     EXPECT_TRUE(run.doc().component("R1").selected()) << "renamed parts keep their selection";
 }
@@ -129,6 +130,25 @@ TEST(Rename, NamesGivenForPrefixAndStartAnswers) {
     }
 }
 
+TEST(Rename, NamesTheSavedFileCouldNotReadBackAreRefused) {
+    for (const char* prefix : {"1", "1E", "\"", "*", "@@@", "R 1"}) {
+        RenameRun run;
+        run.select({"R9"});
+        run.answer(prefix, "1");
+        Rename(run.ctx);
+        EXPECT_TRUE(run.doc().find("R9")) << prefix;
+        EXPECT_NE(run.reportText().find("R9\tRES\t ***Not Changed ***  Part Number: " + std::string(prefix) +
+                                        "1 Already In Use.\r\n"),
+                  std::string::npos)
+            << prefix << "\n"
+            << run.reportText();
+        EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{kNothing}) << prefix;
+        run.doc().save();
+        const auto again = pads::Document::open(run.copy);
+        EXPECT_EQ(again->componentCount(), run.doc().componentCount()) << prefix;
+    }
+}
+
 TEST(Rename, NoPartSelectedWritesTitleAndTotalOnly) {
     RenameRun run;
     run.answer("", "1");
@@ -137,6 +157,8 @@ TEST(Rename, NoPartSelectedWritesTitleAndTotalOnly) {
               "Part Number Changes for pads_logic_renumber_cases.txt on 2026/12/22 12:00:00\r\n"
               "Total part numbers changed:  0 \r\n");
     EXPECT_TRUE(run.platform.opened.empty());
+    EXPECT_EQ(run.platform.written, std::vector<std::filesystem::path>{run.report()})
+        << "written without being opened, and said so";
     EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{kNothing});
 }
 
@@ -201,6 +223,9 @@ public:
     std::filesystem::path reportFolder() override { return m_folder; }
     std::string shortDate() override { return "2026/12/22"; }
     std::string shortTime() override { return "12:00:00"; }
+    void reportWritten(const std::filesystem::path&) override { ++written; }
+
+    int written = 0;
 
 private:
     std::filesystem::path m_folder;
@@ -231,6 +256,7 @@ TEST(Rename, FolderOrViewerFailureIsAMessageAndTheRenamingStands) {
         ASSERT_EQ(messages.size(), 1u) << c.why;
         EXPECT_NE(messages[0].find(c.phrase), std::string::npos) << c.why << ": " << messages[0];
         EXPECT_EQ(std::filesystem::exists(run.report()), !c.folderMissing) << c.why;
+        EXPECT_EQ(platform.written, c.folderMissing ? 0 : 1) << c.why << ": said written only when it was";
     }
 }
 

@@ -24,6 +24,13 @@ std::pair<double, double> rotate(double x, double y, double degrees) {
     return {x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a)};
 }
 
+// A name the design's lines can hold and read back as a part's: one token that is not a number
+// (the files' coordinate lines) nor begins as a quoted text, a section or a junction does.
+bool canNameAPart(std::string_view name) {
+    return !name.empty() && name.find_first_of(" \t\r\n") == std::string_view::npos && !isNumber(name) &&
+           name.front() != '"' && name.front() != '*' && !name.starts_with("@@@");
+}
+
 double normalAngle(double a) {
     a = std::fmod(a, 360);
     if (a < 0)
@@ -361,7 +368,7 @@ void Document::renamePinRefs(const std::string& from, const std::string& to) {
 void Document::rename(Component& c, const std::string& newName) {
     if (newName == c.m_name)
         return;
-    if (newName.empty() || newName.find_first_of(" \t") != std::string::npos)
+    if (!canNameAPart(newName))
         throw HostError(name() + ": \"" + newName + "\" cannot be a designator");
     if (find(newName))
         throw HostError(name() + ": the name " + newName + " is already in use");

@@ -13,9 +13,11 @@ void runRawSheet(const Input& input);
 void runCreateBom(const Input& input);
 void runPadsLayout(const Input& input);
 void runLayoutSpecialBom(const Input& input);
+void runProtel2(const Input& input);
 
 const std::vector<Run>& runs() {
-    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout, runLayoutSpecialBom};
+    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout, runLayoutSpecialBom,
+                                         runProtel2};
     return all;
 }
 

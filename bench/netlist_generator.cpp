@@ -1,5 +1,6 @@
 #include "netlist_generator.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <vector>
@@ -40,38 +41,68 @@ const std::vector<Kind> kKinds = {
     {"X", 1, {"ESP-12F \xC4\xA3\xBF\xE9"}, {"MODULE-ESP"}},
 };
 
-} // namespace
+// One part of a board: designator, footprint, value.
+struct GeneratedPart {
+    std::string designator, footprint, value;
+};
 
-std::string generateProtel99seNetlist(std::size_t n, unsigned seed) {
+std::vector<GeneratedPart> generateParts(std::size_t n, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<int> weights;
     for (const auto& k : kKinds)
         weights.push_back(k.weight);
     std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
     std::vector<std::size_t> next(kKinds.size(), 1);
-
-    std::string out;
-    out.reserve(n * 40);
-    std::vector<std::string> designators;
-    designators.reserve(n);
+    std::vector<GeneratedPart> parts;
+    parts.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t k = pick(rng);
         const Kind& kind = kKinds[k];
-        const std::string d = kind.prefix + std::to_string(next[k]++);
-        out += "[\r\n" + d + "\r\n";
-        out += kind.footprints[rng() % kind.footprints.size()];
-        out += "\r\n";
-        out += kind.values[rng() % kind.values.size()];
-        out += "\r\n\r\n\r\n\r\n]\r\n";
-        designators.push_back(d);
+        GeneratedPart p;
+        p.designator = kind.prefix + std::to_string(next[k]++);
+        p.footprint = kind.footprints[rng() % kind.footprints.size()];
+        p.value = kind.values[rng() % kind.values.size()];
+        parts.push_back(std::move(p));
     }
-    // A net section as the writer leaves it: pins of every part on a few nets.
-    for (std::size_t i = 0; i < designators.size(); i += 8) {
+    return parts;
+}
+
+// A net section as the writer leaves it: pins of every part on a few nets.
+void appendNets(std::string& out, const std::vector<GeneratedPart>& parts) {
+    for (std::size_t i = 0; i < parts.size(); i += 8) {
         out += "(\r\nNET" + std::to_string(i / 8) + "\r\n";
-        for (std::size_t j = i; j < std::min(i + 8, designators.size()); ++j)
-            out += designators[j] + "-" + std::to_string(1 + j % 2) + "\r\n";
+        for (std::size_t j = i; j < std::min(i + 8, parts.size()); ++j)
+            out += parts[j].designator + "-" + std::to_string(1 + j % 2) + "\r\n";
         out += ")\r\n";
     }
+}
+
+} // namespace
+
+std::string generateProtel2Netlist(std::size_t n, unsigned seed) {
+    const auto parts = generateParts(n, seed);
+    std::string out = "PROTEL NETLIST 2.0\r\n";
+    out.reserve(n * 560);
+    for (const auto& p : parts) {
+        out += "[\r\nDESIGNATOR\r\n" + p.designator + "\r\nFOOTPRINT\r\n" + p.footprint + "\r\nPARTTYPE\r\n" +
+               p.value + "\r\nDESCRIPTION\r\n" + p.value + "\r\n";
+        for (int f = 1; f <= 16; ++f)
+            out += "Part Field " + std::to_string(f) + "\r\n*\r\n";
+        for (int f = 1; f <= 8; ++f)
+            out += "LIBRARYFIELD" + std::to_string(f) + "\r\n\r\n";
+        out += "]\r\n";
+    }
+    appendNets(out, parts);
+    return out;
+}
+
+std::string generateProtel99seNetlist(std::size_t n, unsigned seed) {
+    const auto parts = generateParts(n, seed);
+    std::string out;
+    out.reserve(n * 40);
+    for (const auto& p : parts)
+        out += "[\r\n" + p.designator + "\r\n" + p.footprint + "\r\n" + p.value + "\r\n\r\n\r\n\r\n]\r\n";
+    appendNets(out, parts);
     return out;
 }
 

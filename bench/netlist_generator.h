@@ -10,4 +10,8 @@ namespace tw::bench {
 // The same n and seed give the same bytes.
 std::string generateProtel99seNetlist(std::size_t n, unsigned seed = 1);
 
+// The same parts as an OrCAD Protel2 netlist: 58-line blocks of keyword and value lines, as
+// OrCAD writes them with all part and library fields.
+std::string generateProtel2Netlist(std::size_t n, unsigned seed = 1);
+
 } // namespace tw::bench

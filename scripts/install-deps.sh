@@ -7,8 +7,10 @@ packages=(
   g++ cmake ninja-build pkg-config git clang-format
   # libraries
   libxlsxwriter-dev libzip-dev libpugixml-dev qt6-base-dev
+  # fuzz targets: clang with its libFuzzer and sanitizer runtimes
+  clang-14 libclang-rt-14-dev
   # tests and benchmark
-  googletest libgtest-dev libbenchmark-dev python3 python3-openpyxl xvfb xauth
+  googletest libgtest-dev libbenchmark-dev libexpat1-dev python3 python3-openpyxl xvfb xauth
   # Chinese text in the window and the sheets
   fonts-noto-cjk
   # the window's SVG icon; xdg-open, which hands reports and workbooks to the desktop's viewers

@@ -12,23 +12,50 @@ void writeReportTitles(sheet::Worksheet& ws) {
     titles.setFill(kReportTitleFill);
 }
 
-std::size_t writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::string_view name,
-                              double quantity, const std::vector<Group>& groups) {
+std::vector<std::string> designatorPieces(const std::string& designators) {
+    std::vector<std::string> pieces;
+    std::string_view rest(designators);
+    while (rest.size() > kMaxCellText) {
+        std::size_t cut = rest.rfind(',', kMaxCellText);
+        std::size_t next = cut + 1;
+        if (cut == std::string_view::npos || cut == 0) {
+            // One designator longer than a cell: cut it where a character begins.
+            cut = kMaxCellText;
+            while (cut > 0 && (static_cast<unsigned char>(rest[cut]) & 0xC0) == 0x80)
+                --cut;
+            next = cut;
+        }
+        pieces.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(next);
+    }
+    pieces.emplace_back(rest);
+    return pieces;
+}
+
+ClassSection writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::string_view name,
+                               double quantity, const std::vector<Group>& groups) {
     ws.setValue(classRow, 1, Value(std::string(name)));
     ws.cell(classRow, 1).setBold(true);
     ws.range(classRow, 1, classRow, 5).setFill(kClassRowFill);
     ws.setValue(classRow, 4, Value(quantity));
     ws.cell(classRow, 4).setBold(true);
-    std::size_t row = classRow + 1;
-    for (std::size_t g = 1; g <= groups.size(); ++g, ++row) {
+    ClassSection out{classRow + 1, {}};
+    std::size_t& row = out.nextRow;
+    for (std::size_t g = 1; g <= groups.size(); ++g) {
         const Group& x = groups[g - 1];
-        ws.setValue(row, 1, Value(g));
-        ws.setValue(row, 2, Value(x.value));
-        ws.setValue(row, 3, Value(x.decal));
-        ws.setValue(row, 4, Value(x.quantity));
-        ws.setValue(row, 5, Value(x.designators));
+        const auto pieces = designatorPieces(x.designators);
+        if (pieces.size() > 1)
+            out.continued.push_back(g);
+        for (std::size_t p = 0; p < pieces.size(); ++p, ++row) {
+            ws.setValue(row, 1, Value(g));
+            ws.setValue(row, 2, Value(x.value));
+            ws.setValue(row, 3, Value(x.decal));
+            if (p == 0)
+                ws.setValue(row, 4, Value(x.quantity));
+            ws.setValue(row, 5, Value(pieces[p]));
+        }
     }
-    return row;
+    return out;
 }
 
 void formatReportColumns(sheet::Worksheet& ws) {

@@ -4,7 +4,9 @@
 #include "bom/grouping.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw::sheet {
 class Worksheet;
@@ -18,10 +20,20 @@ inline constexpr std::uint32_t kClassRowFill = 254 + 256u * 176 + 65536u * 168;
 // "No", "Value", "Decal", "QTY", "Name" in A1:E1, bold on their fill.
 void writeReportTitles(sheet::Worksheet& ws);
 
+// The designators cut at commas into pieces that each fit a cell, in order; one piece when the
+// whole list fits.
+std::vector<std::string> designatorPieces(const std::string& designators);
+
+struct ClassSection {
+    std::size_t nextRow;                // the row after the section
+    std::vector<std::size_t> continued; // numbers of the groups whose designators go on below
+};
+
 // The class row at classRow (name and quantity bold, A:E filled) and a row per group below it.
-// Returns the row after the section.
-std::size_t writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::string_view name,
-                              double quantity, const std::vector<Group>& groups);
+// A group whose designators do not fit a cell continues them on the rows below its own, each
+// repeating its number, value and decal with the quantity empty.
+ClassSection writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::string_view name,
+                               double quantity, const std::vector<Group>& groups);
 
 // Widths, font, wrap, fitted columns, the filter on the titles and the borders of the filled block.
 void formatBomReport(sheet::Worksheet& ws);

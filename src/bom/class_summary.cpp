@@ -5,6 +5,7 @@
 #include "bom/class_tables.h"
 #include "command/context.h"
 #include "common/errors.h"
+#include "hosts/dialogs.h"
 #include "hosts/sheet/workbook.h"
 
 namespace tw::bom {
@@ -32,7 +33,15 @@ void summariseClass(Context& ctx, ClassRun& run, const std::string& FenLei,
     const bool isTotal = FenLei == kTotalClass;
     if (!isTotal && parts.quantity <= 0)
         return;
-    run.nextRow = writeClassSection(ws, run.nextRow, FenLei, isTotal ? total : parts.quantity, parts.groups);
+    const ClassSection section =
+        writeClassSection(ws, run.nextRow, FenLei, isTotal ? total : parts.quantity, parts.groups);
+    run.nextRow = section.nextRow;
+    for (const std::size_t g : section.continued) {
+        const Group& x = parts.groups[g - 1];
+        ctx.dialogs.notify("BOM Report: the designators of " + FenLei + " group " + std::to_string(g) + " (" +
+                           quoteForMessage(x.value) + ", " + quoteForMessage(x.decal) +
+                           ") do not fit one cell; they go on in the rows below it");
+    }
 }
 
 } // namespace tw::bom

@@ -6,6 +6,8 @@
 #include "common/wildcard.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace tw::bom {
 
@@ -47,6 +49,7 @@ ClassParts PendingParts::take(Table& work, const std::vector<std::string>& patte
         return std::any_of(patterns.begin(), patterns.end(),
                            [&upper](const std::string& p) { return wildcardMatch(upper, p); });
     };
+    std::map<std::pair<std::string, std::string>, std::size_t> index; // value and decal to group
     std::vector<Part> kept;
     kept.reserve(m_parts.size());
     for (Part& part : m_parts) {
@@ -59,12 +62,16 @@ ClassParts PendingParts::take(Table& work, const std::vector<std::string>& patte
         const std::string decal = work(r, kDecalCol).toText();
         const std::string designator = work(r, kDesignatorCol).toText();
         const double qty = quantityOf(work(r, kQtyCol));
-        Value& number = keys.item(value + "|" + decal);
-        if (number.isEmpty()) {
+        // Fields compared apart: a "|" inside a value ("10K|1%") must not meet another group's
+        // decal. The dictionary keeps the joined text, naming the first group that has it.
+        const auto [at, added] = index.try_emplace({value, decal}, out.groups.size());
+        if (added) {
             out.groups.push_back({value, decal, qty, designator});
-            number = Value(out.groups.size());
+            Value& number = keys.item(value + "|" + decal);
+            if (number.isEmpty())
+                number = Value(out.groups.size());
         } else {
-            Group& g = out.groups[static_cast<std::size_t>(number.number()) - 1];
+            Group& g = out.groups[at->second];
             g.designators += ',';
             g.designators += designator;
             g.quantity += qty;

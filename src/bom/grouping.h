@@ -42,7 +42,8 @@ public:
     explicit PendingParts(const Table& work);
 
     // Takes the pending parts whose upper-case designator matches any pattern out of work (their
-    // designator becomes empty text) and groups them; keys maps "value|decal" to group numbers.
+    // designator becomes empty text) and groups them by value and decal; keys maps the text
+    // "value|decal" to group numbers.
     ClassParts take(Table& work, const std::vector<std::string>& patterns, Dictionary& keys);
 
     std::size_t size() const noexcept { return m_parts.size(); }

@@ -53,6 +53,11 @@ std::optional<std::string> applyRule(const ValueRule& rule, const std::string& v
     case ValueAction::HeadThenR:
         return head + "R";
     case ValueAction::CapacitorCode: {
+        // A digit after the letter makes a part number ("1N4148", "2N7002") or an R-style value
+        // ("4N7"), not a capacitance.
+        const std::size_t after = *at + charLength(static_cast<unsigned char>(v[*at]));
+        if (after < v.size() && v[after] >= '0' && v[after] <= '9')
+            return std::nullopt;
         const auto h = parsePlainDecimal(head);
         if (!h || *h > rule.maxHead)
             return std::nullopt;

@@ -26,6 +26,7 @@ enum class ValueAction {
     TextOfHead,    // "'" and the head, where the designator holds no "N"
     HeadThenR,     // the head and "R"
     CapacitorCode, // "'" and the capacitor code of the head, where the head is a number up to maxHead
+                   // and no digit follows the letter
 };
 
 // Each rule needs its upper-case letter in the upper-case value and a value that starts with a digit;

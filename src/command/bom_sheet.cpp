@@ -15,6 +15,14 @@ std::size_t lastRow(const sheet::Worksheet& ws, BomSheetEnd end) {
     return r;
 }
 
+// A row that carries on the designators of the group row before it.
+bool continues(const BomSheetRow& group, const sheet::Worksheet& ws, std::size_t r) {
+    using namespace component_column;
+    return group.number.isNumber() && ws.value(r, kQuantity).isEmpty() &&
+           ws.value(r, kNumber) == group.number && ws.value(r, kValue) == group.value &&
+           ws.value(r, kDecal) == group.decal;
+}
+
 } // namespace
 
 std::vector<BomSheetRow> readBomSheet(const sheet::Worksheet& ws, BomSheetEnd end) {
@@ -23,6 +31,14 @@ std::vector<BomSheetRow> readBomSheet(const sheet::Worksheet& ws, BomSheetEnd en
     const std::size_t last = lastRow(ws, end);
     for (std::size_t r = 2; r <= last; ++r) {
         std::string designators = ws.value(r, kDesignator).toText();
+        if (!rows.empty() && continues(rows.back(), ws, r)) {
+            BomSheetRow& group = rows.back();
+            group.designatorText += "," + designators;
+            for (auto& d : splitDesignators(designators))
+                group.designators.push_back(std::move(d));
+            ++group.sheetRows;
+            continue;
+        }
         std::vector<std::string> split = splitDesignators(designators);
         rows.push_back({r, ws.value(r, kNumber), ws.value(r, kValue), ws.value(r, kDecal),
                         ws.value(r, kQuantity), std::move(designators), std::move(split)});

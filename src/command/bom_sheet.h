@@ -19,8 +19,9 @@ namespace tw {
 struct BomSheetRow {
     std::size_t row = 0; // on the sheet
     Value number, value, decal, quantity;
-    std::string designatorText;           // column E as text
+    std::string designatorText;           // column E as text, with its continuation rows
     std::vector<std::string> designators; // splitDesignators(designatorText)
+    std::size_t sheetRows = 1;            // the group's row and the continuation rows below it
 };
 
 // Where the table ends.
@@ -30,7 +31,9 @@ enum class BomSheetEnd {
     LastFilledInA,   // the last filled cell of A, going up from the sheet's end
 };
 
-// The rows from 2 down to the end the rule gives.
+// The rows from 2 down to the end the rule gives. A group whose designators did not fit one cell
+// goes on in the rows below its own, which repeat its number, value and decal with the quantity
+// empty: they are read into that group's designators.
 std::vector<BomSheetRow> readBomSheet(const sheet::Worksheet& ws, BomSheetEnd end);
 
 // The pieces between the commas as they are, untrimmed: an empty piece between two commas or after

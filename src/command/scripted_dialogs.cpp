@@ -33,7 +33,7 @@ Answer ScriptedDialogs::message(const std::string& id, const std::string& text, 
         const auto parsed = parseYesNo(reply);
         // A mistyped answer must not quietly count as No.
         if (!parsed)
-            throw Error(id + " takes yes or no, not \"" + std::string(reply) + "\"");
+            throw Error(id + " takes yes or no, not \"" + quoteForMessage(reply) + "\"");
         a = *parsed ? Answer::Yes : Answer::No;
         said = *parsed ? "Yes" : (given ? "No" : "No (default)");
     }

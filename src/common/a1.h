@@ -10,6 +10,8 @@ namespace tw {
 
 inline constexpr std::size_t kMaxRows = 1048576;
 inline constexpr std::size_t kMaxCols = 16384;
+// The longest text a cell holds, in characters; a text of that many bytes always fits.
+inline constexpr std::size_t kMaxCellText = 32767;
 
 struct CellRef {
     std::size_t row = 1;

@@ -4,8 +4,13 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace tw {
+
+// A text or a line as a message quotes it: up to 200 characters, then how long it was, so
+// that a megabyte-long line does not end up whole on the screen.
+std::string quoteForMessage(std::string_view text);
 
 // A failure with a message meant for the user.
 class Error : public std::runtime_error {
@@ -17,7 +22,8 @@ public:
 class ParseError : public Error {
 public:
     ParseError(std::string file, std::size_t line, std::string text, const std::string& why)
-        : Error(file + ", line " + std::to_string(line) + ": " + why + (text.empty() ? "" : ": " + text)),
+        : Error(file + ", line " + std::to_string(line) + ": " + why +
+                (text.empty() ? "" : ": " + quoteForMessage(text))),
           m_file(std::move(file)), m_line(line), m_text(std::move(text)) {}
     const std::string& file() const noexcept { return m_file; }
     std::size_t line() const noexcept { return m_line; }

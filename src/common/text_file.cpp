@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 
 #include "common/errors.h"
+#include "common/file_replace.h"
 #include "common/utf8.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include <iconv.h>
 #include <memory>
 #include <system_error>
-#include <unistd.h>
 
 namespace tw {
 namespace {
@@ -27,8 +27,10 @@ public:
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
 
-    // Converts in; a byte sequence with no form becomes `bad` (or fails when bad is empty).
-    bool convert(std::string_view in, std::string& out, std::string_view bad) {
+    // Converts in; a byte sequence with no form becomes `bad` (or fails when bad is empty), and
+    // is counted in replaced.
+    bool convert(std::string_view in, std::string& out, std::string_view bad,
+                 std::size_t* replaced = nullptr) {
         out.clear();
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in.data());
@@ -45,6 +47,8 @@ public:
                 if (bad.empty())
                     return false;
                 out.append(bad);
+                if (replaced)
+                    ++*replaced;
                 ++src, --srcLeft; // EILSEQ or a sequence cut short: skip one byte
                 iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
             }
@@ -84,6 +88,40 @@ std::string readBytes(const std::filesystem::path& path) {
     return bytes;
 }
 
+// Byte sequences that are no GB18030 character: its one-, two- and four-byte forms by their
+// byte ranges.
+std::size_t gb18030Invalid(std::string_view s) {
+    auto at = [&s](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    auto lead = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
+    auto digit = [](unsigned char b) { return b >= 0x30 && b <= 0x39; };
+    std::size_t bad = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const unsigned char b = at(i);
+        if (b < 0x80) {
+            ++i;
+        } else if (lead(b) && i + 1 < s.size() && at(i + 1) >= 0x40 && at(i + 1) != 0x7F &&
+                   at(i + 1) != 0xFF) {
+            i += 2;
+        } else if (lead(b) && i + 3 < s.size() && digit(at(i + 1)) && lead(at(i + 2)) && digit(at(i + 3))) {
+            i += 4;
+        } else {
+            ++bad, ++i;
+        }
+    }
+    return bad;
+}
+
+// UTF-8 unless the bytes read better as GB18030. A few damaged bytes in UTF-8 text do not make
+// it GB18030: GBK text forms a valid multibyte UTF-8 character only now and then (about one in
+// ten of its characters, each of the others leaving invalid bytes), so two of them for each
+// invalid byte, or a GB18030 reading no better, mean UTF-8.
+Encoding guessEncoding(std::string_view body) {
+    const Utf8Counts utf8 = countUtf8(body);
+    if (utf8.invalid == 0 || utf8.multibyte >= 2 * utf8.invalid)
+        return Encoding::Utf8;
+    return gb18030Invalid(body) >= utf8.invalid ? Encoding::Utf8 : Encoding::Gb18030;
+}
+
 std::string dominantEnd(const TextFile& f) {
     for (const auto& l : f.lines)
         if (!l.end.empty())
@@ -115,7 +153,7 @@ std::string fromUtf8(std::string_view utf8, Encoding to) {
     Iconv cv("GB18030", "UTF-8");
     std::string out;
     if (!cv.convert(utf8, out, {}))
-        throw Error("text cannot be written in GB18030: " + std::string(utf8));
+        throw Error("text cannot be written in GB18030: " + quoteForMessage(utf8));
     return out;
 }
 
@@ -132,7 +170,7 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
         f.bom = true;
         body.remove_prefix(kBom.size());
     }
-    f.encoding = encoding ? *encoding : (isValidUtf8(body) ? Encoding::Utf8 : Encoding::Gb18030);
+    f.encoding = encoding ? *encoding : guessEncoding(body);
     std::unique_ptr<Iconv> cv;
     if (f.encoding == Encoding::Gb18030)
         cv = std::make_unique<Iconv>("UTF-8", "GB18030");
@@ -152,10 +190,17 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
         // ASCII reads the same in GB18030: only lines with other bytes go through iconv.
         const bool ascii = std::all_of(line.raw.begin(), line.raw.end(),
                                        [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-        if (cv && !ascii)
-            cv->convert(line.raw, line.text, "\xEF\xBF\xBD");
+        std::size_t replaced = 0;
+        if (ascii)
+            line.text = line.raw;
+        else if (cv)
+            cv->convert(line.raw, line.text, "\xEF\xBF\xBD", &replaced);
+        else if (!isValidUtf8(line.raw))
+            line.text = replaceInvalidUtf8(line.raw), replaced = 1;
         else
             line.text = line.raw;
+        if (replaced > 0)
+            f.damagedLines.push_back(f.lines.size() + 1);
         line.original = line.text;
         i = j + line.end.size();
         f.lines.push_back(std::move(line));
@@ -163,27 +208,19 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
     return f;
 }
 
-void replaceFile(const std::filesystem::path& target, const std::string& bytes) {
-    auto tmp = target;
-    tmp += ".tallowin-tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw Error(target.string() + ": cannot write: " + std::strerror(errno));
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(tmp);
-            throw Error(target.string() + ": cannot write: " + std::strerror(errno));
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, target, ec);
-    if (ec) {
-        std::filesystem::remove(tmp);
-        throw Error(target.string() + ": cannot replace: " + ec.message());
-    }
+std::string damagedLinesWarning(const TextFile& file) {
+    if (file.damagedLines.empty())
+        return {};
+    constexpr std::size_t kNamed = 10;
+    const std::size_t n = file.damagedLines.size();
+    std::string out = std::string(file.encoding == Encoding::Utf8 ? "bytes that are not UTF-8"
+                                                                  : "bytes that are not GB18030") +
+                      " replaced by \"\xEF\xBF\xBD\" on line" + (n == 1 ? " " : "s ");
+    for (std::size_t i = 0; i < std::min(n, kNamed); ++i)
+        out += (i == 0 ? "" : ", ") + std::to_string(file.damagedLines[i]);
+    if (n > kNamed)
+        out += " and " + std::to_string(n - kNamed) + " more";
+    return out;
 }
 
 void writeTextFile(const TextFile& f) {

@@ -3,6 +3,8 @@
 // ending at CR LF, CR or LF. A file rewritten in place keeps its encoding, line ends and every
 // byte of the lines nobody changed.
 
+#include "common/file_replace.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,25 +26,28 @@ struct TextFile {
     Encoding encoding = Encoding::Utf8;
     bool bom = false;
     std::vector<TextLine> lines;
+    // Lines (from 1) where bytes the encoding cannot decode became U+FFFD.
+    std::vector<std::size_t> damagedLines;
 
     // Appends a line ending as the file's lines do (CR LF for a file without lines).
     void appendLine(std::string text);
 };
 
-// Reads the whole file. The encoding is UTF-8 when the bytes are valid UTF-8, else GB18030,
-// unless one is named. Throws Error naming the file and why it cannot be read.
+// Reads the whole file. The encoding, unless one is named, is UTF-8 when the bytes are UTF-8
+// but for a few damaged ones, else GB18030. Throws Error naming the file and why it cannot be
+// read.
 TextFile readTextFile(const std::filesystem::path& path, std::optional<Encoding> encoding = std::nullopt);
 
 // The same from bytes already in memory; path only names them.
 TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
                        std::optional<Encoding> encoding = std::nullopt);
 
+// The warning a run gives for the file's damaged lines, naming the first of them; "" for none.
+std::string damagedLinesWarning(const TextFile& file);
+
 // Writes the lines back to file.path: untouched lines byte for byte, edited ones in the file's
 // encoding. The file is replaced only when the new one has been written whole.
 void writeTextFile(const TextFile& file);
-
-// Writes a new file whole through a temporary beside it, then renames it over the target.
-void replaceFile(const std::filesystem::path& target, const std::string& bytes);
 
 std::string toUtf8(std::string_view bytes, Encoding from);
 std::string fromUtf8(std::string_view utf8, Encoding to); // throws Error when a character has no form

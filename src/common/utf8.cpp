@@ -57,6 +57,25 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+Utf8Counts countUtf8(std::string_view bytes) {
+    Utf8Counts n;
+    std::size_t i = 0;
+    bool ok = true;
+    while (i < bytes.size()) {
+        const std::size_t start = i;
+        next(bytes, i, ok);
+        if (!ok)
+            ++n.invalid;
+        else if (i - start > 1)
+            ++n.multibyte;
+    }
+    return n;
+}
+
+std::string replaceInvalidUtf8(std::string_view bytes) {
+    return isValidUtf8(bytes) ? std::string(bytes) : encodeUtf8(decodeUtf8(bytes));
+}
+
 std::u32string decodeUtf8(std::string_view bytes) {
     std::u32string out;
     out.reserve(bytes.size());

@@ -8,6 +8,16 @@ namespace tw {
 
 bool isValidUtf8(std::string_view bytes);
 
+// Characters of more than one byte, and bytes that start no valid character.
+struct Utf8Counts {
+    std::size_t multibyte = 0;
+    std::size_t invalid = 0;
+};
+Utf8Counts countUtf8(std::string_view bytes);
+
+// The text with each invalid byte turned into U+FFFD.
+std::string replaceInvalidUtf8(std::string_view bytes);
+
 // Invalid bytes decode to U+FFFD, one each.
 std::u32string decodeUtf8(std::string_view bytes);
 std::string encodeUtf8(std::u32string_view text);

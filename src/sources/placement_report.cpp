@@ -23,8 +23,24 @@ void appendPadded(std::string& out, const std::string& text, std::size_t width) 
     out.append(n <= width ? width - n : 1, ' ');
 }
 
+constexpr std::string_view kTitleStart = "Bill Of Materials for ";
+
+std::string titleEnd(const std::string& date) {
+    return " on  " + date + "\r\n";
+}
+
 std::string titleLine(const std::string& designName, const std::string& date) {
-    return "Bill Of Materials for " + designName + " on  " + date + "\r\n";
+    return std::string(kTitleStart) + designName + titleEnd(date);
+}
+
+// A report in GB18030. The design's name is the file's: a name that is not UTF-8 (a GBK name
+// from the file system) goes into the title line as the bytes it is.
+std::string reportBytes(const std::string& report, const std::string& designName, const std::string& date) {
+    if (isValidUtf8(designName))
+        return fromUtf8(report, Encoding::Gb18030);
+    const std::size_t titleSize = titleLine(designName, date).size();
+    return fromUtf8(kTitleStart, Encoding::Gb18030) + designName +
+           fromUtf8(titleEnd(date) + report.substr(titleSize), Encoding::Gb18030);
 }
 
 } // namespace
@@ -76,8 +92,10 @@ ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size
     const std::string date = platform.shortDate();
     const auto folder = platform.reportFolder();
     ReportFiles files{folder / "report.txt", folder / "report.csv", {}};
-    writeReportFile(files.text, placementReportText(bom, widest, designName, date));
-    writeReportFile(files.csv, placementReportCsv(bom, designName, date));
+    replaceFiles({
+        {files.text, reportBytes(placementReportText(bom, widest, designName, date), designName, date)},
+        {files.csv, reportBytes(placementReportCsv(bom, designName, date), designName, date)},
+    });
     for (const auto& file : {files.text, files.csv}) {
         try {
             platform.openInTextViewer(file);

@@ -35,8 +35,9 @@ struct ReportFiles {
     std::string viewerFailure; // why the text viewer could not show them; empty when it did
 };
 
-// Writes both files into the platform's report folder, in the ANSI code page (GB18030), then opens
-// each in the text viewer. A viewer that cannot start stops nothing: the files stay written.
+// Writes both files into the platform's report folder, in the ANSI code page (GB18030), both or
+// neither, then opens each in the text viewer. A viewer that cannot start stops nothing: the
+// files stay written.
 ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size_t widest,
                                  const std::string& designName);
 

@@ -78,7 +78,9 @@ ReadResult readProtel2Netlist(const TextFile& file) {
         r.warnings.push_back("component blocks without their closing \"]\"");
         addBlock(r, *block);
     }
-    r.textFormatRows = std::max(counted, r.parts.size()) + 1;
+    // The text format covers the parts' rows (textFormatRows 0): sized by the file's lines it
+    // ran past the sheet's last row for about 18,000 parts, and made the workbook a million
+    // formatted rows.
     return r;
 }
 

@@ -103,8 +103,11 @@ void runFileReader(Context& ctx, const FileReader& reader) {
                     reader.format);
     ctx.platform.progress("components read from " + path->filename().string(), result.parts.size());
     writeRawComponentSheet(ctx, result).setSource(*path);
-    if (!result.warnings.empty())
-        ctx.dialogs.notify(path->filename().string() + ":\n" + summariseWarnings(result.warnings));
+    std::string notes = summariseWarnings(result.warnings);
+    if (const std::string damaged = damagedLinesWarning(file); !damaged.empty())
+        notes = damaged + (notes.empty() ? "" : "\n" + notes);
+    if (!notes.empty())
+        ctx.dialogs.notify(path->filename().string() + ":\n" + notes);
 }
 
 } // namespace tw

@@ -3,7 +3,10 @@
 #include "bom/grouping.h"
 
 #include "cells_text.h"
+#include "command/bom_sheet.h"
+#include "common/a1.h"
 #include "hosts/sheet/workbook.h"
+#include "hosts/sheet/xlsx.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +88,14 @@ TEST_F(ClassSummary, ValuesDifferingInCaseMakeTwoGroups) {
     EXPECT_EQ(row(4), R"(2 "10K" "O603" 1 "R2")");
 }
 
+TEST_F(ClassSummary, BarInsideAValueOrDecalDoesNotJoinGroups) {
+    h.state.WorkTable = Value(workTable({{"10K|1%", "O603", "1", "R1"}, {"10K", "1%|O603", "1", "R2"}}));
+    LeiChuli(h.ctx, "Resister", {"*R[0-9]*"});
+    EXPECT_EQ(row(3), R"(1 "10K|1%" "O603" 1 "R1")");
+    EXPECT_EQ(row(4), R"(2 "10K" "1%|O603" 1 "R2")");
+    EXPECT_EQ(h.state.GroupTable.cols(), 2u);
+}
+
 TEST_F(ClassSummary, LongDesignatorListIsWrittenWhole) {
     std::vector<PartRow> rows;
     std::string joined;
@@ -98,6 +109,68 @@ TEST_F(ClassSummary, LongDesignatorListIsWrittenWhole) {
     LeiChuli(h.ctx, "Capacitor", {"*[C][0-9]*"});
     EXPECT_EQ(sheet().value(3, 5), Value(joined));
     EXPECT_EQ(sheet().value(2, 4), Value(60));
+}
+
+TEST(DesignatorPieces, CutAtCommasToFitACell) {
+    const std::string fits(kMaxCellText, 'D');
+    const std::string head = std::string(kMaxCellText - 3, 'D') + ",D2"; // exactly a cell
+    struct Case {
+        const char* name;
+        std::string list;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"short", "D1,D2", {"D1,D2"}},
+        {"exactly a cell", head, {head}},
+        {"one past a cell", head + ",D3", {head, "D3"}},
+        {"a comma right after the cell", fits + ",D3", {fits, "D3"}},
+        {"one designator longer than a cell", fits + "XY", {fits, "XY"}},
+        {"", "", {""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bom::designatorPieces(c.list), c.pieces) << c.name;
+}
+
+// An LED matrix: 5,650 identical parts make a designator list longer than a cell holds.
+TEST_F(ClassSummary, GroupLongerThanACellGoesOnInTheRowsBelow) {
+    std::vector<PartRow> rows;
+    std::string joined;
+    for (int i = 1; i <= 5650; ++i) {
+        const std::string d = "LED" + std::to_string(i);
+        rows.push_back({"RED", "O603", "1", d});
+        joined += (i > 1 ? "," : "") + d;
+    }
+    rows.push_back({"10K", "O603", "1", "R1"});
+    ASSERT_GT(joined.size(), kMaxCellText);
+    h.state.WorkTable = Value(workTable(rows));
+    LeiChuli(h.ctx, "Diode", {"*LED[0-9]*"});
+    LeiChuli(h.ctx, "Resister", {"*R[0-9]*"});
+    LeiChuli(h.ctx, "Total:", {});
+
+    EXPECT_EQ(row(2), R"("Diode" _ _ 5650 _)");
+    const std::string first = sheet().value(3, 5).text();
+    const std::string second = sheet().value(4, 5).text();
+    EXPECT_EQ(row(3), R"(1 "RED" "O603" 5650 ")" + first + "\"");
+    EXPECT_EQ(row(4), R"(1 "RED" "O603" _ ")" + second + "\"");
+    EXPECT_LE(first.size(), kMaxCellText);
+    EXPECT_EQ(first + "," + second, joined);
+    EXPECT_EQ(row(5), R"("Resister" _ _ 1 _)");
+    EXPECT_EQ(row(7), R"("Total:" _ _ 5651 _)");
+    EXPECT_EQ(
+        h.dialogs.messages(),
+        std::vector<std::string>{"BOM Report: the designators of Diode group 1 (RED, O603) do not fit one "
+                                 "cell; they go on in the rows below it"});
+
+    // The commands that start from a BOM sheet read the two rows as one group.
+    const auto read = readBomSheet(sheet(), BomSheetEnd::LastFilledInA);
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_EQ(read[1].designatorText, joined);
+    EXPECT_EQ(read[1].designators.size(), 5650u);
+
+    test::ScratchDir dir;
+    const auto file = dir.file("matrix.xlsx");
+    sheet::saveXlsx(*h.ctx.readerBook, file);
+    EXPECT_EQ(sheet::openXlsx(file)->sheet(1).value(4, 5), Value(second));
 }
 
 TEST_F(ClassSummary, QuantitiesZeroOrNotNumbers) {

@@ -33,7 +33,7 @@ const std::vector<Row> kReport = {
     {R"("2")", R"("10")", R"("O805")", R"("1")", R"("C3")"},
     {R"(3)", R"("4.7UF TANTALUM")", R"("CASE-B")", R"(1)", R"("C4")"},
     {R"("Diode")", R"(_)", R"(_)", R"(1)", R"(_)"},
-    {R"(1)", R"("102")", R"("SOD-123")", R"(1)", R"("D1")"},
+    {R"(1)", R"("1N4148")", R"("SOD-123")", R"(1)", R"("D1")"},
     {R"("Unknow")", R"(_)", R"(_)", R"(1)", R"(_)"},
     {R"(1)", R"("8MHz")", R"(1206)", R"(1)", R"("X1")"},
     {R"("Total:")", R"(_)", R"(_)", R"(11)", R"(_)"},
@@ -46,7 +46,7 @@ const std::vector<std::string> kChanges = {
     R"("C1" "104" "O603" "Yes" "Yes")",      R"("R2" "10k" "O603" _ "Yes")",
     R"("C2" "104" "O603" "Yes" "Yes")",      R"("C3" "10" "O805" "Yes" "Yes")",
     R"("R3" "4.7KR" "1206" "Yes" "Yes")",    R"("CN1" "10P" "O603" _ "Yes")",
-    R"("C4" "4.7UF TANTALUM" "CASE-B" _ _)", R"("D1" "102" "SOD-123" "Yes" _)",
+    R"("C4" "4.7UF TANTALUM" "CASE-B" _ _)", R"("D1" "1N4148" "SOD-123" _ _)",
     R"("X1" "8MHz" "1206" _ "Yes")",
 };
 
@@ -223,10 +223,9 @@ TEST(CreateBomCli, SavedWorkbookAsOpenpyxlReadsIt) {
 
     for (const char* line :
          {R"(Change Report!G4 "Yes")", R"(Change Report!H4 "Yes")", R"(Change Report!B4 "104")",
-          R"(Change Report!G11 "Yes")", R"(Change Report!C12 "1206")", R"(Change Report!A2 "1")",
-          R"(List Report!C5 "0603")"})
+          R"(Change Report!C12 "1206")", R"(Change Report!A2 "1")", R"(List Report!C5 "0603")"})
         EXPECT_TRUE(contains(lines, line)) << line;
-    for (const char* absent : {"Change Report!G2 ", "Change Report!H10 "})
+    for (const char* absent : {"Change Report!G2 ", "Change Report!H10 ", "Change Report!G11 "})
         EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [&](const std::string& l) {
             return l.rfind(absent, 0) == 0;
         })) << absent;

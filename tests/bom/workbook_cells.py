@@ -3,7 +3,11 @@
 cell of each sheet named: SHEET!ADDRESS VALUE [bold] [fill=RRGGBB], texts in double quotes,
 numbers bare. Usage: workbook_cells.py FILE.xlsx [SHEET ...]"""
 import json
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import xlsx_well_formed  # noqa: E402
 
 import openpyxl
 
@@ -19,6 +23,7 @@ def shown(v):
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
+    xlsx_well_formed.check(sys.argv[1])
     wb = openpyxl.load_workbook(sys.argv[1])
     print("sheets: " + ", ".join(wb.sheetnames))
     for name in sys.argv[2:]:

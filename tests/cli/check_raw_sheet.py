@@ -3,7 +3,11 @@
 usage: check_raw_sheet.py BOOK.xlsx EXPECTED_ROWS FIRST_DESIGNATOR FIRST_FOOTPRINT
 Exits 0 when every check holds, else prints what failed and exits 1.
 """
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import xlsx_well_formed  # noqa: E402
 
 import openpyxl
 
@@ -16,6 +20,7 @@ def check(cond, what):
         failures.append(what)
 
 
+xlsx_well_formed.check(path)
 wb = openpyxl.load_workbook(path)
 check(len(wb.worksheets) >= 3, f"{len(wb.worksheets)} sheets")
 ws = wb.worksheets[1]

@@ -52,6 +52,34 @@ TEST(BomSheet, RowsFromRowTwoWithTheirCells) {
     EXPECT_EQ(rows[2].designators, Pieces{"12"}) << "a number designator is read as its text";
 }
 
+// A group whose designators overflow a cell goes on in the rows below, as Create BOM writes it.
+TEST(BomSheet, ContinuationRowsAreReadAsTheirGroup) {
+    const Value led("LED"), o603("O603");
+    const auto ws = bomSheet({{Value("No")},
+                              {Value("Diode"), Value(), Value(), Value(5)},
+                              {Value(1), led, o603, Value(4), Value("D1,D2")},
+                              {Value(1), led, o603, Value(), Value("D3")},
+                              {Value(1), led, o603, Value(), Value("D4")},
+                              {Value(2), led, Value("O805"), Value(1), Value("D9")},
+                              // Not continuations: another number, a quantity, another decal.
+                              {Value(3), led, Value("O805"), Value(), Value("D10")},
+                              {Value(3), led, Value("O805"), Value(1), Value("D11")},
+                              {Value(3), led, o603, Value(), Value("D12")}});
+    const auto rows = readBomSheet(ws, BomSheetEnd::FilledRunFromA1);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[1].row, 3u);
+    EXPECT_EQ(rows[1].quantity, Value(4));
+    EXPECT_EQ(rows[1].designatorText, "D1,D2,D3,D4");
+    EXPECT_EQ(rows[1].designators, (Pieces{"D1", "D2", "D3", "D4"}));
+    EXPECT_EQ(rows[1].sheetRows, 3u);
+    EXPECT_EQ(rows[2].row, 6u);
+    EXPECT_EQ(rows[2].sheetRows, 1u);
+    EXPECT_EQ(rows[3].designatorText, "D10");
+    EXPECT_EQ(rows[4].designatorText, "D11");
+    EXPECT_EQ(rows[5].designatorText, "D12");
+    EXPECT_EQ(rows[0].sheetRows, 1u) << "a class row is no group";
+}
+
 // The end rules differ on a gap in column A, and on an empty A2.
 TEST(BomSheet, WhereTheTableEnds) {
     struct Case {

@@ -45,6 +45,54 @@ TEST(TextFile, DetectsEncoding) {
     EXPECT_EQ(bom.lines[0].text, "["); // the mark is not part of the first line
 }
 
+TEST(TextFile, AFewDamagedBytesDoNotMakeUtf8TextGb18030) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        Encoding encoding;
+        std::vector<std::size_t> damaged;
+    };
+    const Case cases[] = {
+        {"one stray byte among Chinese values", "电阻\r\n10KΩ\xFF\r\n±5%\r\n", Encoding::Utf8, {2}},
+        {"a cut character", "运放 LM358 电阻 电容\r\n\xE8\xBF\r\n", Encoding::Utf8, {2}},
+        {"a stray byte in ASCII text", "R1\r\n10K \xB1 5%\r\n", Encoding::Utf8, {2}},
+        {"GBK text", "\xB5\xE7\xD7\xE8\r\n\xD4\xCB\xB7\xC5\r\n", Encoding::Gb18030, {}}, // 电阻 运放
+        // 装 (D7 B0) happens to be a valid UTF-8 character; the rest of the text is not.
+        {"GBK text with a UTF-8-looking pair", "\xD7\xB0\xB5\xE7\xD7\xE8\r\n", Encoding::Gb18030, {}},
+        {"GBK with a byte of no form", "\xB5\xE7\x80\r\n\xD4\xB4\r\n", Encoding::Gb18030, {1}},
+    };
+    for (const auto& c : cases) {
+        const TextFile f = textFromBytes(c.bytes, "t.net");
+        EXPECT_EQ(f.encoding, c.encoding) << c.name;
+        EXPECT_EQ(f.damagedLines, c.damaged) << c.name;
+    }
+}
+
+TEST(TextFile, UnicodeNetlistWithOneStrayByteKeepsItsValuesAndNamesTheLine) {
+    const TextFile f =
+        readTextFile(std::filesystem::path(TALLOWIN_TEST_DATA) / "protel99se_utf8_with_one_stray_byte.net");
+    EXPECT_EQ(f.encoding, Encoding::Utf8);
+    EXPECT_EQ(f.lines[3].text, "100nF ±10%");
+    EXPECT_EQ(f.lines[11].text, "10KΩ 电阻");
+    EXPECT_EQ(f.lines[19].text, "4.7KΩ\xEF\xBF\xBD");
+    EXPECT_EQ(f.lines[27].text, "运放LM358");
+    EXPECT_EQ(f.damagedLines, std::vector<std::size_t>{20});
+    EXPECT_EQ(damagedLinesWarning(f), "bytes that are not UTF-8 replaced by \"\xEF\xBF\xBD\" on line 20");
+}
+
+TEST(TextFile, DamagedLinesWarningNamesTheFirstTenLines) {
+    std::string bytes = "电阻 电容 二极管 运放 电源 连接器\n";
+    for (int i = 0; i < 12; ++i)
+        bytes += "x\xFF\n";
+    const TextFile u = textFromBytes(bytes, "t.net");
+    ASSERT_EQ(u.encoding, Encoding::Utf8) << "the stray bytes are no GB18030 either";
+    EXPECT_EQ(
+        damagedLinesWarning(u),
+        "bytes that are not UTF-8 replaced by \"\xEF\xBF\xBD\" on lines 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 and "
+        "2 more");
+    EXPECT_EQ(damagedLinesWarning(textFromBytes("ok\n", "t.net")), "");
+}
+
 TEST(TextFile, RewriteKeepsEveryUntouchedByte) {
     test::ScratchDir dir;
     // GBK text, mixed line ends, no end on the last line, and a byte GB18030 cannot decode.
@@ -70,7 +118,8 @@ TEST(TextFile, UnwritableCharacterLeavesTheFileAsItWas) {
     EXPECT_NO_THROW(writeTextFile(f));
     f.lines[0].text = std::string("\xED\xA0\x80"); // ...a lone surrogate has none
     EXPECT_THROW(writeTextFile(f), Error);
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tallowin-tmp"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+        << "a temporary file was left";
 }
 
 TEST(TextFile, MissingFileNamesTheFile) {

@@ -3,7 +3,11 @@
 then each cell filled with the mismatch colour as COLUMN:DESIGNATOR (the designator of its block
 on that row), sorted, and the rows whose two designators are both filled but differ.
 Usage: compare_marks.py FILE.xlsx"""
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import xlsx_well_formed  # noqa: E402
 
 import openpyxl
 
@@ -20,6 +24,7 @@ def fill(c):
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
+    xlsx_well_formed.check(sys.argv[1])
     wb = openpyxl.load_workbook(sys.argv[1])
     print("sheets: " + ", ".join(wb.sheetnames))
     ws = wb["Compare"]

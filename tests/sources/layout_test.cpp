@@ -6,8 +6,10 @@
 #include "cli/exit_codes.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
+#include "common/errors.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
+#include "hosts/sheet/xml_parts.h"
 #include "sources/placement_report.h"
 #include "sources/readers.h"
 #include "support/no_text_viewer.h"
@@ -223,6 +225,31 @@ TEST(LayoutReader, CreateBomOnEverySampleListsEveryPartOnceInOrder) {
     }
 }
 
+TEST(LayoutReader, ReportOfABoardWhoseFileNameIsNotUtf8) {
+    test::ScratchDir boards;
+    const std::string gbkName = "\xB5\xE7\xD4\xB4.asc"; // 电源.asc in GBK
+    const auto board = boards.write(gbkName, test::readFileBytes(kBoard));
+    LayoutRun run(board.string());
+    run.answer("yes", "no");
+    Layout(run.ctx);
+    const std::string text = test::readFileBytes(run.dir.file("report.txt"));
+    const std::string csv = test::readFileBytes(run.dir.file("report.csv"));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "Bill Of Materials for " + gbkName + " on  2026/12/22");
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "Bill Of Materials for " + gbkName + " on  2026/12/22");
+}
+
+TEST(LayoutReader, BothReportsAreReplacedOrNeither) {
+    LayoutRun run(kBoard);
+    const auto text = run.dir.write("report.txt", "old text");
+    const auto csv = run.dir.write("report.csv", "old csv");
+    std::filesystem::permissions(csv, std::filesystem::perms(0444));
+    run.answer("yes", "no");
+    EXPECT_THROW(Layout(run.ctx), Error);
+    EXPECT_EQ(test::readFileBytes(text), "old text");
+    EXPECT_EQ(test::readFileBytes(csv), "old csv");
+    EXPECT_TRUE(run.platform.opened.empty());
+}
+
 TEST(LayoutReader, CliCreateBomWritesTheReportsAndSaysWhere) {
     const auto path = test::padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLE(path);
@@ -239,6 +266,7 @@ TEST(LayoutReader, CliCreateBomWritesTheReportsAndSaysWhere) {
             std::filesystem::remove(l.substr(16));
     ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
     EXPECT_TRUE(std::filesystem::exists(out));
+    EXPECT_EQ(test::malformedXmlParts(out), std::vector<std::string>{});
     EXPECT_NE(r.out.find("report.txt"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("report.csv"), std::string::npos) << r.out;
     EXPECT_EQ(test::readFileBytes(board), test::readFileBytes(path))

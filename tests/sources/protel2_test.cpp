@@ -94,21 +94,21 @@ TEST(Protel2Lines, LostDetailsAreReported) {
     EXPECT_EQ(r.warnings, kinds);
 }
 
-TEST(Protel2Lines, TextFormatCoversEveryLineBeforeTheNets) {
+TEST(Protel2Lines, TextFormatCoversThePartsRowsNotTheLines) {
     const std::string file = kHeading + block58("R1", "0603", "10K") + block10("C1", "0805", "100nF") + kNets;
-    EXPECT_EQ(readProtel2Netlist(textFromBytes(file, "t.net")).textFormatRows, 1u + 58u + 10u + 1u);
-    EXPECT_EQ(readProtel2Netlist(textFromBytes("", "t.net")).textFormatRows, 1u);
+    EXPECT_EQ(readProtel2Netlist(textFromBytes(file, "t.net")).textFormatRows, 0u) << "the last data row";
+    EXPECT_EQ(readProtel2Netlist(textFromBytes("", "t.net")).textFormatRows, 0u);
 }
 
-TEST(Protel2Run, SheetTakesTheTextFormatToLinePlusOne) {
+TEST(Protel2Run, SheetTakesTheTextFormatOverThePartsRows) {
     test::ScratchDir dir;
     const std::string file = kHeading + block10("R1", "0603", "10K") + block10("C1", "0805", "100nF") + kNets;
     test::ReaderRun run("Protel2.dll", dir.write("p2.net", file));
     ASSERT_EQ(run.status, Status::Done);
     EXPECT_EQ(run.sheetRows(), (Rows{{"R1", "0603", "10K"}, {"C1", "0805", "100nF"}}));
     const auto& ws = run.h.ctx.readerBook->sheet(2);
-    EXPECT_TRUE(ws.format(22, 6).isText()); // 21 lines before "(", so A1:F22
-    EXPECT_FALSE(ws.format(23, 1).isText());
+    EXPECT_TRUE(ws.format(3, 6).isText()); // two parts, so A1:F3
+    EXPECT_FALSE(ws.format(4, 1).isText());
     EXPECT_EQ(run.h.state.CurRow, 3);
     EXPECT_EQ(run.h.dialogs.shown().front().text, "请选择由Orcad产生的Protel2格式net文件");
     EXPECT_EQ(run.h.dialogs.shown().front().kind, "open");
@@ -136,6 +136,24 @@ TEST(Protel2Samples, OneRowPerComponent) {
                              {5, {"CONN1", "unknown", "MAINS_CONNECTOR"}},
                              {12, {"U2", "unknown", "LM317"}}}},
                        });
+}
+
+// Over a million lines before the nets: sized by lines, the text format ran past the sheet's
+// last row ("not a cell address: A1:F1049802").
+TEST(Protel2Run, EighteenThousandPartsOfFullBlocksFitTheSheet) {
+    std::string file = kHeading;
+    constexpr std::size_t kParts = 18100;
+    file.reserve(kParts * 560);
+    for (std::size_t i = 1; i <= kParts; ++i)
+        file += block58("D" + std::to_string(i), "0603", "LED");
+    test::ScratchDir dir;
+    test::ReaderRun run("Protel2.dll", dir.write("matrix.net", file + kNets));
+    ASSERT_EQ(run.status, Status::Done);
+    EXPECT_EQ(run.h.state.CurRow, static_cast<long long>(kParts + 1));
+    const auto& ws = run.h.ctx.readerBook->sheet(2);
+    EXPECT_EQ(ws.value(kParts + 1, 5), Value("D18100"));
+    EXPECT_TRUE(ws.format(kParts + 1, 6).isText());
+    EXPECT_FALSE(ws.format(kParts + 2, 1).isText());
 }
 
 } // namespace

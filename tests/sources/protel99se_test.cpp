@@ -170,6 +170,20 @@ TEST_F(Protel99seRun, LostDetailsAreSummedUpByKind) {
     EXPECT_EQ(h.dialogs.messages()[0], "cut.net:\n1 component blocks cut short by the end of the file");
 }
 
+TEST_F(Protel99seRun, OneStrayByteInAUnicodeNetlistIsNamedAndGarblesNothing) {
+    h.dialogs.answer("netlist", std::string(TALLOWIN_TEST_DATA) + "/protel99se_utf8_with_one_stray_byte.net");
+    h.ctx.software = "Protel99se";
+    ASSERT_EQ(press(h.ctx, Button::CreateBom), Status::Done);
+    ASSERT_FALSE(h.dialogs.messages().empty());
+    EXPECT_EQ(h.dialogs.messages()[0], "protel99se_utf8_with_one_stray_byte.net:\nbytes that are not UTF-8 "
+                                       "replaced by \"\xEF\xBF\xBD\" on line 20");
+    const sheet::Worksheet& raw = rawSheet();
+    EXPECT_EQ(raw.value(2, 2), Value("100nF ±10%"));
+    EXPECT_EQ(raw.value(3, 2), Value("10KΩ 电阻"));
+    EXPECT_EQ(raw.value(4, 2), Value("4.7KΩ\xEF\xBF\xBD"));
+    EXPECT_EQ(raw.value(5, 2), Value("运放LM358"));
+}
+
 TEST_F(Protel99seRun, LargeNetlistIsReadWhole) {
     std::string big;
     for (int i = 1; i <= 40000; ++i)

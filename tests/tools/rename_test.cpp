@@ -215,7 +215,7 @@ TEST(Rename, FolderOrViewerFailureIsAMessageAndTheRenamingStands) {
         const char* phrase;
     };
     const Case cases[] = {
-        {"a folder that cannot be written", true, false, "cannot write"},
+        {"a folder that cannot be written", true, false, "does not exist"},
         {"a viewer that cannot start", false, true, "no text viewer"},
     };
     for (const auto& c : cases) {

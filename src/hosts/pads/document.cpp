@@ -228,7 +228,7 @@ Component* Document::find(std::string_view designator) {
 Component& Document::component(std::string_view designator) {
     if (Component* c = find(designator))
         return *c;
-    throw HostError(name() + ": no component " + std::string(designator));
+    throw HostError(name() + ": no component " + quoteForMessage(designator));
 }
 
 std::string Document::layerName(int layer) const {
@@ -268,7 +268,7 @@ void Document::setLayerVisible(std::string_view layer, bool visible) {
     const auto all = layers();
     const bool known = std::any_of(all.begin(), all.end(), [&](int n) { return layerName(n) == layer; });
     if (!known)
-        throw HostError(name() + ": no layer \"" + std::string(layer) + "\"");
+        throw HostError(name() + ": no layer \"" + quoteForMessage(layer) + "\"");
     m_hidden[std::string(layer)] = !visible;
     changed();
 }
@@ -469,7 +469,7 @@ void Document::deleteAttribute(Component& c, std::string_view attr) {
             }
     }
     if (!found)
-        throw HostError(name() + ": " + c.m_name + " has no attribute \"" + std::string(attr) +
+        throw HostError(name() + ": " + c.m_name + " has no attribute \"" + quoteForMessage(attr) +
                         "\" of its own");
     changed();
 }
@@ -477,7 +477,7 @@ void Document::deleteAttribute(Component& c, std::string_view attr) {
 void Document::addAttribute(Component& c, std::string_view attr, std::string_view value) {
     if (attr.empty() || attr.find('"') != std::string_view::npos ||
         value.find_first_of("\r\n") != std::string_view::npos)
-        throw HostError(name() + ": \"" + std::string(attr) + "\" cannot be an attribute");
+        throw HostError(name() + ": \"" + quoteForMessage(attr) + "\" cannot be an attribute");
     const bool board = kind() == DesignKind::Board;
     auto setExisting = [&](std::vector<AttrEntry>& entries) {
         for (AttrEntry& e : entries)

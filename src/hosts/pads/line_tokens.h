@@ -36,7 +36,8 @@ std::string shortNumber(double v);
 // "Name" quoted when it holds a space, as PADS writes attribute names in value blocks.
 std::string attributeLine(std::string_view name, std::string_view value, bool alwaysQuote);
 // Splits an attribute line into name and value: a quoted name, or the text before the first
-// space; the value is the rest after one separating space, kept verbatim.
+// space; the value is the rest after one separating space (none may follow a quoted name), kept
+// verbatim.
 std::pair<std::string, std::string> splitAttributeLine(std::string_view line);
 
 bool equalsNoCase(std::string_view a, std::string_view b);

@@ -57,7 +57,7 @@ Worksheet* Workbook::findSheet(std::string_view name) {
 Worksheet& Workbook::sheet(std::string_view name) {
     if (Worksheet* s = findSheet(name))
         return *s;
-    throw HostError("the workbook has no sheet \"" + std::string(name) + "\"");
+    throw HostError("the workbook has no sheet \"" + quoteForMessage(name) + "\"");
 }
 
 std::size_t Workbook::indexOf(const Worksheet& ws) const {
@@ -95,10 +95,10 @@ void Workbook::renameSheet(std::size_t index, const std::string& name) {
         return;
     if (name.empty() || decodeUtf8(name).size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos ||
         name.front() == '\'' || name.back() == '\'')
-        throw HostError("Excel does not take \"" + name + "\" as a sheet name");
+        throw HostError("Excel does not take \"" + quoteForMessage(name) + "\" as a sheet name");
     const Worksheet* other = findSheet(name);
     if (other && other != &ws)
-        throw HostError("the workbook already has a sheet \"" + name + "\"");
+        throw HostError("the workbook already has a sheet \"" + quoteForMessage(name) + "\"");
     ws.setNameUnchecked(name);
     m_structureChanged = true;
 }

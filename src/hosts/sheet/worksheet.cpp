@@ -241,7 +241,7 @@ std::vector<std::size_t> Worksheet::formattedRows() const {
 Range Worksheet::range(std::string_view a1) {
     const auto r = parseRange(a1);
     if (!r)
-        throw HostError("not a cell address: " + std::string(a1));
+        throw HostError("not a cell address: " + quoteForMessage(a1));
     return Range(*this, *r);
 }
 

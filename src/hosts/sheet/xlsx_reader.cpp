@@ -84,7 +84,7 @@ std::string unescapeXlsx(std::string_view s) {
             isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_') {
             unsigned code = 0;
             std::from_chars(s.data() + i + 2, s.data() + i + 6, code, 16);
-            const bool usable = code != 0 && (code < 0xD800 || code > 0xDFFF);
+            const bool usable = code < 0xD800 || code > 0xDFFF; // NUL too: the writer escapes it
             appendUtf8(out, usable ? static_cast<char32_t>(code) : U'\uFFFD');
             i += 6;
         } else {

@@ -2,13 +2,23 @@
 
 #include "common/a1.h"
 #include "common/errors.h"
+#include "common/file_replace.h"
 #include "common/utf8.h"
 #include "hosts/sheet/workbook.h"
 
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,28 +52,102 @@ uint8_t toLxwLine(Line l) {
     return LXW_BORDER_NONE;
 }
 
-// A text as Excel stores it: a literal "_xHHHH_" gets its underscore escaped, or a reader would
-// take it for an escaped character.
+// Characters an XML part cannot carry (or, for CR, carries only to have a reader turn it into
+// LF), which Excel writes as "_xHHHH_".
+bool needsXlsxEscape(char32_t c) {
+    return (c < 0x20 && c != U'\t' && c != U'\n') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// A text as Excel stores it: such characters escaped, and a literal "_xHHHH_" with its
+// underscore escaped, or a reader would take it for an escaped character.
 std::string escapeForXlsx(const std::string& s) {
-    if (s.find("_x") == std::string::npos)
+    const bool plain = s.find("_x") == std::string::npos && std::none_of(s.begin(), s.end(), [](char ch) {
+                           const auto b = static_cast<unsigned char>(ch);
+                           return b < 0x20 || b == 0xEF; // 0xEF leads U+FFFE and U+FFFF
+                       });
+    if (plain)
         return s;
-    auto isHex = [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    auto isHex = [](char32_t c) {
+        return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F');
     };
+    const std::u32string t = decodeUtf8(s);
     std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const bool escaped = s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && isHex(s[i + 2]) &&
-                             isHex(s[i + 3]) && isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_';
-        out += escaped ? "_x005F_" : std::string(1, s[i]);
+    out.reserve(s.size() + 16);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char32_t c = t[i];
+        const bool literalEscape = c == U'_' && i + 6 < t.size() && t[i + 1] == U'x' && isHex(t[i + 2]) &&
+                                   isHex(t[i + 3]) && isHex(t[i + 4]) && isHex(t[i + 5]) && t[i + 6] == U'_';
+        if (literalEscape || needsXlsxEscape(c)) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "_x%04X_", static_cast<unsigned>(c));
+            out += buf;
+        } else {
+            appendUtf8(out, c);
+        }
     }
     return out;
+}
+
+// The root element's name of an XML part, and whether the part ends by closing it.
+bool endsWhole(std::string_view xml) {
+    std::size_t open = 0;
+    while ((open = xml.find('<', open)) != std::string_view::npos && open + 1 < xml.size() &&
+           (xml[open + 1] == '?' || xml[open + 1] == '!'))
+        ++open;
+    if (open == std::string_view::npos)
+        return false;
+    const std::size_t nameEnd = xml.find_first_of(" \t\r\n/>", open + 1);
+    if (nameEnd == std::string_view::npos)
+        return false;
+    const std::string_view name = xml.substr(open + 1, nameEnd - open - 1);
+    while (!xml.empty() && (xml.back() == '\n' || xml.back() == '\r' || xml.back() == ' '))
+        xml.remove_suffix(1);
+    const std::string close = "</" + std::string(name) + ">";
+    return xml.ends_with(close) || (xml.ends_with("/>") && xml.find('<', open + 1) == std::string_view::npos);
+}
+
+// The engine does not notice every failed write of its own temporary files (a full disk, a
+// file size limit) and then zips what it has. The archive is read back: every XML part must end
+// with its root element closed. The first part that does not is returned.
+std::optional<std::string> cutPart(const std::filesystem::path& file) {
+    int code = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!z)
+        return std::string("the archive");
+    std::optional<std::string> bad;
+    const zip_int64_t entries = zip_get_num_entries(z, 0);
+    std::string bytes;
+    for (zip_int64_t i = 0; i < entries && !bad; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t st;
+        zip_file_t* f = zip_fopen_index(z, index, 0);
+        const char* name = zip_get_name(z, index, 0);
+        if (!f || !name || zip_stat_index(z, index, 0, &st) != 0) {
+            bad = name ? name : "the archive";
+            if (f)
+                zip_fclose(f);
+            continue;
+        }
+        bytes.resize(static_cast<std::size_t>(st.size));
+        const zip_int64_t n = zip_fread(f, bytes.data(), bytes.size());
+        zip_fclose(f);
+        const std::string_view part(name);
+        if (n != static_cast<zip_int64_t>(bytes.size()) ||
+            ((part.ends_with(".xml") || part.ends_with(".rels")) && !endsWhole(bytes)))
+            bad = std::string(part);
+    }
+    zip_close(z);
+    return bad;
 }
 
 class Writer final {
 public:
     Writer(const Workbook& book, std::filesystem::path target, const std::filesystem::path& tmp)
         : m_book(book), m_target(std::move(target)) {
+        // The engine's own temporary files go beside the new file, on the disk it fills.
+        m_tmpdir = tmp.parent_path().string();
         lxw_workbook_options options{};
+        options.tmpdir = m_tmpdir.data();
         m_wb.reset(workbook_new_opt(tmp.c_str(), &options));
         if (!m_wb)
             fail("out of memory");
@@ -75,10 +159,27 @@ public:
             writeSheet(m_book.sheet(i), i == m_book.activeIndex());
     }
 
-    void close() {
+    void close(const std::filesystem::path& written) {
+        errno = 0;
         const lxw_error err = workbook_close(m_wb.release());
+        const int cause = errno;
+        // The engine names its own step ("Zip generic error"); the system's cause says more.
         if (err != LXW_NO_ERROR)
-            fail(lxw_strerror(err));
+            fail(cause != 0 ? std::strerror(cause) : lxw_strerror(err));
+        if (const auto part = cutPart(written))
+            fail(*part + " was not written whole: " + std::strerror(cause != 0 ? cause : likelyWriteFault()));
+    }
+
+    // Why the engine's temporary files came out short when it kept no errno: a full disk, or a
+    // limit on the size of the process's files.
+    int likelyWriteFault() const {
+        struct statvfs fs {};
+        if (::statvfs(m_tmpdir.c_str(), &fs) == 0 && fs.f_bavail == 0)
+            return ENOSPC;
+        rlimit lim{};
+        if (::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
+            return EFBIG;
+        return EIO;
     }
 
 private:
@@ -88,7 +189,7 @@ private:
 
     [[noreturn]] void failCell(const Worksheet& ws, std::size_t row, std::size_t col,
                                const std::string& why) const {
-        fail("sheet \"" + ws.name() + "\", cell " + cellAddress({row, col}) + ": " + why);
+        fail("sheet \"" + quoteForMessage(ws.name()) + "\", cell " + cellAddress({row, col}) + ": " + why);
     }
 
     void check(lxw_error err, const Worksheet& ws, std::size_t row, std::size_t col) const {
@@ -103,7 +204,7 @@ private:
         if (const auto it = m_formats.find(f); it != m_formats.end())
             return it->second;
         if (f.numberFormat.size() > kMaxNumberFormat)
-            fail("the number format \"" + f.numberFormat + "\" is longer than " +
+            fail("the number format \"" + quoteForMessage(f.numberFormat) + "\" is longer than " +
                  std::to_string(kMaxNumberFormat) + " characters");
         lxw_format* x = workbook_add_format(m_wb.get());
         if (!x)
@@ -151,10 +252,10 @@ private:
         m_lastKey = nullptr;
         const std::string name = ws.name();
         if (const lxw_error err = workbook_validate_sheet_name(m_wb.get(), name.c_str()))
-            fail("sheet \"" + name + "\": " + lxw_strerror(err));
+            fail("sheet \"" + quoteForMessage(name) + "\": " + lxw_strerror(err));
         lxw_worksheet* sh = workbook_add_worksheet(m_wb.get(), name.c_str());
         if (!sh)
-            fail("sheet \"" + name + "\": cannot be added");
+            fail("sheet \"" + quoteForMessage(name) + "\": cannot be added");
         if (active)
             worksheet_activate(sh);
 
@@ -233,7 +334,7 @@ private:
             return;
         case Value::Kind::Text: {
             const std::string& s = v.text();
-            if (s.find('\0') != std::string::npos || !isValidUtf8(s))
+            if (!isValidUtf8(s))
                 failCell(ws, row, col, "the text is not valid UTF-8");
             check(worksheet_write_string(sh, r, c, escapeForXlsx(s).c_str(), fmt), ws, row, col);
             return;
@@ -245,6 +346,7 @@ private:
 
     const Workbook& m_book;
     std::filesystem::path m_target;
+    std::string m_tmpdir;
     WorkbookPtr m_wb;
     lxw_format* m_plain = nullptr;
     std::unordered_map<CellFormat, lxw_format*, CellFormatHash> m_formats;
@@ -256,27 +358,11 @@ private:
 } // namespace
 
 void saveXlsx(const Workbook& book, const std::filesystem::path& path) {
-    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
-        throw Error(path.string() + ": cannot save: the folder " + folder.string() + " does not exist");
-    if (std::filesystem::is_directory(path, ec))
-        throw Error(path.string() + ": cannot save: a folder has that name");
-    auto tmp = path;
-    tmp += ".tallowin-tmp";
-    try {
-        Writer w(book, path, tmp);
-        w.writeAll();
-        w.close();
-    } catch (...) {
-        std::filesystem::remove(tmp, ec);
-        throw;
-    }
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        throw Error(path.string() + ": cannot save: " + ec.message());
-    }
+    FileReplacement file(path);
+    Writer w(book, path, file.temporary());
+    w.writeAll();
+    w.close(file.temporary());
+    file.commit();
 }
 
 } // namespace tw::sheet

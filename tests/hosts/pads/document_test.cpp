@@ -267,6 +267,23 @@ TEST(PadsDocument, BoardEditsSavedAndReadBackChangeOnlyTheirLines) {
               }));
 }
 
+TEST(PadsDocument, AttributeValueGluedToItsQuotedNameKeepsEveryByte) {
+    test::ScratchDir dir;
+    const auto copy = dir.write("board.asc", readFileBytes(std::filesystem::path(TALLOWIN_TEST_DATA) /
+                                                           "pads_layout_attribute_glued_to_quoted_name.asc"));
+    {
+        const auto doc = Document::open(copy);
+        Component& r1 = doc->component("R1");
+        EXPECT_EQ(r1.attribute("Value"), "10U");
+        EXPECT_EQ(r1.attribute("Description"), "电阻 0603");
+        EXPECT_EQ(r1.attribute("Manufacturer #1"), "Yageo");
+        r1.setName("R9");
+        doc->save();
+    }
+    const auto doc = Document::open(copy);
+    EXPECT_EQ(doc->component("R9").attribute("Description"), "电阻 0603");
+}
+
 TEST(PadsDocument, RenameCarriesIntoTheRoutesPinPairs) {
     const auto path = padsSample("kicad_issue23540_test_import_real.asc");
     TW_REQUIRE_SAMPLE(path);

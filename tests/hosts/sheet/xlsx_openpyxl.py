@@ -6,7 +6,11 @@
   xlsx_openpyxl.py make FILE   writes a workbook the way openpyxl does, for the reader
 Exit status 3 when openpyxl is missing."""
 import math
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../.."))
+import xlsx_well_formed  # noqa: E402
 
 try:
     import openpyxl
@@ -56,6 +60,7 @@ def chars(width):
 
 
 def dump(path):
+    xlsx_well_formed.check(path)
     wb = openpyxl.load_workbook(path)
     print("sheets " + "|".join(wb.sheetnames))
     print("active " + wb.active.title)

@@ -2,6 +2,8 @@
 #include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
+#include "hosts/sheet/xml_parts.h"
+#include "support/error_of.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 
 namespace tw::sheet {
 namespace {
+
+using test::errorOf;
 
 const std::string kPython = "/usr/bin/python3";
 // Beside this file; CMake compiles sources by their absolute paths.
@@ -166,6 +170,7 @@ TEST(XlsxRoundTrip, OpenKeepsWhatSaveWrote) {
     const auto file = dir.file("sample.xlsx");
     const auto saved = sampleBook();
     saveXlsx(*saved, file);
+    EXPECT_EQ(test::malformedXmlParts(file), std::vector<std::string>{});
     const auto opened = openXlsx(file);
     expectSameBook(*saved, *opened);
     EXPECT_EQ(opened->path(), file);
@@ -183,18 +188,47 @@ TEST(XlsxRoundTrip, OpenKeepsWhatSaveWrote) {
     // Saved again, the file reads the same: nothing drifts from one save to the next.
     const auto again = dir.file("again.xlsx");
     saveXlsx(*opened, again);
+    EXPECT_EQ(test::malformedXmlParts(again), std::vector<std::string>{});
     expectSameBook(*saved, *openXlsx(again));
 }
 
-// The message of the Error that f throws; fails the test when it throws none.
-template <class F> std::string errorOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
+TEST(XlsxRoundTrip, CharactersXmlCannotHoldAreEscapedAndReadBack) {
+    // Row by row: the text, and how openpyxl shows it (Python's repr). openpyxl 3.0 leaves the
+    // escapes as they stand; what it must do is read every text, up to the last.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {std::string("a\0b", 3), R"('a_x0000_b')"},
+        {"not\xEF\xBF\xBE"
+         "a\xEF\xBF\xBF"
+         "char",
+         R"('not_xFFFE_a_xFFFF_char')"},
+        {"x\x01\x08\x0B\x0C\x1Fy", R"('x_x0001__x0008__x000B__x000C__x001F_y')"},
+        {"line\r\nnext\rend", R"('line_x000D_\nnext_x000D_end')"},
+        {"tab\there\nnewline", R"('tab\there\nnewline')"},
+        {"_x0041_ stays text", R"('_x0041_ stays text')"},
+        {"\xEF\xBF\xBD and 电阻 Ω", R"('� and 电阻 Ω')"},
+    };
+    test::ScratchDir dir;
+    const auto file = dir.file("hostile.xlsx");
+    Workbook book("hostile.xlsx", 1);
+    for (std::size_t r = 1; r <= cases.size(); ++r)
+        book.sheet(1).storeValue(r, 1, Value(cases[r - 1].first));
+    saveXlsx(book, file);
+    EXPECT_EQ(test::malformedXmlParts(file), std::vector<std::string>{});
+    const auto opened = openXlsx(file);
+    for (std::size_t r = 1; r <= cases.size(); ++r)
+        EXPECT_EQ(opened->sheet(1).value(r, 1), Value(cases[r - 1].first)) << cases[r - 1].second;
+
+    if (!havePython())
+        return;
+    const auto dump = test::runProcess(kPython, {kScript, "dump", file.string()});
+    if (dump.exitCode == kNoOpenpyxl)
+        return;
+    ASSERT_EQ(dump.exitCode, 0) << dump.out;
+    const auto seen = lines(dump.out);
+    for (std::size_t r = 1; r <= cases.size(); ++r) {
+        const std::string want = "cell A" + std::to_string(r) + " str " + cases[r - 1].second;
+        EXPECT_TRUE(seen.count(want)) << want << "\n--- openpyxl sees:\n" << dump.out;
     }
-    ADD_FAILURE() << "no Error";
-    return {};
 }
 
 using Parts = std::vector<std::pair<std::string, std::string>>;

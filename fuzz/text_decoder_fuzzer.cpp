@@ -1,0 +1,35 @@
+// The text decoder: any bytes read as either encoding, and every line written back.
+#include "common/errors.h"
+#include "common/text_file.h"
+#include "common/utf8.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    for (const auto forced : {std::optional<tw::Encoding>{}, std::optional{tw::Encoding::Utf8},
+                              std::optional{tw::Encoding::Gb18030}}) {
+        const tw::TextFile f = tw::textFromBytes(bytes, "fuzz.txt", forced);
+        std::string all;
+        for (const auto& line : f.lines) {
+            // What the decoder hands on is UTF-8 whatever came in.
+            if (!tw::isValidUtf8(line.text) && f.encoding == tw::Encoding::Gb18030)
+                std::abort();
+            all += line.text;
+            all += '\n';
+        }
+        try {
+            (void)tw::fromUtf8(all, f.encoding);
+        } catch (const tw::Error&) {
+        }
+    }
+    const std::u32string chars = tw::decodeUtf8(bytes);
+    if (!tw::isValidUtf8(tw::encodeUtf8(chars)))
+        std::abort();
+    (void)tw::upperCase(tw::encodeUtf8(chars));
+    (void)tw::textColumns(bytes);
+    return 0;
+}

@@ -143,6 +143,7 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
             if (!commented)
                 refused.addNoComment(d);
         }
+    ctx.state.PartArray = net.lineTable();
     net.save();
     refused.tell(ctx);
     ctx.dialogs.notify("修改了" + std::to_string(count) + "个元件属性");

@@ -69,6 +69,13 @@ TextLine* Netlist::comment(std::size_t entry) {
     return line ? &file.lines[*line] : nullptr;
 }
 
+Value Netlist::lineTable() const {
+    Table t(file.lines.size(), 1);
+    for (std::size_t i = 0; i < file.lines.size(); ++i)
+        t(i + 1, 1) = Value(file.lines[i].text);
+    return Value(std::move(t));
+}
+
 bool Netlist::save() const {
     const bool changed = std::any_of(file.lines.begin(), file.lines.end(),
                                      [](const TextLine& l) { return l.text != l.original; });

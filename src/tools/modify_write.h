@@ -3,6 +3,7 @@
 // a Protel 99se / Altium Designer netlist entry. Shared by Modify, PADS-Protel and Add Value.
 
 #include "common/text_file.h"
+#include "common/value.h"
 #include "sources/protel99se_entries.h"
 
 #include <optional>
@@ -47,6 +48,8 @@ struct Netlist {
     static Netlist read(const std::filesystem::path& path); // Error naming the file
     // The entry's comment line, or null for an entry cut short before it.
     TextLine* comment(std::size_t entry);
+    // The lines as they stand, one a row from line 0: what the commands keep in PartArray.
+    Value lineTable() const;
     // Writes the file back when a line changed; false when nothing changed (nothing written).
     bool save() const;
 };

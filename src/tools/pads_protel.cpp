@@ -45,6 +45,7 @@ Table boardValues(Context& ctx, pads::Document& doc) {
 void Command4(Context& ctx) {
     attachSheetHost(ctx);
     Netlist net = Netlist::read(askNetlistPath(ctx));
+    ctx.state.PartArray = net.lineTable();
     pads::Document* doc = convertedBoard(ctx);
     const std::size_t parts = doc ? doc->componentCount() : 0;
     ctx.state.PartCount = Value(parts);
@@ -76,6 +77,7 @@ void Command4(Context& ctx) {
         else
             comment->text = value;
     }
+    ctx.state.PartArray = net.lineTable();
     net.save();
     refused.tell(ctx);
     ctx.dialogs.notify("Finish Netlist Check ");

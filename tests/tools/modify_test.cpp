@@ -268,6 +268,17 @@ TEST(ModifyNetlist, CommentLinesTakeTheBomValues) {
     }
 }
 
+TEST(ModifyNetlist, TheLinesWrittenBackStayInTheSharedState) {
+    const std::string net = test::netlistOf({{"R1", "0805", "10K"}, {"R2", "0805", "1K"}});
+    NetlistRun run(net, "BOM Report", {kBomHeading, {"1", "2K", "0805", "1", "R2"}});
+    runModify(run.h);
+    const Value& kept = run.h.state.PartArray;
+    ASSERT_EQ(kept.kind(), Value::Kind::Array);
+    ASSERT_EQ(kept.table().rows(), run.lines().size());
+    EXPECT_EQ(kept.table()(4, 1), Value("10K"));
+    EXPECT_EQ(kept.table()(12, 1), Value("2K"));
+}
+
 TEST(ModifyNetlist, StructureDecidesWhatIsAComment) {
     // A short entry shifts every later entry by a line; a "]" and a blank line equal to no
     // comment; the nets after "(" are never entries.

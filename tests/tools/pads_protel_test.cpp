@@ -116,6 +116,24 @@ TEST(PadsProtel, StopsWithoutWritingWhenNotConfirmedOrNoParts) {
     }
 }
 
+// The shared state holds the netlist's lines, one a row from line 0, as the table that is
+// written back: the read lines when the check stops, the changed ones when it ends.
+TEST(PadsProtel, TheNetlistLinesStayInTheSharedState) {
+    const std::string netlist = test::netlistOf({{"R1", "0603", "X"}});
+    const auto lines = test::splitLines(netlist);
+    for (const char* confirm : {"no", "yes"}) {
+        SCOPED_TRACE(confirm);
+        CheckRun c(netlist);
+        c.run.h.dialogs.answer(question::kConfirmBoard, confirm);
+        c.check();
+        const Value& kept = c.run.h.state.PartArray;
+        ASSERT_EQ(kept.kind(), Value::Kind::Array);
+        ASSERT_EQ(kept.table().rows(), lines.size());
+        EXPECT_EQ(kept.table()(2, 1), Value("R1"));
+        EXPECT_EQ(kept.table()(4, 1), Value(std::string(confirm) == "yes" ? "1K" : "X"));
+    }
+}
+
 TEST(PadsProtel, OpensTheBoardWhenPadsDoesNotRun) {
     CheckRun c(test::netlistOf({{"C1", "0603", "?"}}), false);
     c.run.h.dialogs.answer("design", (kData / kBoard).string());

@@ -1,6 +1,7 @@
 #include "command/bom_sheet.h"
 
 #include "command/component_columns.h"
+#include "common/number_text.h"
 #include "hosts/sheet/worksheet.h"
 
 namespace tw {
@@ -18,9 +19,11 @@ std::size_t lastRow(const sheet::Worksheet& ws, BomSheetEnd end) {
 // A row that carries on the designators of the group row before it.
 bool continues(const BomSheetRow& group, const sheet::Worksheet& ws, std::size_t r) {
     using namespace component_column;
-    return group.number.isNumber() && ws.value(r, kQuantity).isEmpty() &&
-           ws.value(r, kNumber) == group.number && ws.value(r, kValue) == group.value &&
-           ws.value(r, kDecal) == group.decal;
+    // Create BOM writes the number as text where the text format reaches, as a number below it.
+    const bool numbered = group.number.isNumber() ||
+                          (group.number.isText() && parsePlainDecimal(group.number.text()).has_value());
+    return numbered && ws.value(r, kQuantity).isEmpty() && ws.value(r, kNumber) == group.number &&
+           ws.value(r, kValue) == group.value && ws.value(r, kDecal) == group.decal;
 }
 
 } // namespace

@@ -64,9 +64,12 @@ TEST(BomSheet, ContinuationRowsAreReadAsTheirGroup) {
                               // Not continuations: another number, a quantity, another decal.
                               {Value(3), led, Value("O805"), Value(), Value("D10")},
                               {Value(3), led, Value("O805"), Value(1), Value("D11")},
-                              {Value(3), led, o603, Value(), Value("D12")}});
+                              {Value(3), led, o603, Value(), Value("D12")},
+                              // The number as text, as the text format of Create BOM's report keeps it.
+                              {Value("4"), led, Value("O402"), Value("2"), Value("D13")},
+                              {Value("4"), led, Value("O402"), Value(), Value("D14")}});
     const auto rows = readBomSheet(ws, BomSheetEnd::FilledRunFromA1);
-    ASSERT_EQ(rows.size(), 6u);
+    ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[1].row, 3u);
     EXPECT_EQ(rows[1].quantity, Value(4));
     EXPECT_EQ(rows[1].designatorText, "D1,D2,D3,D4");
@@ -77,6 +80,8 @@ TEST(BomSheet, ContinuationRowsAreReadAsTheirGroup) {
     EXPECT_EQ(rows[3].designatorText, "D10");
     EXPECT_EQ(rows[4].designatorText, "D11");
     EXPECT_EQ(rows[5].designatorText, "D12");
+    EXPECT_EQ(rows[6].designatorText, "D13,D14");
+    EXPECT_EQ(rows[6].sheetRows, 2u);
     EXPECT_EQ(rows[0].sheetRows, 1u) << "a class row is no group";
 }
 

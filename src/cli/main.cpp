@@ -305,10 +305,11 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     std::error_code ec;
     if (std::filesystem::equivalent(a, b, ec))
         return true;
-    const auto ca = std::filesystem::weakly_canonical(a, ec);
+    // Absolute first: a relative path of which nothing exists yet would stay relative.
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
     if (ec)
         return false;
-    const auto cb = std::filesystem::weakly_canonical(b, ec);
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
     return !ec && ca == cb;
 }
 
@@ -380,6 +381,18 @@ std::optional<int> checkOutput(Options& opt) {
     return std::nullopt;
 }
 
+// The design is saved to --design-out after the command: never over another file of the call.
+std::optional<int> checkDesignOut(const Options& opt) {
+    if (opt.designOut.empty())
+        return std::nullopt;
+    const std::string& opened = opt.layoutFile.empty() ? opt.logicFile : opt.layoutFile;
+    for (const auto& [option, file] : namedFiles(opt))
+        if (option != "--design-out" && file != opened && sameFile(opt.designOut, file))
+            return wrongCall("the design would be saved over " + option + " " + file +
+                             "; give --design-out another file");
+    return std::nullopt;
+}
+
 // The checks of the whole call, once every option is read.
 std::optional<int> checkCall(Options& opt) {
     if (const auto exit = checkSoftware(opt))
@@ -389,6 +402,8 @@ std::optional<int> checkCall(Options& opt) {
     if (std::error_code ec; !opt.reportDir.empty() && !std::filesystem::is_directory(opt.reportDir, ec))
         return wrongCall("--report-dir " + opt.reportDir + ": no such folder");
     if (const auto exit = checkFileNeeds(opt))
+        return exit;
+    if (const auto exit = checkDesignOut(opt))
         return exit;
     return checkOutput(opt);
 }

@@ -88,6 +88,14 @@ bool hasText(const TextFile& file) {
     });
 }
 
+// A part without a designator never reaches the BOM: a file of only such parts was no design of
+// this format.
+bool anyDesignated(const std::vector<RawComponent>& parts) {
+    return std::any_of(parts.begin(), parts.end(), [](const RawComponent& p) {
+        return p.designator.find_first_not_of(" \t") != std::string::npos;
+    });
+}
+
 } // namespace
 
 void runFileReader(Context& ctx, const FileReader& reader) {
@@ -98,7 +106,7 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     askPrefixMode(ctx);
     const TextFile file = readTextFile(*path);
     const ReadResult result = reader.read(file);
-    if (result.parts.empty() && hasText(file))
+    if (!anyDesignated(result.parts) && hasText(file))
         throw Error("no components found in " + path->string() + (reader.format.empty() ? "" : " as ") +
                     reader.format);
     ctx.platform.progress("components read from " + path->filename().string(), result.parts.size());

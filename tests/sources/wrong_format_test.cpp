@@ -1,5 +1,6 @@
-// A netlist read as another software's format: no component found in a file with text stops the
-// reader, naming the file and the format it was read as, before any workbook is made.
+// A netlist read as another software's format: no component (none with a designator) found in a
+// file with text stops the reader, naming the file and the format it was read as, before any workbook is
+// made.
 
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
@@ -24,6 +25,9 @@ TEST(WrongFormat, NoComponentsInAFileWithTextStopsWithoutAWorkbook) {
         {"Pcad.dll", kData + "/bom_mixed_board.net", "an OrCAD PCAD netlist"},
         {"Protel2.dll", kData + "/bom_mixed_board.net", "an OrCAD Protel2 netlist"},
         {"Protel2.dll", kData + "/mentor_headings_parts_blank_end.cmp", "an OrCAD Protel2 netlist"},
+        // Entries found, but not one with a designator: nothing of them can reach the BOM.
+        {"Mentor.dll", kData + "/bom_mixed_board.net", "an OrCAD Mentor EE component file"},
+        {"Pads2k.dll", kData + "/bom_mixed_board.net", "an OrCAD PADS 2000 netlist"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.software) + " " + c.file);

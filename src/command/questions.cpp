@@ -3,6 +3,7 @@
 #include "hosts/dialogs.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 namespace tw {
@@ -12,8 +13,8 @@ const std::vector<Question>& questions() {
         {question::kNetlist, QuestionKind::File, "", "FILE",
          "the netlist file of the open-file dialogue (请选择...的net文件)"},
         {question::kPrefixMode, QuestionKind::Number, "", "N",
-         "prefix classification: 0 none, N classifies designators with prefixes 1..N "
-         "(如果元件序号有前缀[1-9])"},
+         "prefix classification: 0 none, N classifies designators with prefixes 1..N",
+         "如果元件序号有前缀[1-9],\n将按前缀分类统计!!!\n默认情况下,不作前缀分类处理!!!"},
         {question::kDesign, QuestionKind::File, "", "FILE",
          "the PADS design file to open when PADS is not running"},
         {question::kPlacementReport, QuestionKind::YesNo, "no", "yes|no",
@@ -27,12 +28,16 @@ const std::vector<Question>& questions() {
          "Format BOM, one workbook open: it is the one to process",
          "请确定打开的Excel文件,是您将要处理的文件."},
         {question::kChooseWorkbook, QuestionKind::YesNo, "no", "yes|no",
-         "Format BOM, several workbooks open: yes stops to choose one, no goes on with the active one "
-         "(请选择打开的Excel文件中,您将要处理的文件...)"},
+         "Format BOM, several workbooks open: yes stops to choose one, no goes on with the active one",
+         "请选择打开的Excel文件中,您将要处理的文件,重新执行此命令!\n"
+         "或者关闭多余的Excel文件,重新执行此命令!\n"
+         "否则程序默认处理当前工作薄数据!!!"},
         {question::kRefDesColumns, QuestionKind::Number, "5", "N",
-         "Format BOM: designator columns of the Special BOM, 5 to 20 (请输入参数范围在:5-20之间...)"},
+         "Format BOM: designator columns of the Special BOM, 5 to 20",
+         "请输入参数范围在:5-20之间,\n以确定元件序号占用列数。"},
         {question::kSplitByLayer, QuestionKind::YesNo, "no", "yes|no",
-         "Layout special BOM: yes by part layer, no by SMT or DIP (选择:是-按Part Layer输出...)"},
+         "Layout special BOM: yes by part layer, no by SMT or DIP",
+         "选择:是-按Part Layer输出\n选择:否-按SMT OR DIP输出"},
         {question::kKeepPartType, QuestionKind::YesNo, "no", "yes|no",
          "Layout special BOM: keep the class heading rows", "是否在Excel中保留Part Type"},
         {question::kRenumberPrefix, QuestionKind::Text, "", "TEXT",
@@ -70,12 +75,25 @@ std::string helpText(const Question& q) {
     return text;
 }
 
-bool askYesNo(Dialogs& dialogs, std::string_view id) {
+namespace {
+
+const Question& tableQuestion(std::string_view id, std::initializer_list<QuestionKind> kinds) {
     const Question* q = findQuestion(id);
-    if (!q || q->kind != QuestionKind::YesNo)
-        throw std::logic_error("no Yes/No question " + std::string(id));
-    return dialogs.message(std::string(id), std::string(q->prompt), "Tallowin", Buttons::YesNo) ==
-           Answer::Yes;
+    if (!q || std::find(kinds.begin(), kinds.end(), q->kind) == kinds.end())
+        throw std::logic_error("no such question to ask: " + std::string(id));
+    return *q;
+}
+
+} // namespace
+
+std::string askInput(Dialogs& dialogs, std::string_view id) {
+    const Question& q = tableQuestion(id, {QuestionKind::Number, QuestionKind::Text});
+    return dialogs.input(std::string(id), std::string(q.prompt), "Tallowin", std::string(q.defaultAnswer));
+}
+
+bool askYesNo(Dialogs& dialogs, std::string_view id) {
+    const Question& q = tableQuestion(id, {QuestionKind::YesNo});
+    return dialogs.message(std::string(id), std::string(q.prompt), "Tallowin", Buttons::YesNo) == Answer::Yes;
 }
 
 } // namespace tw

@@ -39,4 +39,8 @@ std::string helpText(const Question& q);
 // Asks a Yes/No question of the table with its prompt, titled "Tallowin"; true for Yes.
 bool askYesNo(Dialogs& dialogs, std::string_view id);
 
+// Asks a number or text question of the table in an input box: its prompt and its default text,
+// titled "Tallowin"; the text given (empty on a cancel).
+std::string askInput(Dialogs& dialogs, std::string_view id);
+
 } // namespace tw

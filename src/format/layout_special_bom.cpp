@@ -125,9 +125,7 @@ void LayoutFormatBOM(Context& ctx) {
     pads::Document* doc = attachDesignWithParts(ctx, pads::DesignKind::Board);
     if (!doc)
         throw Cancelled(); // its message is shown; no workbook is made
-    const bool byLayer =
-        ctx.dialogs.message(question::kSplitByLayer, "选择:是-按Part Layer输出\n选择:否-按SMT OR DIP输出",
-                            "Tallowin", Buttons::YesNo) == Answer::Yes;
+    const bool byLayer = askYesNo(ctx.dialogs, question::kSplitByLayer);
     st.SplitByLayer = byLayer ? Value() : Value("NO");
     st.KeepPartType = askYesNo(ctx.dialogs, question::kKeepPartType) ? Value() : Value("NO");
 

@@ -35,18 +35,13 @@ private:
 
 bool workbookConfirmed(Context& ctx) {
     if (ctx.excel.workbookCount() > 1)
-        return ctx.dialogs.message(question::kChooseWorkbook,
-                                   "请选择打开的Excel文件中,您将要处理的文件,重新执行此命令!\n"
-                                   "或者关闭多余的Excel文件,重新执行此命令!\n"
-                                   "否则程序默认处理当前工作薄数据!!!",
-                                   "Tallowin", Buttons::YesNo) == Answer::No;
+        return !askYesNo(ctx.dialogs, question::kChooseWorkbook);
     return askYesNo(ctx.dialogs, question::kConfirmWorkbook);
 }
 
 // W from the input box; a non-number keeps the earlier answer. Error when out of range.
 std::size_t askRefDesColumns(Context& ctx) {
-    const std::string answer = ctx.dialogs.input(
-        question::kRefDesColumns, "请输入参数范围在:5-20之间,\n以确定元件序号占用列数。", "Tallowin", "5");
+    const std::string answer = askInput(ctx.dialogs, question::kRefDesColumns);
     if (const auto w = inputTo16(answer))
         ctx.state.RefDesColumns = *w;
     const std::int16_t w = ctx.state.RefDesColumns;

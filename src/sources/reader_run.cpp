@@ -3,6 +3,7 @@
 #include "command/component_columns.h"
 #include "command/context.h"
 #include "command/host_attach.h"
+#include "command/questions.h"
 #include "common/a1.h"
 #include "common/errors.h"
 #include "common/number_text.h"
@@ -16,9 +17,7 @@
 namespace tw {
 
 void askPrefixMode(Context& ctx) {
-    const std::string answer = ctx.dialogs.input(
-        question::kPrefixMode,
-        "如果元件序号有前缀[1-9],\n将按前缀分类统计!!!\n默认情况下,不作前缀分类处理!!!", "Tallowin", "");
+    const std::string answer = askInput(ctx.dialogs, question::kPrefixMode);
     if (const auto n = inputTo16(answer))
         ctx.state.PrefixMode = *n;
 }

@@ -43,12 +43,6 @@ private:
     std::string m_text;
 };
 
-// An input box of the question table: its prompt and its default text, titled "Tallowin".
-std::string ask(Context& ctx, const char* id) {
-    const Question& q = *findQuestion(id);
-    return ctx.dialogs.input(id, std::string(q.prompt), "Tallowin", std::string(q.defaultAnswer));
-}
-
 } // namespace
 
 std::string ownPrefix(std::string_view designator) {
@@ -98,8 +92,8 @@ long long ChangePartNumbers(Context& ctx, std::string& Prefix, std::int16_t Star
 }
 
 void Rename(Context& ctx) {
-    ctx.state.RenumberPrefix = Value(ask(ctx, question::kRenumberPrefix));
-    const std::string start = ask(ctx, question::kRenumberStart);
+    ctx.state.RenumberPrefix = Value(askInput(ctx.dialogs, question::kRenumberPrefix));
+    const std::string start = askInput(ctx.dialogs, question::kRenumberStart);
     if (const auto n = inputTo16(start))
         ctx.state.RenumberStart = *n;
     if (ctx.state.RenumberStart == 0)

@@ -67,5 +67,27 @@ TEST(Questions, AskYesNoShowsTheTablePrompt) {
     EXPECT_THROW(askYesNo(h.dialogs, question::kNetlist), std::logic_error) << "not a Yes/No question";
 }
 
+// A box's text is declared once, in the table the command line's help shows it from.
+TEST(Questions, EveryBoxShowsTheTablePromptAndDefault) {
+    for (const Question& q : questions()) {
+        if (q.kind == QuestionKind::File)
+            continue;
+        SCOPED_TRACE(std::string(q.id));
+        EXPECT_FALSE(q.prompt.empty());
+        test::Harness h;
+        if (q.kind == QuestionKind::YesNo) {
+            EXPECT_EQ(askYesNo(h.dialogs, q.id), parseYesNo(q.defaultAnswer).value_or(false));
+        } else {
+            EXPECT_EQ(askInput(h.dialogs, q.id), q.defaultAnswer);
+        }
+        ASSERT_EQ(h.dialogs.shown().size(), 1u);
+        EXPECT_EQ(h.dialogs.shown()[0].text, q.prompt);
+        EXPECT_EQ(h.dialogs.shown()[0].title, "Tallowin");
+        EXPECT_NE(helpText(q).find(q.prompt.substr(0, q.prompt.find('\n'))), std::string::npos);
+    }
+    test::Harness h;
+    EXPECT_THROW(askInput(h.dialogs, question::kPlacementReport), std::logic_error) << "a Yes/No question";
+}
+
 } // namespace
 } // namespace tw

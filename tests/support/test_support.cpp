@@ -1,5 +1,10 @@
 #include "support/test_support.h"
 
+#include "hosts/sheet/xml_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <random>
@@ -23,13 +28,29 @@ ScratchDir::ScratchDir() {
     }
 }
 
+void ScratchDir::checkWorkbooks() const {
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const auto& p = it->path();
+        if (p.extension() != ".xlsx" || !it->is_regular_file(ec) ||
+            std::find(m_written.begin(), m_written.end(), p) != m_written.end())
+            continue;
+        for (const auto& fault : malformedXmlParts(p))
+            ADD_FAILURE() << p.string() << ": " << fault;
+    }
+}
+
 ScratchDir::~ScratchDir() {
+    if (m_checkWorkbooks)
+        checkWorkbooks();
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }
 
-std::filesystem::path ScratchDir::write(const std::string& name, const std::string& bytes) const {
+std::filesystem::path ScratchDir::write(const std::string& name, const std::string& bytes) {
     const auto p = m_path / name;
+    m_written.push_back(p);
     std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return p;
 }

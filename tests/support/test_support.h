@@ -14,7 +14,9 @@
 
 namespace tw::test {
 
-// A fresh folder under the system's temporary folder, removed with the object.
+// A fresh folder under the system's temporary folder, removed with the object. A workbook (.xlsx)
+// left in it that the test did not write itself must have well-formed XML in every part: the
+// test fails otherwise.
 class ScratchDir final {
 public:
     ScratchDir();
@@ -24,10 +26,16 @@ public:
     const std::filesystem::path& path() const noexcept { return m_path; }
     std::filesystem::path file(const std::string& name) const { return m_path / name; }
     // Writes bytes exactly as given.
-    std::filesystem::path write(const std::string& name, const std::string& bytes) const;
+    std::filesystem::path write(const std::string& name, const std::string& bytes);
+    // For a test that leaves damaged workbooks of its own making here.
+    void leavesDamagedWorkbooks() noexcept { m_checkWorkbooks = false; }
 
 private:
+    void checkWorkbooks() const;
+
     std::filesystem::path m_path;
+    std::vector<std::filesystem::path> m_written;
+    bool m_checkWorkbooks = true;
 };
 
 // Everything a command needs, answered by script; reports go to the given folder, and there are

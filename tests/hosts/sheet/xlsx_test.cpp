@@ -498,6 +498,7 @@ TEST(XlsxOpen, DamagedOrHostileFilesGiveAnErrorNamingFileAndPart) {
 
 TEST(XlsxOpen, PartOverTheBoundIsRefusedWhileInflating) {
     test::ScratchDir dir;
+    dir.leavesDamagedWorkbooks();
     const auto file = dir.file("huge.xlsx");
     // 257 MiB of spaces deflate to a few hundred kilobytes: the zip bomb shape.
     writeZip(file, with("xl/sharedStrings.xml", std::string((std::size_t{257} << 20), ' ')));

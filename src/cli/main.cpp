@@ -16,6 +16,7 @@
 #include "hosts/sheet/xlsx.h"
 #include "sources/placement_report.h"
 #include "tools/find.h"
+#include "tools/rename.h"
 
 #include <algorithm>
 #include <exception>
@@ -43,7 +44,8 @@ void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st);
 // A new command is one row here and one in the routing. asks: the ids of the questions it can
 // ask, as `COMMAND --help` lists them. outputSuffix: for a command that leaves a workbook to
 // save, the end of its default file name after the design's name ("board" + "-bom.xlsx"); null
-// for a command that makes none: it saves no workbook and refuses -o.
+// for a command that makes none: it saves no workbook and refuses -o. reports: the names of the
+// files it may write into the report folder.
 struct Command {
     const char* name;
     Button button;
@@ -51,6 +53,7 @@ struct Command {
     std::vector<std::string_view> asks = {};
     const char* outputSuffix = nullptr;
     PriorState prior = nullptr;
+    std::vector<std::string_view> reports = {};
 };
 
 const std::vector<Command> kCommands = {
@@ -59,7 +62,9 @@ const std::vector<Command> kCommands = {
      "Create BOM: read the design, build the BOM workbook",
      {question::kNetlist, question::kPrefixMode, question::kDesign, question::kPlacementReport,
       question::kMirrorBottom},
-     "-bom.xlsx"},
+     "-bom.xlsx",
+     nullptr,
+     {kPlacementReportText, kPlacementReportCsv}},
     {"format-bom",
      Button::FormatBom,
      "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's special BOM\n"
@@ -79,7 +84,13 @@ const std::vector<Command> kCommands = {
      "PADS-Protel netlist check",
      {question::kConfirmBoard, question::kDesign, question::kNetlist}},
     {"add-value", Button::AddValue, "Add Value"},
-    {"rename", Button::Rename, "Renumber parts", {question::kRenumberPrefix, question::kRenumberStart}},
+    {"rename",
+     Button::Rename,
+     "Renumber parts",
+     {question::kRenumberPrefix, question::kRenumberStart},
+     nullptr,
+     nullptr,
+     {kRenumberReportName}},
     {"align", Button::Align, "Align labels", {question::kCenterRefDes}},
     {"find", Button::Find, "Find part"},
 };
@@ -393,6 +404,18 @@ std::optional<int> checkDesignOut(const Options& opt) {
     return std::nullopt;
 }
 
+// A report the command writes must not replace a file the call reads or saves.
+std::optional<int> checkReports(const Options& opt) {
+    const std::filesystem::path folder = opt.reportDir.empty() ? "." : opt.reportDir;
+    for (const auto& name : opt.command->reports)
+        for (const auto& [option, file] : namedFiles(opt))
+            if (sameFile(folder / name, file))
+                return wrongCall(option + " " + file + " is the report \"" + std::string(name) + "\" " +
+                                 opt.command->name +
+                                 " writes into the report folder; give --report-dir another one");
+    return std::nullopt;
+}
+
 // The checks of the whole call, once every option is read.
 std::optional<int> checkCall(Options& opt) {
     if (const auto exit = checkSoftware(opt))
@@ -404,6 +427,8 @@ std::optional<int> checkCall(Options& opt) {
     if (const auto exit = checkFileNeeds(opt))
         return exit;
     if (const auto exit = checkDesignOut(opt))
+        return exit;
+    if (const auto exit = checkReports(opt))
         return exit;
     return checkOutput(opt);
 }

@@ -91,7 +91,7 @@ ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size
                                  const std::string& designName) {
     const std::string date = platform.shortDate();
     const auto folder = platform.reportFolder();
-    ReportFiles files{folder / "report.txt", folder / "report.csv", {}};
+    ReportFiles files{folder / kPlacementReportText, folder / kPlacementReportCsv, {}};
     replaceFiles({
         {files.text, reportBytes(placementReportText(bom, widest, designName, date), designName, date)},
         {files.csv, reportBytes(placementReportCsv(bom, designName, date), designName, date)},

@@ -29,6 +29,10 @@ std::string placementReportCsv(const Table& bom, const std::string& designName, 
 // Writes a report text whole into file, in the ANSI code page (GB18030), or leaves it as it was.
 void writeReportFile(const std::filesystem::path& file, const std::string& text);
 
+// Their names in the report folder.
+inline constexpr const char* kPlacementReportText = "report.txt";
+inline constexpr const char* kPlacementReportCsv = "report.csv";
+
 struct ReportFiles {
     std::filesystem::path text;
     std::filesystem::path csv;

@@ -44,8 +44,13 @@ void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st);
 // A new command is one row here and one in the routing. asks: the ids of the questions it can
 // ask, as `COMMAND --help` lists them. outputSuffix: for a command that leaves a workbook to
 // save, the end of its default file name after the design's name ("board" + "-bom.xlsx"); null
-// for a command that makes none: it saves no workbook and refuses -o. reports: the names of the
-// files it may write into the report folder.
+// for a command that makes none: it saves no workbook and refuses -o. reports: the files it may
+// write into the report folder.
+struct Report {
+    std::string_view name;
+    std::string_view onYes = {}; // a question whose Yes the report needs; empty: always
+};
+
 struct Command {
     const char* name;
     Button button;
@@ -53,7 +58,7 @@ struct Command {
     std::vector<std::string_view> asks = {};
     const char* outputSuffix = nullptr;
     PriorState prior = nullptr;
-    std::vector<std::string_view> reports = {};
+    std::vector<Report> reports = {};
 };
 
 const std::vector<Command> kCommands = {
@@ -64,7 +69,7 @@ const std::vector<Command> kCommands = {
       question::kMirrorBottom},
      "-bom.xlsx",
      nullptr,
-     {kPlacementReportText, kPlacementReportCsv}},
+     {{kPlacementReportText, question::kPlacementReport}, {kPlacementReportCsv, question::kPlacementReport}}},
     {"format-bom",
      Button::FormatBom,
      "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's special BOM\n"
@@ -90,7 +95,7 @@ const std::vector<Command> kCommands = {
      {question::kRenumberPrefix, question::kRenumberStart},
      nullptr,
      nullptr,
-     {kRenumberReportName}},
+     {{kRenumberReportName}}},
     {"align", Button::Align, "Align labels", {question::kCenterRefDes}},
     {"find", Button::Find, "Find part"},
 };
@@ -407,12 +412,16 @@ std::optional<int> checkDesignOut(const Options& opt) {
 // A report the command writes must not replace a file the call reads or saves.
 std::optional<int> checkReports(const Options& opt) {
     const std::filesystem::path folder = opt.reportDir.empty() ? "." : opt.reportDir;
-    for (const auto& name : opt.command->reports)
+    for (const auto& [name, onYes] : opt.command->reports) {
+        const std::string* answer = onYes.empty() ? nullptr : answerOf(opt, onYes);
+        if (!onYes.empty() && !(answer && parseYesNo(*answer).value_or(false)))
+            continue;
         for (const auto& [option, file] : namedFiles(opt))
             if (sameFile(folder / name, file))
                 return wrongCall(option + " " + file + " is the report \"" + std::string(name) + "\" " +
                                  opt.command->name +
                                  " writes into the report folder; give --report-dir another one");
+    }
     return std::nullopt;
 }
 

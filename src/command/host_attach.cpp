@@ -42,8 +42,11 @@ pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind) {
     pads::Document* doc = attachPads(ctx, app, designDialog(kind));
     const std::size_t n = doc ? doc->componentCount() : 0;
     ctx.state.PartCount = Value(n);
-    if (n > 0)
+    if (n > 0) {
+        if (const std::string damaged = doc->damagedLinesWarning(); !damaged.empty())
+            ctx.dialogs.notify(doc->name() + ":\n" + damaged);
         return doc;
+    }
     ctx.dialogs.notify((doc ? doc->name() : std::string()) + "\nNo Components Export!!!");
     return nullptr;
 }

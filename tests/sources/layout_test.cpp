@@ -4,6 +4,7 @@
 #include "../hosts/pads/pads_samples.h"
 #include "app/routing.h"
 #include "cli/exit_codes.h"
+#include "command/component_columns.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
 #include "common/errors.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace tw {
@@ -165,6 +167,21 @@ TEST(LayoutReader, NoPartsOrNoDesignStopsWithoutAWorkbook) {
     Layout(h.ctx);
     EXPECT_EQ(h.state.OpenPath, Value(kBoard));
     EXPECT_EQ(h.state.PartCount, Value(3));
+}
+
+// One stray byte leaves the design UTF-8: its Chinese value reads whole, and the run names the line.
+TEST(LayoutReader, StrayByteInAUtf8BoardIsReplacedAndNamed) {
+    LayoutRun run(std::string(TALLOWIN_TEST_DATA) + "/pads_layout_utf8_with_one_stray_byte.asc");
+    run.answer("no", "no");
+    Layout(run.ctx);
+    EXPECT_EQ(run.table()(1, component_column::kValue), Value("10K±5%电阻"));
+    EXPECT_EQ(run.table()(1, component_column::kManufacturer), Value("\"Yag\xEF\xBF\xBD"
+                                                                     "eo\""));
+    const auto messages = run.h.dialogs.messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "pads_layout_utf8_with_one_stray_byte.asc:\n"
+                        "bytes that are not UTF-8 replaced by \"\xEF\xBF\xBD\" on line 26"),
+              messages.end());
 }
 
 TEST(LayoutReader, AViewerThatCannotStartLeavesBothReportsAndTheBom) {

@@ -62,6 +62,9 @@ public:
     std::string sheetName(int sheet) const;
     void activateSheet(int sheet);
 
+    // The warning for the lines of the file whose damaged bytes were replaced; "" for none.
+    std::string damagedLinesWarning() const { return m_lines.damagedLinesWarning(); }
+
     bool modified() const noexcept { return m_lines.changed(); }
     void save();
     void saveAs(const std::filesystem::path& path);

@@ -59,6 +59,7 @@ struct Command {
     const char* outputSuffix = nullptr;
     PriorState prior = nullptr;
     std::vector<Report> reports = {};
+    std::vector<std::string_view> earlier = {}; // answers of an earlier command that prior sets
 };
 
 const std::vector<Command> kCommands = {
@@ -75,9 +76,11 @@ const std::vector<Command> kCommands = {
      "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's special BOM\n"
      "                (there --mirror-bottom is the answer a Layout reader run gave; none without it)",
      {question::kConfirmWorkbook, question::kChooseWorkbook, question::kRefDesColumns,
-      question::kSplitByLayer, question::kKeepPartType, question::kMirrorBottom, question::kDesign},
+      question::kSplitByLayer, question::kKeepPartType, question::kDesign},
      "-special.xlsx",
-     &mirrorAnswerOfAReaderRun},
+     &mirrorAnswerOfAReaderRun,
+     {},
+     {question::kMirrorBottom}},
     {"compare",
      Button::Compare,
      "Compare a BOM sheet with the design",
@@ -239,6 +242,12 @@ void commandHelp(std::ostream& out, const Command& c) {
             questionLine(out, *q);
     if (c.asks.empty())
         out << "  none\n";
+    if (c.earlier.empty())
+        return;
+    out << "\nanswers of an earlier command it stands for:\n";
+    for (const auto& id : c.earlier)
+        if (const Question* q = findQuestion(id))
+            questionLine(out, *q);
 }
 
 bool isHelp(const std::string& a) {

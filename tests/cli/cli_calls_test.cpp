@@ -273,6 +273,49 @@ TEST(CliCalls, VersionAndCommandHelp) {
     EXPECT_FALSE(contains(align.stdOut, "--prefix-mode")) << align.out;
 }
 
+// The option names of the lines of a section of the help, up to the blank line that ends it.
+std::vector<std::string> optionsOfSection(const std::string& help, const std::string& heading) {
+    std::vector<std::string> out;
+    auto at = help.find("\n" + heading);
+    if (at == std::string::npos)
+        return out;
+    at = help.find('\n', at + 1);
+    while (at != std::string::npos && help.compare(at + 1, 4, "  --") == 0) {
+        const auto name = at + 3;
+        out.push_back(help.substr(name, help.find(' ', name) - name));
+        at = help.find('\n', at + 1);
+    }
+    return out;
+}
+
+// Each command's help lists the questions it can ask, no more and no fewer.
+TEST(CliCalls, EachCommandsHelpListsTheQuestionsItAsks) {
+    const std::pair<const char*, std::vector<std::string>> commands[] = {
+        {"create-bom", {"--netlist", "--prefix-mode", "--design", "--placement-report", "--mirror-bottom"}},
+        {"format-bom",
+         {"--confirm-workbook", "--choose-workbook", "--refdes-columns", "--split-by-layer",
+          "--keep-part-type", "--design"}},
+        {"compare", {"--netlist"}},
+        {"modify", {"--netlist"}},
+        {"pads-protel", {"--confirm-board", "--design", "--netlist"}},
+        {"add-value", {}},
+        {"rename", {"--renumber-prefix", "--renumber-start"}},
+        {"align", {"--center-refdes"}},
+        {"find", {}},
+    };
+    for (const auto& [command, asks] : commands) {
+        const auto help = runProcess(TALLOWIN_CLI, {command, "--help"});
+        EXPECT_EQ(help.exitCode, cli::kExitDone) << command;
+        EXPECT_EQ(optionsOfSection(help.stdOut, "questions it can ask"), asks) << command << ":\n"
+                                                                               << help.out;
+    }
+    // What Format BOM takes in place of an earlier Create BOM's answer is listed apart.
+    const auto format = runProcess(TALLOWIN_CLI, {"format-bom", "--help"});
+    EXPECT_EQ(optionsOfSection(format.stdOut, "answers of an earlier command"),
+              std::vector<std::string>{"--mirror-bottom"})
+        << format.out;
+}
+
 std::string todayShortDate() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};

@@ -81,7 +81,8 @@ FileReplacement::FileReplacement(const fs::path& target) : m_given(target), m_ta
             fail("a folder has that name");
         if (!S_ISREG(st.st_mode))
             fail("it is not a plain file");
-        const bool ownerCannotWrite = st.st_uid == ::geteuid() && (st.st_mode & S_IWUSR) == 0;
+        // Marked read-only by its owner: refused also for root, whom access() lets write anything.
+        const bool ownerCannotWrite = (st.st_mode & S_IWUSR) == 0;
         if (ownerCannotWrite || ::access(m_target.c_str(), W_OK) != 0)
             fail("the file is read-only");
         m_existed = true;

@@ -107,18 +107,23 @@ TEST(FileReplace, ReplacingKeepsPermissionsAndWritesThroughLinks) {
     }
 }
 
+// Read-only as its owner marked it, whoever saves: root, who may write anything, too.
 TEST(FileReplace, ReadOnlyFileIsRefusedAndKept) {
-    for (const Saver& s : kSavers) {
-        SCOPED_TRACE(s.name);
-        test::ScratchDir dir;
-        const auto locked = dir.write("locked.out", "old");
-        fs::permissions(locked, fs::perms(0444));
-        const std::string msg = errorOf([&] { s.save(locked, 1); });
-        EXPECT_NE(msg.find(locked.string()), std::string::npos) << msg;
-        EXPECT_NE(msg.find("read-only"), std::string::npos) << msg;
-        EXPECT_TRUE(test::readFileBytes(locked) == "old");
-        EXPECT_EQ(entries(dir.path()), 1u);
-    }
+    for (const bool otherOwner : {false, true})
+        for (const Saver& s : kSavers) {
+            SCOPED_TRACE(std::string(s.name) + (otherOwner ? ", another user's file" : ""));
+            test::ScratchDir dir;
+            const auto locked = dir.write("locked.out", "old");
+            if (otherOwner &&
+                (::geteuid() != 0 || ::chown(locked.c_str(), 65534, static_cast<gid_t>(-1)) != 0))
+                continue; // only root can give a file away
+            fs::permissions(locked, fs::perms(0444));
+            const std::string msg = errorOf([&] { s.save(locked, 1); });
+            EXPECT_NE(msg.find(locked.string()), std::string::npos) << msg;
+            EXPECT_NE(msg.find("read-only"), std::string::npos) << msg;
+            EXPECT_TRUE(test::readFileBytes(locked) == "old");
+            EXPECT_EQ(entries(dir.path()), 1u);
+        }
 }
 
 TEST(FileReplace, FailedWriteSaysTheCauseAndKeepsTheOldFile) {

@@ -35,6 +35,11 @@ pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& st
     return &app->open(*path);
 }
 
+void warnOfDamagedLines(Context& ctx, const pads::Document& doc) {
+    if (const std::string damaged = doc.damagedLinesWarning(); !damaged.empty())
+        ctx.dialogs.notify(doc.name() + ":\n" + damaged);
+}
+
 pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind) {
     attachSheetHost(ctx);
     pads::PadsApp* app =
@@ -43,8 +48,7 @@ pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind) {
     const std::size_t n = doc ? doc->componentCount() : 0;
     ctx.state.PartCount = Value(n);
     if (n > 0) {
-        if (const std::string damaged = doc->damagedLinesWarning(); !damaged.empty())
-            ctx.dialogs.notify(doc->name() + ":\n" + damaged);
+        warnOfDamagedLines(ctx, *doc);
         return doc;
     }
     ctx.dialogs.notify((doc ? doc->name() : std::string()) + "\nNo Components Export!!!");

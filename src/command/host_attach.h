@@ -29,9 +29,12 @@ const PadsStart& designDialog(pads::DesignKind kind);
 // design is open (a cancelled dialogue, or no PADS host at all). A file that cannot be read throws.
 pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& start);
 
+// Says which lines of the design had damaged bytes replaced when it was read; nothing when none.
+void warnOfDamagedLines(Context& ctx, const pads::Document& doc);
+
 // How a PADS command starts: the spreadsheet host, then the design of that kind, with PartCount
-// set to its parts. Null after the message "<design name>\nNo Components Export!!!" when there
-// is no design or it has no parts.
+// set to its parts (and the warning of its damaged lines). Null after the message
+// "<design name>\nNo Components Export!!!" when there is no design or it has no parts.
 pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind);
 
 } // namespace tw

@@ -1,5 +1,6 @@
 #include "command/context.h"
 #include "command/design_parts.h"
+#include "command/host_attach.h"
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "compare/compare.h"
@@ -51,6 +52,7 @@ void comparePads(Context& ctx, const PadsSource& source) {
     ctx.state.PartCount = Value(doc.componentCount());
     if (doc.componentCount() == 0)
         throw Error(doc.name() + "\n  No Components !!!");
+    warnOfDamagedLines(ctx, doc);
     writeBlock(ws, kDesignColumn, designRows(ctx, doc, source));
     writeBomBlock(ctx, book, ws);
     finishSources(ctx, ws);

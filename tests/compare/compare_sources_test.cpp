@@ -159,6 +159,18 @@ struct PadsCompare : test::CompareHarness {
     }
 };
 
+// Damaged bytes replaced in the design would show as differences: the run names their lines.
+TEST(ComparePads, DamagedLinesOfTheDesignAreNamed) {
+    PadsCompare h;
+    h.bomRow(2, "10K", "R0603", "R1");
+    h.open(h.pads.layout, "pads_layout_utf8_with_one_stray_byte.asc");
+    CompareLayout(h.ctx);
+    const auto messages = h.dialogs.messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "pads_layout_utf8_with_one_stray_byte.asc:\n"
+                                "bytes that are not UTF-8 replaced by \"\xEF\xBF\xBD\" on line 26");
+}
+
 TEST(ComparePads, DesignRowsFromTheOpenDesign) {
     struct Case {
         const char* name;

@@ -47,6 +47,27 @@ private slots:
         QCOMPARE(cell(2, 4, Qt::BackgroundRole).value<QColor>(), QColor(255, 100, 100));
         QVERIFY(!cell(2, 3, Qt::BackgroundRole).isValid());
     }
+
+    // The sheet a command changed is shown, also when the user had put the workbooks away.
+    void aMinimisedWorkbookWindowComesBackWithTheResult() {
+        WindowHarness h;
+        h.dialogs.answer(question::kNetlist, fixture("compare_design.net"));
+        h.dialogs.answer(question::kNetlist, fixture("compare_design_edited_7_line_entries.net"));
+        h.dialogs.answer(question::kPrefixMode, "");
+        h.window->show();
+        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
+        h.control<QPushButton>("Command1")->click();
+        WorkbookWindow& w = h.window->workbookWindow();
+        w.setWindowState(w.windowState() | Qt::WindowMinimized);
+        h.control<QPushButton>("Compare")->click();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.isMinimized());
+        // A refusal changes nothing: the workbooks stay where the user put them.
+        w.setWindowState(w.windowState() | Qt::WindowMinimized);
+        h.control<QComboBox>("Combo1")->setEditText("Altium Designer");
+        h.control<QPushButton>("Compare")->click();
+        QVERIFY(w.isMinimized());
+    }
 };
 
 TW_QT_TEST(CompareWindowTest);

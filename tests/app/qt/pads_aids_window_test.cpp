@@ -63,6 +63,21 @@ private slots:
         QVERIFY(w.dialogs.messages().empty());
     }
 
+    // The part found is shown, also when the user had put the design window away.
+    void aMinimisedDesignWindowComesBackWithThePartFound() {
+        BoardWindow w;
+        QVERIFY(w.open(kBoard));
+        DesignWindow& board = *w.window->layoutWindow();
+        board.setWindowState(board.windowState() | Qt::WindowMinimized);
+        auto* box = w.window->findChild<QLineEdit*>("Text1");
+        box->setText("R2");
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(w.board().component("R2").selected());
+        QVERIFY(board.isVisible());
+        QVERIFY(!board.isMinimized());
+        QVERIFY(!w.window->logicWindow()->isVisible());
+    }
+
     void findWithTheHostClosedKeepsTheBox() {
         BoardWindow w;
         w.window->findChild<QComboBox*>("Combo1")->setCurrentText("Layout");

@@ -200,6 +200,8 @@ void DesignWindow::refresh() {
     m_model->refresh();
     if (m_model->rowCount() != rowsBefore)
         m_table->resizeColumnsToContents();
+    else
+        widenColumnsToFit();
     showSelectionInTable();
     m_syncing = false;
     if (m_showTop && doc) {
@@ -211,6 +213,15 @@ void DesignWindow::refresh() {
     }
     m_plan->update();
     updateStatus();
+}
+
+void DesignWindow::widenColumnsToFit() {
+    // A text a command wrote (a value, a new designator) is shown whole; widths the user made
+    // wider stay.
+    const QAbstractItemView& view = *m_table;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (view.sizeHintForColumn(c) > m_table->columnWidth(c))
+            m_table->resizeColumnToContents(c);
 }
 
 void DesignWindow::showSelectionInTable() {

@@ -77,6 +77,7 @@ private:
     void planClicked(int part, Qt::KeyboardModifiers modifiers);
     void setLayerShown(int layer, bool shown);
     void showSelectionInTable();
+    void widenColumnsToFit();
     void updateStatus();
     int designRow(int tableRow) const;
     QModelIndex tableIndex(int designRow, int column) const;

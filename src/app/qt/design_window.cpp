@@ -245,6 +245,17 @@ void DesignWindow::showSelectionInTable() {
         m_table->scrollTo(shown.first().topLeft(), QAbstractItemView::EnsureVisible);
 }
 
+void DesignWindow::showPart(const std::string& name) {
+    const pads::Document* doc = m_app.activeDocument();
+    if (!doc)
+        return;
+    for (std::size_t i = 0; i < doc->componentCount(); ++i)
+        if (doc->component(i).name() == name) {
+            m_table->scrollTo(tableIndex(static_cast<int>(i), 0), QAbstractItemView::EnsureVisible);
+            return;
+        }
+}
+
 void DesignWindow::tableSelectionChanged() {
     if (m_syncing)
         return;

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -60,6 +61,8 @@ public:
     QString designEnding() const;
     bool saveDesign();
     bool saveDesignAs();
+    // Scrolls the table to the part of that designator, when the design has one.
+    void showPart(const std::string& name);
     void zoomToSelection();
     void zoomToBoard();
 

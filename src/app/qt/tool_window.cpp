@@ -262,8 +262,12 @@ Status ToolWindow::run(Button button) {
     if (m_ctx.excel.running() && m_ctx.excel.workbookCount() > 0 && booksChanged)
         bringForward(*m_workbooks);
     if (status == Status::Done)
-        for (DesignWindow* w : changedDesignWindows(button))
+        for (DesignWindow* w : changedDesignWindows(button)) {
             bringForward(*w);
+            // Find keeps the rest of the selection: the table goes to the part found.
+            if (button == Button::Find)
+                w->showPart(m_ctx.state.LastFoundPart);
+        }
     // A cancelled dialogue ends the command only: the open workbooks live in this program and
     // ending it would take them with it.
     return status;

@@ -200,6 +200,8 @@ void DesignWindow::refresh() {
     m_model->refresh();
     if (m_model->rowCount() != rowsBefore)
         m_table->resizeColumnsToContents();
+    else
+        widenColumnsToFit();
     showSelectionInTable();
     m_syncing = false;
     if (m_showTop && doc) {
@@ -211,6 +213,15 @@ void DesignWindow::refresh() {
     }
     m_plan->update();
     updateStatus();
+}
+
+void DesignWindow::widenColumnsToFit() {
+    // A text a command wrote (a value, a new designator) is shown whole; widths the user made
+    // wider stay.
+    const QAbstractItemView& view = *m_table;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (view.sizeHintForColumn(c) > m_table->columnWidth(c))
+            m_table->resizeColumnToContents(c);
 }
 
 void DesignWindow::showSelectionInTable() {
@@ -232,6 +243,17 @@ void DesignWindow::showSelectionInTable() {
     m_table->selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
     if (!shown.isEmpty())
         m_table->scrollTo(shown.first().topLeft(), QAbstractItemView::EnsureVisible);
+}
+
+void DesignWindow::showPart(const std::string& name) {
+    const pads::Document* doc = m_app.activeDocument();
+    if (!doc)
+        return;
+    for (std::size_t i = 0; i < doc->componentCount(); ++i)
+        if (doc->component(i).name() == name) {
+            m_table->scrollTo(tableIndex(static_cast<int>(i), 0), QAbstractItemView::EnsureVisible);
+            return;
+        }
 }
 
 void DesignWindow::tableSelectionChanged() {

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -60,6 +61,8 @@ public:
     QString designEnding() const;
     bool saveDesign();
     bool saveDesignAs();
+    // Scrolls the table to the part of that designator, when the design has one.
+    void showPart(const std::string& name);
     void zoomToSelection();
     void zoomToBoard();
 
@@ -77,6 +80,7 @@ private:
     void planClicked(int part, Qt::KeyboardModifiers modifiers);
     void setLayerShown(int layer, bool shown);
     void showSelectionInTable();
+    void widenColumnsToFit();
     void updateStatus();
     int designRow(int tableRow) const;
     QModelIndex tableIndex(int designRow, int column) const;

@@ -66,6 +66,17 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
+// A result in a window the user put away is no result to them: it comes back from the task bar.
+void bringForward(QWidget& w) {
+    w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+    w.show();
+    w.raise();
+}
+
+bool changesWorkbooks(Button button) {
+    return button == Button::CreateBom || button == Button::FormatBom || button == Button::Compare;
+}
+
 } // namespace
 
 ToolWindow::ToolWindow(Workspace& workspace, QWidget* parent)
@@ -83,8 +94,7 @@ ToolWindow::ToolWindow(Workspace& workspace, QWidget* parent)
     // "Excel is running" is the workbook window being open.
     workspace.excel().onStart = [this] {
         m_workbooks->refresh();
-        m_workbooks->show();
-        m_workbooks->raise();
+        bringForward(*m_workbooks);
     };
     load();
     if (workspace.pads())
@@ -247,13 +257,52 @@ Status ToolWindow::run(Button button) {
     m_find->setText(toQt(m_ctx.findText));
     refreshWorkbooks();
     refreshDesigns();
-    if (m_ctx.excel.running() && m_ctx.excel.workbookCount() > booksBefore) {
-        m_workbooks->show();
-        m_workbooks->raise();
-    }
+    const bool booksChanged =
+        m_ctx.excel.workbookCount() > booksBefore || (status == Status::Done && changesWorkbooks(button));
+    if (m_ctx.excel.running() && m_ctx.excel.workbookCount() > 0 && booksChanged)
+        bringForward(*m_workbooks);
+    if (status == Status::Done)
+        for (DesignWindow* w : changedDesignWindows(button)) {
+            bringForward(*w);
+            // Find keeps the rest of the selection: the table goes to the part found.
+            if (button == Button::Find)
+                w->showPart(m_ctx.state.LastFoundPart);
+        }
     // A cancelled dialogue ends the command only: the open workbooks live in this program and
     // ending it would take them with it.
     return status;
+}
+
+std::vector<DesignWindow*> ToolWindow::changedDesignWindows(Button button) const {
+    const std::string& software = m_ctx.software;
+    DesignWindow* chosen = software.find("Layout") != std::string::npos  ? m_layout.get()
+                           : software.find("Logic") != std::string::npos ? m_logic.get()
+                                                                         : nullptr;
+    std::vector<DesignWindow*> out;
+    switch (button) {
+    case Button::Rename:
+        out = {m_logic.get()};
+        break;
+    case Button::Align:
+        out = {m_layout.get()};
+        break;
+    case Button::Find:
+        // With no software chosen, Find searches both designs.
+        if (software.empty() || software == kInitialSoftwareText)
+            out = {m_layout.get(), m_logic.get()};
+        else
+            out = {chosen};
+        break;
+    case Button::AddValue:
+    case Button::Modify:
+        out = {chosen};
+        break;
+    default:
+        break;
+    }
+    // Only a running application has a design to show.
+    std::erase_if(out, [](const DesignWindow* w) { return !w || !w->isVisible(); });
+    return out;
 }
 
 bool ToolWindow::saveAll() {

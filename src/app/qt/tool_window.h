@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -64,6 +65,8 @@ private:
     void buildControls();
     void addWindowActions();
     bool saveAll();
+    // The design windows whose design a finished command has changed or searched.
+    std::vector<DesignWindow*> changedDesignWindows(Button button) const;
     void load();
     QPushButton* addButton(QWidget* container, const char* name, const char* caption, QRect twips,
                            Button button);

@@ -15,16 +15,42 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QUrl>
+
+#include <memory>
 
 namespace tw::qt {
 namespace {
 
 constexpr const char* kWorkbookFile = "workbook";
+constexpr const char* kSheetKey = "sheetKey";
+
+// Which sheet a view showed: the sheet's address is only compared, never followed, and its name
+// keeps a new sheet at a reused address from taking an old sheet's place.
+QString sheetKey(const sheet::Worksheet& ws) {
+    return QString::number(reinterpret_cast<quintptr>(&ws)) + '/' + toQt(ws.name());
+}
+
+// A scroll bar gets its range once its view is laid out, maybe later (a tab not in front): the
+// place is set as soon as the range holds it.
+void restoreScroll(QScrollBar* bar, int value) {
+    bar->setValue(value);
+    if (bar->value() == value)
+        return;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [bar, value, once](int, int max) {
+        if (max < value)
+            return;
+        bar->setValue(value);
+        QObject::disconnect(*once);
+    });
+}
 
 QString bookTitle(const sheet::Workbook& book) {
     return toQt(book.name()) + (book.unsaved() ? " *" : "");
@@ -98,6 +124,15 @@ SheetView* WorkbookWindow::sheetView(std::size_t book, std::size_t sheet) const 
 
 void WorkbookWindow::refresh() {
     m_refreshing = true;
+    // The views are made again; each sheet keeps the place the user had scrolled it to.
+    QHash<QString, QPoint> scrolled;
+    for (int b = 0; b < m_books->count(); ++b)
+        if (auto* sheets = qobject_cast<QTabWidget*>(m_books->widget(b)))
+            for (int s = 0; s < sheets->count(); ++s)
+                if (auto* view = qobject_cast<QAbstractScrollArea*>(sheets->widget(s)))
+                    scrolled.insert(
+                        view->property(kSheetKey).toString(),
+                        {view->horizontalScrollBar()->value(), view->verticalScrollBar()->value()});
     while (m_books->count() > 0) {
         QWidget* page = m_books->widget(0);
         m_books->removeTab(0);
@@ -109,8 +144,16 @@ void WorkbookWindow::refresh() {
         sheets->setObjectName("sheets");
         sheets->setTabPosition(QTabWidget::South);
         sheets->setDocumentMode(true);
-        for (std::size_t s = 1; s <= book.sheetCount(); ++s)
-            sheets->addTab(new SheetView(m_app, b, s), toQt(book.sheet(s).name()));
+        for (std::size_t s = 1; s <= book.sheetCount(); ++s) {
+            auto* view = new SheetView(m_app, b, s);
+            const QString key = sheetKey(book.sheet(s));
+            view->setProperty(kSheetKey, key);
+            if (const auto at = scrolled.constFind(key); at != scrolled.constEnd()) {
+                restoreScroll(view->horizontalScrollBar(), at->x());
+                restoreScroll(view->verticalScrollBar(), at->y());
+            }
+            sheets->addTab(view, toQt(book.sheet(s).name()));
+        }
         sheets->setCurrentIndex(static_cast<int>(book.activeIndex()) - 1);
         connect(sheets, &QTabWidget::currentChanged, this, [this, b](int i) {
             if (m_refreshing || i < 0 || b > m_app.workbookCount())

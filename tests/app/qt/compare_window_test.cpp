@@ -17,16 +17,20 @@ namespace tw::qt::test {
 class CompareWindowTest final : public QObject {
     Q_OBJECT
 
-private slots:
-    void showsTheCompareSheetWithItsMarks() {
-        WindowHarness h;
-        // The netlist of Create BOM, then the edited one of Compare.
+    // Create BOM on a netlist; the Compare that follows reads an edited copy of it.
+    static void createBomToCompare(WindowHarness& h) {
         h.dialogs.answer(question::kNetlist, fixture("compare_design.net"));
         h.dialogs.answer(question::kNetlist, fixture("compare_design_edited_7_line_entries.net"));
         h.dialogs.answer(question::kPrefixMode, "");
         h.window->show();
         h.control<QComboBox>("Combo1")->setEditText("Protel99se");
         h.control<QPushButton>("Command1")->click();
+    }
+
+private slots:
+    void showsTheCompareSheetWithItsMarks() {
+        WindowHarness h;
+        createBomToCompare(h);
         h.control<QPushButton>("Compare")->click();
         QCOMPARE(h.dialogs.messages(), std::vector<std::string>{"对比结束!!!"});
 
@@ -46,6 +50,22 @@ private slots:
         QCOMPARE(cell(2, 8, Qt::BackgroundRole).value<QColor>(), QColor(255, 100, 100));
         QCOMPARE(cell(2, 4, Qt::BackgroundRole).value<QColor>(), QColor(255, 100, 100));
         QVERIFY(!cell(2, 3, Qt::BackgroundRole).isValid());
+    }
+
+    // The sheet a command changed is shown, also when the user had put the workbooks away.
+    void aMinimisedWorkbookWindowComesBackWithTheResult() {
+        WindowHarness h;
+        createBomToCompare(h);
+        WorkbookWindow& w = h.window->workbookWindow();
+        w.setWindowState(w.windowState() | Qt::WindowMinimized);
+        h.control<QPushButton>("Compare")->click();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.isMinimized());
+        // A refusal changes nothing: the workbooks stay where the user put them.
+        w.setWindowState(w.windowState() | Qt::WindowMinimized);
+        h.control<QComboBox>("Combo1")->setEditText("Altium Designer");
+        h.control<QPushButton>("Compare")->click();
+        QVERIFY(w.isMinimized());
     }
 };
 

@@ -10,6 +10,7 @@
 #include "qt_test_support.h"
 #include "support/no_text_viewer.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -489,6 +490,21 @@ private slots:
         QVERIFY(!w.isVisible());
         QVERIFY(!h.pads.layout.running());
         QVERIFY(unsaved.asked.isEmpty());
+    }
+
+    // A value a command writes is shown whole, not cut off in a column sized for the old texts.
+    void columnsWidenForTextsACommandWrote() {
+        PadsHarness h;
+        QVERIFY(h.openBoard(fixture("pads_layout_long_comment_on_r1.asc")));
+        DesignWindow& w = h.layout();
+        h.window->findChild<QComboBox*>("Combo1")->setEditText("Layout");
+        h.window->findChild<QPushButton*>("Command2")->click();
+        QCOMPARE(cell(w, 0, Column::Value), QString("4.7K 1% 0.1W thin film, automotive grade"));
+        QVERIFY(w.windowTitle().endsWith(" *"));
+        const int column = model(w).columnOf(Column::Value);
+        const QAbstractItemView& view = *w.table();
+        QVERIFY(w.table()->columnWidth(column) >= view.sizeHintForColumn(column));
+        w.discardAndClose();
     }
 
     void sampleDesignsFillTheTable() {

@@ -7,9 +7,12 @@
 #include "qt_test_registry.h"
 #include "qt_test_support.h"
 
+#include "app/qt/pads_design_model.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QTest>
 
 namespace tw::qt::test {
@@ -61,6 +64,39 @@ private slots:
         QVERIFY(!w.board().component("R2").selected());
         QCOMPARE(w.shown(), (QStringList{"R1", "R3"}));
         QVERIFY(w.dialogs.messages().empty());
+    }
+
+    // The part found is shown, also when the user had put the design window away.
+    void aMinimisedDesignWindowComesBackWithThePartFound() {
+        BoardWindow w;
+        QVERIFY(w.open(kBoard));
+        DesignWindow& board = *w.window->layoutWindow();
+        board.setWindowState(board.windowState() | Qt::WindowMinimized);
+        auto* box = w.window->findChild<QLineEdit*>("Text1");
+        box->setText("R2");
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(w.board().component("R2").selected());
+        QVERIFY(board.isVisible());
+        QVERIFY(!board.isMinimized());
+        QVERIFY(!w.window->logicWindow()->isVisible());
+    }
+
+    // Find keeps what else was selected; the table goes to the part found, not the first selected.
+    void theTableShowsThePartFound() {
+        BoardWindow w;
+        QVERIFY(w.open("pads_layout_forty_resistors_in_a_row.asc"));
+        DesignWindow& board = *w.window->layoutWindow();
+        board.resize(800, 400);
+        w.board().component("R1").setSelected(true);
+        w.window->refreshDesigns();
+        auto* box = w.window->findChild<QLineEdit*>("Text1");
+        box->setText("R40");
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(w.board().component("R1").selected());
+        QVERIFY(w.board().component("R40").selected());
+        QTableView& table = *board.table();
+        const QModelIndex found = board.sortedModel()->mapFromSource(board.designModel()->index(39, 0));
+        QVERIFY(table.viewport()->rect().contains(table.visualRect(found)));
     }
 
     void findWithTheHostClosedKeepsTheBox() {

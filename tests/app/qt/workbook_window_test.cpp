@@ -9,8 +9,10 @@
 #include <QComboBox>
 #include <QFont>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +90,31 @@ private slots:
     }
 
     // The sheet the user picks is the active sheet the commands read.
+    // A command that leaves the workbooks alone (Find) leaves each sheet where the user scrolled
+    // it; a sheet in a tab behind comes back in its place when shown.
+    void sheetsKeepTheirScrollAcrossCommands() {
+        WindowHarness h;
+        h.dialogs.answer(question::kNetlist, TALLOWIN_EXAMPLES "/board.net");
+        h.dialogs.answer(question::kPrefixMode, "");
+        h.window->show();
+        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
+        h.control<QPushButton>("Command1")->click();
+        WorkbookWindow& w = h.window->workbookWindow();
+        w.resize(600, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.sheetView(1, 1)->verticalScrollBar()->maximum() > 10);
+        w.sheetView(1, 1)->verticalScrollBar()->setValue(10);
+        sheetTabs(w, 0)->setCurrentIndex(1);
+        w.sheetView(1, 2)->verticalScrollBar()->setValue(7);
+        sheetTabs(w, 0)->setCurrentIndex(0);
+        h.control<QComboBox>("Combo1")->setEditText("");
+        QTest::keyClick(h.control<QLineEdit>("Text1"), Qt::Key_Return);
+        QCOMPARE(w.sheetView(1, 1)->verticalScrollBar()->value(), 10);
+        sheetTabs(w, 0)->setCurrentIndex(1);
+        QCOMPARE(w.sheetView(1, 2)->verticalScrollBar()->value(), 7);
+        w.discardAndClose();
+    }
+
     void activeSheetFollowsTab() {
         WindowHarness h;
         createBom(h);

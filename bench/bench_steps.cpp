@@ -12,12 +12,11 @@ namespace tw::bench {
 void runRawSheet(const Input& input);
 void runCreateBom(const Input& input);
 void runPadsLayout(const Input& input);
-void runLayoutSpecialBom(const Input& input);
+void runBoardBom(const Input& input);
 void runProtel2(const Input& input);
 
 const std::vector<Run>& runs() {
-    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout, runLayoutSpecialBom,
-                                         runProtel2};
+    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout, runBoardBom, runProtel2};
     return all;
 }
 

@@ -27,7 +27,7 @@ constexpr Route kRoutes[] = {
     {Button::CreateBom, "Pcad.dll", Match::Exact, &PCAD, &转换},
     {Button::CreateBom, "Pads2k.dll", Match::Exact, &pads2k, &转换},
     {Button::CreateBom, "Protel2.dll", Match::Exact, &Protel, &转换},
-    // Format BOM of an existing BOM (the empty or untouched software box), or Layout's special BOM.
+    // Format BOM of an existing BOM (the empty or untouched software box), or Layout's board BOM.
     {Button::FormatBom, "", Match::Exact, &FormatBOM},
     {Button::FormatBom, kInitialSoftwareText, Match::Exact, &FormatBOM},
     {Button::FormatBom, "Layout", Match::Exact, &LayoutFormatBOM},

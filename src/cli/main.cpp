@@ -73,8 +73,9 @@ const std::vector<Command> kCommands = {
      {{kPlacementReportText, question::kPlacementReport}, {kPlacementReportCsv, question::kPlacementReport}}},
     {"format-bom",
      Button::FormatBom,
-     "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's special BOM\n"
-     "                (there --mirror-bottom is the answer a Layout reader run gave; none without it)",
+     "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's BOM split\n"
+     "                by side or by mount type (there --mirror-bottom is the answer a Layout reader\n"
+     "                run gave; none without it)",
      {question::kConfirmWorkbook, question::kChooseWorkbook, question::kRefDesColumns,
       question::kSplitByLayer, question::kKeepPartType, question::kDesign},
      "-special.xlsx",
@@ -138,7 +139,7 @@ struct Options {
     std::string savePath; // where the workbook goes: -o, or the design's name and the suffix
 };
 
-// The Layout special BOM mirrors bottom X as a Layout reader run was answered; --mirror-bottom
+// The board BOM mirrors bottom X as a Layout reader run was answered; --mirror-bottom
 // stands for that answer, and without it no reader ran.
 void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
     for (const auto& [id, text] : opt.answers)

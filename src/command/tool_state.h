@@ -31,8 +31,8 @@ struct ToolState {
     std::int16_t RefDesColumns = 0;        // designator columns per row of the Special BOM
     std::int16_t RenumberStart = 0;        // start number of the last renumbering
     Value RenumberPrefix;                  // prefix typed for the renumbering
-    Value KeepPartType;                    // keep-Part-Type answer of the special BOM
-    Value SplitByLayer;                    // split answer of the special BOM
+    Value KeepPartType;                    // keep-Part-Type answer of the board BOM
+    Value SplitByLayer;                    // split answer of the board BOM
     std::int16_t PrefixMode = 0;           // prefix-classification answer; 0 until answered
     Value TotalQty;                        // total quantity of all classified parts
     std::string LastFoundPart;             // designator last selected by Find part

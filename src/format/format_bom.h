@@ -1,5 +1,5 @@
 #pragma once
-// Format BOM: the printable "Special BOM" of an existing BOM sheet, and the special BOM of the open
+// Format BOM: the printable "Special BOM" of an existing BOM sheet, and the board BOM of the open
 // PADS Layout board.
 
 namespace tw {

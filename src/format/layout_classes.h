@@ -1,5 +1,5 @@
 #pragma once
-// The classes of the Layout special BOM: rules on the designator's beginning, and the order in
+// The classes of the board BOM: rules on the designator's beginning, and the order in
 // which the BOM Report lists the classes.
 
 #include <array>

@@ -1,5 +1,5 @@
 #pragma once
-// The BOM Report of the Layout special BOM: two sections by one attribute of the Change Report
+// The BOM Report of the board BOM: two sections by one attribute of the Change Report
 // (layer, or SMD flag), class blocks in a fixed order within each, and in a class one group row
 // per equal value, decal and attribute.
 

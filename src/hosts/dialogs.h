@@ -31,8 +31,8 @@ inline constexpr const char* kConfirmWorkbook = "confirm-workbook";
 // Its Yes means the opposite of confirm-workbook's, so the two keep apart.
 inline constexpr const char* kChooseWorkbook = "choose-workbook";
 inline constexpr const char* kRefDesColumns = "refdes-columns"; // designator columns of the Special BOM
-inline constexpr const char* kSplitByLayer = "split-by-layer";  // special BOM: Yes by layer, No by SMT/DIP
-inline constexpr const char* kKeepPartType = "keep-part-type";  // special BOM: keep the class headings?
+inline constexpr const char* kSplitByLayer = "split-by-layer";  // board BOM: Yes by layer, No by SMT/DIP
+inline constexpr const char* kKeepPartType = "keep-part-type";  // board BOM: keep the class headings?
 } // namespace question
 
 class Dialogs {

@@ -72,11 +72,11 @@ std::filesystem::path writeBomSheet(const test::ScratchDir& dir) {
     return path;
 }
 
-TEST(CliFormatBom, SpecialBomInFrontOfTheSheets) {
+TEST(CliFormatBom, PrintableBomInFrontOfTheSheets) {
     TW_REQUIRE_PYTHON();
     test::ScratchDir dir;
     const auto input = writeBomSheet(dir);
-    const auto out = dir.file("special.xlsx");
+    const auto out = dir.file("printable.xlsx");
     const auto r = runProcess(TALLOWIN_CLI, {"format-bom", "--workbook", input.string(), "--confirm-workbook",
                                              "yes", "--refdes-columns", "5", "-o", out.string()});
     ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
@@ -102,7 +102,7 @@ TEST(CliFormatBom, SpecialBomInFrontOfTheSheets) {
     EXPECT_FALSE(contains(view, "Special BOM!A7")) << view;
 }
 
-TEST(CliFormatBom, SpecialBomStops) {
+TEST(CliFormatBom, PrintableBomStops) {
     test::ScratchDir dir;
     const auto input = writeBomSheet(dir);
     struct Case {
@@ -132,10 +132,10 @@ struct LayoutCase {
     const char* keep;
 };
 
-// Runs the Layout special BOM on board; the openpyxl view of its three sheets.
-std::string runLayoutSpecial(const test::ScratchDir& dir, const std::filesystem::path& board, LayoutCase c,
-                             std::vector<std::string> extra = {}) {
-    const auto out = dir.file(std::string("special-") + c.split + c.keep + ".xlsx");
+// Runs the board BOM on board; the openpyxl view of its three sheets.
+std::string runBoardBom(const test::ScratchDir& dir, const std::filesystem::path& board, LayoutCase c,
+                        std::vector<std::string> extra = {}) {
+    const auto out = dir.file(std::string("board-") + c.split + c.keep + ".xlsx");
     std::vector<std::string> args = {
         "format-bom", "--software",       "Layout", "--layout", board.string(), "--split-by-layer",
         c.split,      "--keep-part-type", c.keep,   "-o",       out.string()};
@@ -147,13 +147,13 @@ std::string runLayoutSpecial(const test::ScratchDir& dir, const std::filesystem:
     return openpyxlView(out, {"BOM Report", "List Report", "Change Report"});
 }
 
-TEST(CliFormatBom, LayoutSpecialBomOnTheSmallBoard) {
+TEST(CliFormatBom, BoardBomOnTheSmallBoard) {
     TW_REQUIRE_PYTHON();
     test::ScratchDir dir;
     const auto board =
         dir.write("board.asc", test::readFileBytes(std::string(TALLOWIN_TEST_DATA) +
                                                    "/pads_layout_smd_and_dip_on_both_sides.asc"));
-    const std::string view = runLayoutSpecial(dir, board, {"yes", "yes"});
+    const std::string view = runBoardBom(dir, board, {"yes", "yes"});
     expectLines(view, {
                           "sheets: BOM Report, List Report, Change Report",
                           "BOM Report filter: A1:E1",
@@ -175,7 +175,7 @@ TEST(CliFormatBom, LayoutSpecialBomOnTheSmallBoard) {
                           "Change Report!L6 \"No\"",
                       });
 
-    const std::string bare = runLayoutSpecial(dir, board, {"no", "no"});
+    const std::string bare = runBoardBom(dir, board, {"no", "no"});
     expectLines(bare, {"BOM Report!A2 \"SMT Part:\" bold fill=FF6464", "BOM Report!A3 \"1\""});
     EXPECT_FALSE(contains(bare, "fill=60FECD")) << "no class heading row left\n" << bare;
 }
@@ -196,7 +196,7 @@ TEST(CliFormatBom, LayoutMirrorBottomStandsForTheReadersAnswer) {
         {{}, "Change Report!J3 \"12.500\"\n"},
     };
     for (const auto& c : cases) {
-        const std::string view = runLayoutSpecial(dir, board, {"yes", "yes"}, c.extra);
+        const std::string view = runBoardBom(dir, board, {"yes", "yes"}, c.extra);
         EXPECT_TRUE(contains(view, c.bottomX)) << view;
         EXPECT_TRUE(contains(view, "Change Report!J2 \"12.500\"\n")) << view;
     }
@@ -211,7 +211,7 @@ void expectDecalsText(const std::string& view) {
         }
 }
 
-TEST(CliFormatBom, LayoutSpecialBomOnEverySampleBoard) {
+TEST(CliFormatBom, BoardBomOnEverySampleBoard) {
     TW_REQUIRE_PYTHON();
     const char* const boards[] = {"kicad_issue23241_partsandattr_real.asc",
                                   "kicad_issue23540_test_import_real.asc", "kicad_issue23297_real.asc",
@@ -223,7 +223,7 @@ TEST(CliFormatBom, LayoutSpecialBomOnEverySampleBoard) {
         const auto board = dir.write("board.asc", test::readFileBytes(path));
         for (const LayoutCase c : {LayoutCase{"yes", "yes"}, LayoutCase{"no", "no"}}) {
             SCOPED_TRACE(std::string(name) + " " + c.split + c.keep);
-            const std::string view = runLayoutSpecial(dir, board, c);
+            const std::string view = runBoardBom(dir, board, c);
             EXPECT_TRUE(contains(view, "sheets: BOM Report, List Report, Change Report\n")) << view;
             EXPECT_TRUE(contains(view, "BOM Report filter: A1:E1\n")) << view;
             EXPECT_TRUE(contains(view, " \"Total:\" bold fill=E082EC\n")) << view;
@@ -234,7 +234,7 @@ TEST(CliFormatBom, LayoutSpecialBomOnEverySampleBoard) {
     if (std::filesystem::exists(withZero)) {
         test::ScratchDir dir;
         const auto board = dir.write("board.asc", test::readFileBytes(withZero));
-        const std::string view = runLayoutSpecial(dir, board, {"yes", "yes"});
+        const std::string view = runBoardBom(dir, board, {"yes", "yes"});
         EXPECT_FALSE(linesOf(view, "List Report!C").empty());
         EXPECT_TRUE(contains(view, " \"0805\"\n")) << "a decal with its leading zero\n" << view;
     }

@@ -1,5 +1,5 @@
 // Format BOM in the window: the Special BOM in front of the BOM Create BOM made, and the Layout
-// special BOM of a board that PADS Layout opens in the design window when none was open.
+// board BOM of a board that PADS Layout opens in the design window when none was open.
 
 #include "app/qt/design_window.h"
 #include "app/qt/sheet_view.h"
@@ -26,7 +26,7 @@ class FormatWindowTest final : public QObject {
     }
 
 private slots:
-    void specialBomInFrontOfTheBomCreateBomMade() {
+    void printableBomInFrontOfTheBomCreateBomMade() {
         WindowHarness h;
         h.dialogs.answer(question::kNetlist, fixture("compare_design.net"));
         h.dialogs.answer(question::kPrefixMode, "");
@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(cell(2, 1, Qt::BackgroundRole).value<QColor>(), QColor(255, 100, 100));
     }
 
-    void layoutSpecialBomOpensTheBoardItAsksFor() {
+    void boardBomOpensTheBoardItAsksFor() {
         ScriptedDialogs dialogs;
         FixedPlatform platform{pathFromQt(QDir::tempPath())};
         Workspace workspace{dialogs, platform};

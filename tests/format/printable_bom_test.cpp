@@ -30,12 +30,12 @@ struct Part {
 };
 
 // A running host with one workbook whose first sheet is a BOM sheet of the given parts.
-struct SpecialRun {
+struct PrintableRun {
     test::Harness h;
     sheet::Workbook* book = nullptr;
 
-    explicit SpecialRun(const std::vector<Part>& parts, const char* columns = "5",
-                        const char* confirm = "yes") {
+    explicit PrintableRun(const std::vector<Part>& parts, const char* columns = "5",
+                          const char* confirm = "yes") {
         h.excel.start();
         book = &h.excel.addWorkbook();
         sheet::Worksheet& ws = book->sheet(1);
@@ -50,8 +50,8 @@ struct SpecialRun {
         h.dialogs.answer(question::kConfirmWorkbook, confirm);
         h.dialogs.answer(question::kRefDesColumns, columns);
     }
-    sheet::Worksheet& special() { return book->sheet("Special BOM"); }
-    std::string shown(std::size_t row, std::size_t col) { return special().value(row, col).toText(); }
+    sheet::Worksheet& printable() { return book->sheet("Special BOM"); }
+    std::string shown(std::size_t row, std::size_t col) { return printable().value(row, col).toText(); }
 };
 
 std::vector<RangeRef> mergesOf(const sheet::Worksheet& ws) {
@@ -62,7 +62,7 @@ RangeRef cells(const char* a1) {
     return *parseRange(a1);
 }
 
-TEST(SpecialBom, DesignatorsGoWToARowAndTheOtherColumnsMergeOverThePartsRows) {
+TEST(PrintableBom, DesignatorsGoWToARowAndTheOtherColumnsMergeOverThePartsRows) {
     struct Case {
         const char* name;
         const char* designators;
@@ -83,9 +83,9 @@ TEST(SpecialBom, DesignatorsGoWToARowAndTheOtherColumnsMergeOverThePartsRows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SpecialRun run({{1, "100nF", "0805", 7, c.designators}});
+        PrintableRun run({{1, "100nF", "0805", 7, c.designators}});
         EXPECT_TRUE(formatBom(run.h.ctx));
-        sheet::Worksheet& ws = run.special();
+        sheet::Worksheet& ws = run.printable();
         for (std::size_t r = 0; r < c.rows.size(); ++r)
             for (std::size_t i = 0; i < 5; ++i)
                 EXPECT_EQ(run.shown(r + 2, 5 + i), i < c.rows[r].size() ? c.rows[r][i] : "") << r << "," << i;
@@ -103,13 +103,13 @@ TEST(SpecialBom, DesignatorsGoWToARowAndTheOtherColumnsMergeOverThePartsRows) {
     }
 }
 
-TEST(SpecialBom, RowsWithoutADesignatorInEAreBoldAndRed) {
-    SpecialRun run({{1, "10K", "O603", 2, "R1,R2"},
-                    {"Capacitor", Value(), Value(), 3, Value()},
-                    {2, "1uF", "O805", 2, ",C1,C2"},
-                    {3, "1K", "O402", 1, "R9"}});
+TEST(PrintableBom, RowsWithoutADesignatorInEAreBoldAndRed) {
+    PrintableRun run({{1, "10K", "O603", 2, "R1,R2"},
+                      {"Capacitor", Value(), Value(), 3, Value()},
+                      {2, "1uF", "O805", 2, ",C1,C2"},
+                      {3, "1K", "O402", 1, "R9"}});
     EXPECT_TRUE(formatBom(run.h.ctx));
-    sheet::Worksheet& ws = run.special();
+    sheet::Worksheet& ws = run.printable();
     struct Row {
         std::size_t row;
         bool marked;
@@ -127,7 +127,7 @@ TEST(SpecialBom, RowsWithoutADesignatorInEAreBoldAndRed) {
     EXPECT_EQ(ws.format(1, 1).fill, sheet::rgb(32, 197, 251));
 }
 
-TEST(SpecialBom, ColumnAnswers) {
+TEST(PrintableBom, ColumnAnswers) {
     struct Case {
         const char* answer;
         std::int16_t before;
@@ -141,7 +141,7 @@ TEST(SpecialBom, ColumnAnswers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.answer + "\"");
-        SpecialRun run({{1, "10K", "O603", 1, "R1"}}, c.answer);
+        PrintableRun run({{1, "10K", "O603", 1, "R1"}}, c.answer);
         run.h.state.RefDesColumns = c.before;
         EXPECT_EQ(formatBom(run.h.ctx), c.made);
         EXPECT_EQ(run.h.state.RefDesColumns, c.after);
@@ -151,14 +151,14 @@ TEST(SpecialBom, ColumnAnswers) {
             continue;
         }
         const auto last = static_cast<std::size_t>(4 + c.after);
-        EXPECT_EQ(mergesOf(run.special()).back(), (RangeRef{{1, 5}, {1, last}}));
-        EXPECT_TRUE(run.special().format(1000, last).isText()) << "every designator column is text";
-        EXPECT_FALSE(run.special().format(1000, last + 1).isText());
+        EXPECT_EQ(mergesOf(run.printable()).back(), (RangeRef{{1, 5}, {1, last}}));
+        EXPECT_TRUE(run.printable().format(1000, last).isText()) << "every designator column is text";
+        EXPECT_FALSE(run.printable().format(1000, last + 1).isText());
     }
 }
 
-TEST(SpecialBom, RunningTwiceKeepsOneSheetInFrontAndTheInputUnchanged) {
-    SpecialRun run({{1, "10K", "0603", 2, "R1,R2"}});
+TEST(PrintableBom, RunningTwiceKeepsOneSheetInFrontAndTheInputUnchanged) {
+    PrintableRun run({{1, "10K", "0603", 2, "R1,R2"}});
     sheet::Worksheet& input = run.book->sheet(1);
     const Table before = input.range("A1:E2").values();
     EXPECT_TRUE(formatBom(run.h.ctx));
@@ -168,25 +168,25 @@ TEST(SpecialBom, RunningTwiceKeepsOneSheetInFrontAndTheInputUnchanged) {
     EXPECT_EQ(run.book->sheet(2).name(), "Sheet1");
     EXPECT_EQ(run.book->sheet(2).range("A1:E2").values(), before);
     EXPECT_EQ(run.book->activeIndex(), 1u);
-    EXPECT_EQ(run.special().value(2, 3), Value("0603")) << "the decal stays text";
-    EXPECT_EQ(run.special().value(2, 1), Value("1")) << "the columns are text before anything is written";
+    EXPECT_EQ(run.printable().value(2, 3), Value("0603")) << "the decal stays text";
+    EXPECT_EQ(run.printable().value(2, 1), Value("1")) << "the columns are text before anything is written";
     EXPECT_TRUE(run.h.excel.displayAlerts) << "the prompts come back on";
 }
 
-TEST(SpecialBom, EmptyA2GivesTheHeaderOnly) {
-    SpecialRun run({});
+TEST(PrintableBom, EmptyA2GivesTheHeaderOnly) {
+    PrintableRun run({});
     run.book->sheet(1).setValue(3, 1, Value(5)); // below a gap: not part of the table
     EXPECT_TRUE(formatBom(run.h.ctx));
-    sheet::Worksheet& ws = run.special();
+    sheet::Worksheet& ws = run.printable();
     EXPECT_EQ(run.h.state.PartCount, Value(1));
     EXPECT_EQ(ws.value(1, 5), Value("Name"));
     EXPECT_EQ(ws.storedRows(), 1u);
 }
 
-TEST(SpecialBom, LayoutOfTheSheet) {
-    SpecialRun run({{1, "10K", "0603", 2, "R1,R2"}});
+TEST(PrintableBom, LayoutOfTheSheet) {
+    PrintableRun run({{1, "10K", "0603", 2, "R1,R2"}});
     EXPECT_TRUE(formatBom(run.h.ctx));
-    sheet::Worksheet& ws = run.special();
+    sheet::Worksheet& ws = run.printable();
     for (std::size_t c = 1; c <= 5; ++c)
         EXPECT_TRUE(ws.format(1, c).bold);
     EXPECT_EQ(ws.autoFilter(), cells("A1:E1"));
@@ -201,7 +201,7 @@ TEST(SpecialBom, LayoutOfTheSheet) {
     EXPECT_EQ(ws.format(3, 1).top, sheet::Line::None) << "the table ends at the last row written";
 }
 
-TEST(SpecialBom, StopsAndTheirMessages) {
+TEST(PrintableBom, StopsAndTheirMessages) {
     {
         test::Harness h;
         EXPECT_FALSE(formatBom(h.ctx));
@@ -209,13 +209,13 @@ TEST(SpecialBom, StopsAndTheirMessages) {
         EXPECT_FALSE(h.excel.running()) << "no host is started";
     }
     {
-        SpecialRun run({{1, "10K", "0603", 1, "R1"}}, "5", "no");
+        PrintableRun run({{1, "10K", "0603", 1, "R1"}}, "5", "no");
         EXPECT_FALSE(formatBom(run.h.ctx));
         EXPECT_EQ(run.book->findSheet("Special BOM"), nullptr);
         EXPECT_EQ(run.h.dialogs.messages().back(), "请确定打开的Excel文件,是您将要处理的文件.");
     }
     {
-        SpecialRun run({{1, "10K", "0603", 1, "R1"}});
+        PrintableRun run({{1, "10K", "0603", 1, "R1"}});
         sheet::Workbook& other = run.h.excel.addWorkbook();
         run.h.dialogs.answer(question::kChooseWorkbook, "yes");
         run.h.dialogs.answer(question::kChooseWorkbook, "no");

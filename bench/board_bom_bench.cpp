@@ -1,4 +1,4 @@
-// The Layout special BOM on a generated board, split by layer and by mount type, against Create
+// The board BOM on a generated board, split by layer and by mount type, against Create
 // BOM's Layout path (reader and BOM building) on the same board in the same run.
 
 #include "bench_steps.h"
@@ -28,8 +28,8 @@ struct BoardSession {
     Session session;
 };
 
-double specialBom(const Input& input, const std::filesystem::path& board, const char* byLayer,
-                  const char* keepPartType, std::size_t& reportRows) {
+double boardBom(const Input& input, const std::filesystem::path& board, const char* byLayer,
+                const char* keepPartType, std::size_t& reportRows) {
     BoardSession b(input, board);
     b.session.dialogs.answer(question::kSplitByLayer, byLayer);
     b.session.dialogs.answer(question::kKeepPartType, keepPartType);
@@ -54,22 +54,22 @@ double createBom(const Input& input, const std::filesystem::path& board) {
 } // namespace
 
 // Referenced from bench_steps.cpp's list of runs.
-void runLayoutSpecialBom(const Input& input) {
-    const auto board = input.folder / ("special-" + std::to_string(input.parts) + ".asc");
+void runBoardBom(const Input& input) {
+    const auto board = input.folder / ("board-" + std::to_string(input.parts) + ".asc");
     const std::string bytes = generatePadsBoard(input.parts);
     std::ofstream(board, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 
     const double create = createBom(input, board);
     std::size_t rowsLayer = 0, rowsType = 0, rowsBare = 0;
-    const double byLayer = specialBom(input, board, "yes", "yes", rowsLayer);
-    const double byType = specialBom(input, board, "no", "yes", rowsType);
-    const double bare = specialBom(input, board, "yes", "no", rowsBare);
+    const double byLayer = boardBom(input, board, "yes", "yes", rowsLayer);
+    const double byType = boardBom(input, board, "no", "yes", rowsType);
+    const double bare = boardBom(input, board, "yes", "no", rowsBare);
     const double perPart = 1e6 / static_cast<double>(input.parts);
-    std::printf(" Layout special BOM, %zu parts\n", input.parts);
+    std::printf(" board BOM, %zu parts\n", input.parts);
     printRatio("Create BOM, Layout path", create, "itself", create);
-    printRatio("special BOM by layer", byLayer, "Create BOM", create);
-    printRatio("special BOM by mount type", byType, "Create BOM", create);
-    printRatio("special BOM without headings", bare, "Create BOM", create);
+    printRatio("board BOM by layer", byLayer, "Create BOM", create);
+    printRatio("board BOM by mount type", byType, "Create BOM", create);
+    printRatio("board BOM without headings", bare, "Create BOM", create);
     std::printf("  %-34s %9.3f us  (Create BOM %.3f us)\n", "per part, by layer", byLayer * perPart,
                 create * perPart);
     std::printf("  %-34s %zu, %zu, %zu\n", "report rows (layer, type, bare)", rowsLayer, rowsType, rowsBare);

@@ -50,7 +50,7 @@ std::size_t askRefDesColumns(Context& ctx) {
     return static_cast<std::size_t>(w);
 }
 
-void deleteSpecialSheets(sheet::Workbook& book) {
+void deleteEarlierPrintableSheets(sheet::Workbook& book) {
     while (sheet::Worksheet* old = book.findSheet(kSheetName))
         book.deleteSheet(book.indexOf(*old));
 }
@@ -104,7 +104,7 @@ void FormatBOM(Context& ctx) {
     const std::size_t w = askRefDesColumns(ctx);
 
     const AlertsOff alerts(ctx.excel);
-    deleteSpecialSheets(*book);
+    deleteEarlierPrintableSheets(*book);
     book->activate(1);
     const sheet::Worksheet& input = book->sheet(1);
     if (!input.usedRange())

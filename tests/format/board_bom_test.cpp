@@ -1,4 +1,4 @@
-// The Layout special BOM: the class rules, the three sheets, the split by layer and by mount type,
+// The board BOM: the class rules, the three sheets, the split by layer and by mount type,
 // the removal of the class heading rows, the mirror rule; on a small board, on tables built for a
 // case, and on the real exports.
 
@@ -24,11 +24,11 @@ const std::string kMixedBoard =
     std::string(TALLOWIN_TEST_DATA) + "/pads_layout_smd_and_dip_on_both_sides.asc";
 const std::string kX12Board = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_top_and_bottom_at_x12_5.asc";
 
-struct SpecialRun {
+struct BoardRun {
     test::Harness h;
     pads::PadsHosts pads;
 
-    explicit SpecialRun(const std::string& board) {
+    explicit BoardRun(const std::string& board) {
         h.ctx.pads = &pads;
         pads.layout.start();
         pads.layout.open(board);
@@ -105,8 +105,8 @@ TEST(LayoutClasses, EveryClassARuleGivesHasItsPlaceInTheReport) {
     EXPECT_EQ(format::kLayoutClassOrder.back(), format::kUnknownLayoutClass);
 }
 
-TEST(LayoutSpecialBom, SplitByLayerWithHeadingsOnBothSides) {
-    SpecialRun run(kMixedBoard);
+TEST(BoardBom, SplitByLayerWithHeadingsOnBothSides) {
+    BoardRun run(kMixedBoard);
     run.run("yes", "yes");
     const std::vector<std::string> want = {
         "No.|Value|Decal|Qty|Name",
@@ -131,8 +131,8 @@ TEST(LayoutSpecialBom, SplitByLayerWithHeadingsOnBothSides) {
     EXPECT_EQ(reportRows(run.sheet("BOM Report")), want);
 }
 
-TEST(LayoutSpecialBom, SplitByMountTypeWithHeadings) {
-    SpecialRun run(kMixedBoard);
+TEST(BoardBom, SplitByMountTypeWithHeadings) {
+    BoardRun run(kMixedBoard);
     run.run("no", "yes");
     const std::vector<std::string> want = {
         "No.|Value|Decal|Qty|Name",
@@ -155,7 +155,7 @@ TEST(LayoutSpecialBom, SplitByMountTypeWithHeadings) {
     EXPECT_EQ(reportRows(run.sheet("BOM Report")), want);
 }
 
-TEST(LayoutSpecialBom, HeadingRemovalKeepsSectionGroupAndTotalRows) {
+TEST(BoardBom, HeadingRemovalKeepsSectionGroupAndTotalRows) {
     struct Case {
         const char* byLayer;
         std::vector<std::string> firstColumn;
@@ -166,7 +166,7 @@ TEST(LayoutSpecialBom, HeadingRemovalKeepsSectionGroupAndTotalRows) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.byLayer);
-        SpecialRun run(kMixedBoard);
+        BoardRun run(kMixedBoard);
         run.run(c.byLayer, "no");
         sheet::Worksheet& ws = run.sheet("BOM Report");
         std::vector<std::string> first;
@@ -182,8 +182,8 @@ TEST(LayoutSpecialBom, HeadingRemovalKeepsSectionGroupAndTotalRows) {
     }
 }
 
-TEST(LayoutSpecialBom, ListAndChangeReports) {
-    SpecialRun run(kMixedBoard);
+TEST(BoardBom, ListAndChangeReports) {
+    BoardRun run(kMixedBoard);
     run.run("yes", "yes");
     sheet::Workbook& book = run.book();
     ASSERT_EQ(book.sheetCount(), 3u);
@@ -246,7 +246,7 @@ TEST(LayoutSpecialBom, ListAndChangeReports) {
     EXPECT_FALSE(report.format(4, 1).fill.has_value()) << "group rows have no fill";
 }
 
-TEST(LayoutSpecialBom, MirrorRuleReadsWhatTheReaderLeft) {
+TEST(BoardBom, MirrorRuleReadsWhatTheReaderLeft) {
     struct Case {
         const char* name;
         Value answer;
@@ -261,7 +261,7 @@ TEST(LayoutSpecialBom, MirrorRuleReadsWhatTheReaderLeft) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SpecialRun run(kX12Board);
+        BoardRun run(kX12Board);
         run.h.state.MirrorAnswer = c.answer;
         run.run("yes", "yes");
         const sheet::Worksheet& change = run.sheet("Change Report");
@@ -273,8 +273,8 @@ TEST(LayoutSpecialBom, MirrorRuleReadsWhatTheReaderLeft) {
     }
 }
 
-TEST(LayoutSpecialBom, EachRunAsksAgain) {
-    SpecialRun run(kMixedBoard);
+TEST(BoardBom, EachRunAsksAgain) {
+    BoardRun run(kMixedBoard);
     for (const char* id : {question::kSplitByLayer, question::kKeepPartType}) {
         run.h.dialogs.answer(id, "no");
         run.h.dialogs.answer(id, "yes");
@@ -289,9 +289,9 @@ TEST(LayoutSpecialBom, EachRunAsksAgain) {
     EXPECT_EQ(run.h.excel.workbookCount(), 2u) << "a new workbook each run";
 }
 
-TEST(LayoutSpecialBom, NoPartsOrNoDesign) {
+TEST(BoardBom, NoPartsOrNoDesign) {
     {
-        SpecialRun run(std::string(TALLOWIN_TEST_DATA) + "/pads_layout_without_parts.asc");
+        BoardRun run(std::string(TALLOWIN_TEST_DATA) + "/pads_layout_without_parts.asc");
         EXPECT_THROW(run.run("yes", "yes"), Cancelled) << "stopped, the message shown";
         EXPECT_EQ(run.h.dialogs.messages(),
                   std::vector<std::string>{"pads_layout_without_parts.asc\nNo Components Export!!!"});
@@ -519,14 +519,14 @@ void checkEveryPartOnce(const sheet::Worksheet& ws, const pads::Document& doc) {
     EXPECT_EQ(ws.value(ws.lastFilledRow(1), 4), Value(std::to_string(doc.componentCount())));
 }
 
-TEST(LayoutSpecialBom, EverySampleBoardBothSplitsWithAndWithoutHeadings) {
+TEST(BoardBom, EverySampleBoardBothSplitsWithAndWithoutHeadings) {
     for (const char* name : kBoards) {
         const auto path = test::padsSample(name);
         TW_REQUIRE_SAMPLE(path);
         for (const char* byLayer : {"yes", "no"})
             for (const char* keep : {"yes", "no"}) {
                 SCOPED_TRACE(std::string(name) + " by layer " + byLayer + ", keep " + keep);
-                SpecialRun run(path.string());
+                BoardRun run(path.string());
                 run.run(byLayer, keep);
                 ASSERT_NE(run.h.excel.activeWorkbook(), nullptr);
                 checkEveryPartOnce(run.sheet("BOM Report"), *run.pads.layout.activeDocument());

@@ -1,4 +1,4 @@
-// The special BOM of the open PADS Layout board: List Report, Change Report and a BOM Report split
+// The board BOM of the open PADS Layout board: List Report, Change Report and a BOM Report split
 // by side or by mount type.
 
 #include "bom/bom_report.h"
@@ -47,7 +47,7 @@ bool isNo(const Value& v) {
     return v.isText() && v.text() == "NO";
 }
 
-Table specialTable(Context& ctx, pads::Document& doc) {
+Table boardTable(Context& ctx, pads::Document& doc) {
     ToolState& st = ctx.state;
     const bool mirror = mirrorsBottom(st.MirrorAnswer);
     const std::vector<DesignPart> parts = designParts(doc);
@@ -129,7 +129,7 @@ void LayoutFormatBOM(Context& ctx) {
     st.SplitByLayer = byLayer ? Value() : Value("NO");
     st.KeepPartType = askYesNo(ctx.dialogs, question::kKeepPartType) ? Value() : Value("NO");
 
-    Table table = specialTable(ctx, *doc);
+    Table table = boardTable(ctx, *doc);
     const auto lastRow = static_cast<std::size_t>(st.CurRow);
     sheet::Worksheet& list = newReaderSheet(ctx);
     writeReportSheet(list, table, kLayoutColumns, lastRow, "F");

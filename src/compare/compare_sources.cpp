@@ -15,45 +15,38 @@ namespace {
 
 using namespace compare;
 
-// What tells the two PADS sources apart: the application, and the member that gives the decal.
-struct PadsSource {
-    pads::PadsApp pads::PadsHosts::*host;
-    std::string DesignPart::*decal;
-};
-
-pads::Document& runningDesign(Context& ctx, pads::PadsApp pads::PadsHosts::*host) {
+// The two PADS sources differ only in the application; the decal member of each kind (Decal,
+// PCBDecal) is what designParts gives.
+pads::Document& designToCompare(Context& ctx, pads::DesignKind kind) {
     if (!ctx.pads)
         throw Error("PADS没有运行,请先打开要对比的设计!!!");
-    pads::PadsApp& app = ctx.pads->*host;
-    if (!app.running())
-        throw Error(app.name() + "没有运行,请先打开要对比的设计!!!");
-    pads::Document* doc = app.activeDocument();
-    if (!doc)
-        throw Error(app.name() + "中没有打开的设计,请先打开要对比的设计!!!");
-    return *doc;
+    if (pads::Document* doc = pads::runningDesign(ctx.pads, kind))
+        return *doc;
+    const pads::PadsApp& app = kind == pads::DesignKind::Board ? ctx.pads->layout : ctx.pads->logic;
+    throw Error(app.name() + (app.running() ? "中没有打开的设计" : "没有运行") + ",请先打开要对比的设计!!!");
 }
 
-std::vector<BlockRow> designRows(Context& ctx, pads::Document& doc, const PadsSource& source) {
+std::vector<BlockRow> designRows(Context& ctx, pads::Document& doc) {
     std::vector<BlockRow> rows;
     rows.reserve(doc.componentCount());
     ctx.state.CurRow = 1;
     for (const DesignPart& part : designParts(doc)) {
         ctx.state.CurComp = part.component;
-        rows.push_back({part.designator, part.*source.decal, part.value.value_or("")});
+        rows.push_back({part.designator, part.decal, part.value.value_or("")});
         ++ctx.state.CurRow;
     }
     return rows;
 }
 
-void comparePads(Context& ctx, const PadsSource& source) {
+void comparePads(Context& ctx, pads::DesignKind kind) {
     sheet::Workbook& book = compareWorkbook(ctx);
-    pads::Document& doc = runningDesign(ctx, source.host);
+    pads::Document& doc = designToCompare(ctx, kind);
     sheet::Worksheet& ws = prepareCompareSheet(book);
     ctx.state.PartCount = Value(doc.componentCount());
     if (doc.componentCount() == 0)
         throw Error(doc.name() + "\n  No Components !!!");
     warnOfDamagedLines(ctx, doc);
-    writeBlock(ws, kDesignColumn, designRows(ctx, doc, source));
+    writeBlock(ws, kDesignColumn, designRows(ctx, doc));
     writeBomBlock(ctx, book, ws);
     finishSources(ctx, ws);
 }
@@ -73,11 +66,11 @@ std::vector<BlockRow> netlistRows(const TextFile& file) {
 } // namespace
 
 void CompareLayout(Context& ctx) {
-    comparePads(ctx, {&pads::PadsHosts::layout, &DesignPart::decal});
+    comparePads(ctx, pads::DesignKind::Board);
 }
 
 void CompareLogic(Context& ctx) {
-    comparePads(ctx, {&pads::PadsHosts::logic, &DesignPart::decal});
+    comparePads(ctx, pads::DesignKind::Schematic);
 }
 
 void CompareProtel99se(Context& ctx) {

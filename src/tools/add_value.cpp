@@ -27,8 +27,8 @@ void Command2(Context& ctx) {
     if (!layout && ctx.software.find("Logic") == std::string::npos)
         throw Error("请选择Logic/Layout软件！");
     const Host& host = layout ? kLayout : kLogic;
-    pads::PadsApp* app = ctx.pads ? (layout ? &ctx.pads->layout : &ctx.pads->logic) : nullptr;
-    pads::Document* doc = app && app->running() ? app->activeDocument() : nullptr;
+    pads::Document* doc =
+        pads::runningDesign(ctx.pads, layout ? pads::DesignKind::Board : pads::DesignKind::Schematic);
     if (!doc)
         throw Error(host.notRunning);
     Refusals refused;

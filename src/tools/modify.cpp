@@ -88,10 +88,8 @@ std::vector<Entry> readEntries(sheet::Worksheet& ws, Source source, ToolState& s
 }
 
 void modifyDesign(Context& ctx, const std::vector<Entry>& entries, Target target, std::string_view attr) {
-    pads::PadsApp* app = nullptr;
-    if (ctx.pads)
-        app = target == Target::Layout ? &ctx.pads->layout : &ctx.pads->logic;
-    pads::Document* doc = app && app->running() ? app->activeDocument() : nullptr;
+    pads::Document* doc = pads::runningDesign(
+        ctx.pads, target == Target::Layout ? pads::DesignKind::Board : pads::DesignKind::Schematic);
     if (!doc)
         throw Error(kModifyNoCase);
     long long count = 0;

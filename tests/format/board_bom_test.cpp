@@ -519,6 +519,29 @@ void checkEveryPartOnce(const sheet::Worksheet& ws, const pads::Document& doc) {
     EXPECT_EQ(ws.value(ws.lastFilledRow(1), 4), Value(std::to_string(doc.componentCount())));
 }
 
+// The splits and the heading removal run on the three sheets of the board BOM's own workbook; an
+// active workbook without them is refused, not half-written.
+TEST(BoardBom, SplitsRefuseAWorkbookWithoutTheThreeSheets) {
+    for (auto* step : {&fenceng, &fentype, &shuchu}) {
+        test::Harness h;
+        h.excel.start();
+        sheet::Workbook& book = h.excel.addWorkbook();
+        book.deleteSheet(3);
+        EXPECT_THROW(
+            {
+                try {
+                    step(h.ctx);
+                } catch (const HostError& e) {
+                    EXPECT_STREQ(e.what(), "特殊BOM需要3张工作表的工作簿");
+                    throw;
+                }
+            },
+            HostError);
+        EXPECT_EQ(book.sheetCount(), 2u);
+        EXPECT_FALSE(book.sheet(1).usedRange()) << "nothing written";
+    }
+}
+
 TEST(BoardBom, EverySampleBoardBothSplitsWithAndWithoutHeadings) {
     for (const char* name : kBoards) {
         const auto path = test::padsSample(name);

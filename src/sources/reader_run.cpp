@@ -5,6 +5,7 @@
 #include "command/host_attach.h"
 #include "command/questions.h"
 #include "common/a1.h"
+#include "common/blanks.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
@@ -82,17 +83,15 @@ std::string summariseWarnings(const std::vector<std::string>& warnings) {
 namespace {
 
 bool hasText(const TextFile& file) {
-    return std::any_of(file.lines.begin(), file.lines.end(), [](const TextLine& l) {
-        return l.text.find_first_not_of(" \t") != std::string::npos;
-    });
+    return std::any_of(file.lines.begin(), file.lines.end(),
+                       [](const TextLine& l) { return !isBlankLine(l.text); });
 }
 
 // A part without a designator never reaches the BOM: a file of only such parts was no design of
 // this format.
 bool anyDesignated(const std::vector<RawComponent>& parts) {
-    return std::any_of(parts.begin(), parts.end(), [](const RawComponent& p) {
-        return p.designator.find_first_not_of(" \t") != std::string::npos;
-    });
+    return std::any_of(parts.begin(), parts.end(),
+                       [](const RawComponent& p) { return !isBlankLine(p.designator); });
 }
 
 } // namespace

@@ -61,14 +61,7 @@ bool matches(const Route& r, const std::string& software) {
     return r.match == Match::Exact ? software == r.software : software.find(r.software) != std::string::npos;
 }
 
-Status notBuilt(Context& ctx) {
-    ctx.dialogs.notify(kNotBuilt);
-    return Status::Stopped;
-}
-
 Status runRoute(Context& ctx, const Route& r) {
-    if (!r.routine)
-        return notBuilt(ctx);
     if (!r.then)
         return guarded(ctx, r.button, r.routine);
     ctx.readerBook = nullptr;
@@ -88,7 +81,8 @@ Status route(Context& ctx, Button button) {
             ctx.dialogs.notify(r.message);
             return Status::Stopped;
         }
-    return notBuilt(ctx);
+    // Every button has a row for any text or a refusal; nothing else is reached.
+    return Status::Stopped;
 }
 
 } // namespace

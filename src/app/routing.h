@@ -31,7 +31,7 @@ struct Route {
     Button button;
     std::string_view software;
     Match match;
-    Routine routine;        // null: a routine a later version provides (kNotBuilt)
+    Routine routine;
     Routine then = nullptr; // runs next on the workbook the routine made (ctx.readerBook)
 };
 
@@ -44,8 +44,5 @@ Status guarded(Context& ctx, Button button, Routine routine);
 const std::vector<std::string>& softwareList();
 inline constexpr const char* kInitialSoftwareText = "选择软件";
 inline constexpr const char* kInitialFindText = "查询元件";
-
-// The message of a routine a later version provides.
-inline constexpr const char* kNotBuilt = "此功能尚未提供";
 
 } // namespace tw

@@ -64,6 +64,8 @@ constexpr double kMaxRowHeight = 409;
 // The room a column gives its text, in characters of the default font: the margins the auto fit
 // adds are not for text.
 constexpr double kCellMargin = 0.71;
+// A text the auto fit made exactly as wide as its column, rounded, still fits.
+constexpr double kFitSlack = 0.05;
 
 // The last kept byte of a text cut to at most n bytes, at the start of a character.
 std::string cutAt(std::string_view text, std::size_t n) {
@@ -130,11 +132,11 @@ std::size_t wrappedLines(std::string_view text, double width, double fontSize) {
     double used = 0;
     auto place = [&](std::string_view piece) {
         double w = static_cast<double>(textColumns(piece)) * scale;
-        if (used > 0 && used + w > room) {
+        if (used > 0 && used + w > room + kFitSlack) {
             ++lines;
             used = 0;
         }
-        for (; w > room; w -= room)
+        for (; w > room + kFitSlack; w -= room)
             ++lines;
         used += w;
     };

@@ -30,14 +30,18 @@ std::string fiveHundredParts() {
         const char* decal;
         const char* value;
     };
-    const Kind kinds[] = {{"C", 150, "0603", "100nF"}, {"R", 120, "0603", "10K"}, {"R", 80, "0805", "4.7K"},
-                          {"U", 40, "SOIC-8", "LM358"}, {"D", 50, "SOD-123", "1N4148"}, {"L", 30, "0805", "10uH"},
-                          {"J", 20, "HDR-2", "NC"},     {"Y", 10, "HC49", "8MHz"}};
+    const Kind kinds[] = {{"C", 150, "0603", "100nF"},    {"R", 120, "0603", "10K"},
+                          {"R", 80, "0805", "4.7K"},      {"U", 40, "SOIC-8", "LM358"},
+                          {"D", 50, "SOD-123", "1N4148"}, {"L", 30, "0805", "10uH"},
+                          {"J", 20, "HDR-2", "NC"},       {"Y", 10, "HC49", "8MHz"}};
     std::map<std::string, int> next;
     std::ostringstream out;
     for (const Kind& k : kinds)
         for (int i = 0; i < k.count; ++i)
-            out << "[\r\n" << k.prefix << ++next[k.prefix] << "\r\n" << k.decal << "\r\n" << k.value << "\r\n\r\n\r\n\r\n]\r\n";
+            out << "[\r\n"
+                << k.prefix << ++next[k.prefix] << "\r\n"
+                << k.decal << "\r\n"
+                << k.value << "\r\n\r\n\r\n\r\n]\r\n";
     return out.str();
 }
 
@@ -70,15 +74,18 @@ struct PrintedSheets : ::testing::Test {
         h.ctx.software = "Protel99se";
         h.dialogs.answer(question::kNetlist, netlist.string());
         h.dialogs.answer(question::kPrefixMode, "0");
-        ASSERT_EQ(press(h.ctx, Button::CreateBom), Status::Done) << testing::PrintToString(h.dialogs.messages());
+        ASSERT_EQ(press(h.ctx, Button::CreateBom), Status::Done)
+            << testing::PrintToString(h.dialogs.messages());
         sheet::Workbook& book = *h.ctx.readerBook;
         bomBook = dir.file("five_hundred-bom.xlsx");
         sheet::saveXlsx(book, bomBook);
-        ASSERT_EQ(press(h.ctx, Button::Compare), Status::Done) << testing::PrintToString(h.dialogs.messages());
+        ASSERT_EQ(press(h.ctx, Button::Compare), Status::Done)
+            << testing::PrintToString(h.dialogs.messages());
         h.ctx.software = kInitialSoftwareText;
         h.dialogs.answer(question::kConfirmWorkbook, "yes");
         h.dialogs.answer(question::kRefDesColumns, "5");
-        ASSERT_EQ(press(h.ctx, Button::FormatBom), Status::Done) << testing::PrintToString(h.dialogs.messages());
+        ASSERT_EQ(press(h.ctx, Button::FormatBom), Status::Done)
+            << testing::PrintToString(h.dialogs.messages());
         specialBook = dir.file("five_hundred-special.xlsx");
         sheet::saveXlsx(book, specialBook);
 
@@ -91,7 +98,8 @@ struct PrintedSheets : ::testing::Test {
         b.ctx.software = "Layout";
         b.dialogs.answer(question::kSplitByLayer, "yes");
         b.dialogs.answer(question::kKeepPartType, "yes");
-        ASSERT_EQ(press(b.ctx, Button::FormatBom), Status::Done) << testing::PrintToString(b.dialogs.messages());
+        ASSERT_EQ(press(b.ctx, Button::FormatBom), Status::Done)
+            << testing::PrintToString(b.dialogs.messages());
         boardBook = dir.file("board-bom.xlsx");
         sheet::saveXlsx(*b.excel.activeWorkbook(), boardBook);
     }
@@ -131,20 +139,23 @@ TEST_F(PrintedSheets, EverySheetKeepsItsPageSetup) {
 TEST_F(PrintedSheets, LibreOfficePrintsEachPageWithItsTitleRowAndValuesBesideTheirDesignators) {
     const std::string soffice = toolPath("soffice");
     if (soffice.empty() || toolPath("pdftotext").empty() || toolPath("pdfinfo").empty())
-        GTEST_SKIP() << "LibreOffice (soffice) or poppler-utils is not installed: only the page setup is checked";
+        GTEST_SKIP()
+            << "LibreOffice (soffice) or poppler-utils is not installed: only the page setup is checked";
     // A profile of its own: no first-start dialogue, nothing shared with the user's LibreOffice.
     const std::filesystem::path profile = dir.file("profile");
-    const test::ProcessResult r = test::runProcess(
-        soffice, {"-env:UserInstallation=file://" + profile.string(), "--headless", "--convert-to", "pdf",
-                    "--outdir", dir.path().string(), bomBook.string(), specialBook.string(), boardBook.string()});
+    const test::ProcessResult r =
+        test::runProcess(soffice, {"-env:UserInstallation=file://" + profile.string(), "--headless",
+                                   "--convert-to", "pdf", "--outdir", dir.path().string(), bomBook.string(),
+                                   specialBook.string(), boardBook.string()});
     if (r.exitCode != 0 || !std::filesystem::exists(dir.file("board-bom.pdf")))
         GTEST_SKIP() << "soffice could not start or convert: " << r.out;
-    EXPECT_EQ(python({kScripts + "printed_pages.py", dir.file("five_hundred-bom.pdf").string(), bomBook.string(),
-                      "five_hundred.net", "--whole", "BOM Report"}),
+    EXPECT_EQ(python({kScripts + "printed_pages.py", dir.file("five_hundred-bom.pdf").string(),
+                      bomBook.string(), "five_hundred.net", "--whole", "BOM Report"}),
               "ok BOM Report=1 List Report=11 Change Report=11\n");
-    EXPECT_EQ(python({kScripts + "printed_pages.py", dir.file("five_hundred-special.pdf").string(),
-                      specialBook.string(), "five_hundred.net", "--whole", "Special BOM", "BOM Report", "Compare"}),
-              "ok Special BOM=3 BOM Report=1 Compare=11 Change Report=11\n");
+    EXPECT_EQ(
+        python({kScripts + "printed_pages.py", dir.file("five_hundred-special.pdf").string(),
+                specialBook.string(), "five_hundred.net", "--whole", "Special BOM", "BOM Report", "Compare"}),
+        "ok Special BOM=3 BOM Report=1 Compare=11 Change Report=11\n");
     EXPECT_EQ(python({kScripts + "printed_pages.py", dir.file("board-bom.pdf").string(), boardBook.string(),
                       "pads_layout_smd_and_dip_on_both_sides.asc", "--whole", "BOM Report"}),
               "ok BOM Report=1 List Report=1 Change Report=1\n");

@@ -66,8 +66,10 @@ TEST(LocalePaper, LetterWhereTheLocalePrintsOnLetterA4Elsewhere) {
     };
     // Installed or not: a locale that is only named still says its paper by its territory.
     const Case cases[] = {
-        {nullptr, "en_US.UTF-8", Paper::Letter}, {nullptr, "fr_CA.UTF-8", Paper::Letter},
-        {nullptr, "de_DE.UTF-8", Paper::A4},     {nullptr, "en_GB", Paper::A4},
+        {nullptr, "en_US.UTF-8", Paper::Letter},
+        {nullptr, "fr_CA.UTF-8", Paper::Letter},
+        {nullptr, "de_DE.UTF-8", Paper::A4},
+        {nullptr, "en_GB", Paper::A4},
         {"C", "en_US.UTF-8", Paper::A4}, // LC_ALL overrides LC_PAPER
         {nullptr, "C", Paper::A4},
     };

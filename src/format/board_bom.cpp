@@ -84,9 +84,7 @@ sheet::Workbook& activeBook(Context& ctx) {
 }
 
 Table changeReportRows(Context& ctx) {
-    const std::size_t n = ctx.state.PartCount.isNumber() && ctx.state.PartCount.number() > 0
-                              ? static_cast<std::size_t>(ctx.state.PartCount.number())
-                              : 0;
+    const std::size_t n = partCount(ctx.state);
     if (n == 0)
         return Table(0, kChangeColumns);
     return activeBook(ctx).sheet(3).range(rangeTo("A2", "O", n + 1)).values();

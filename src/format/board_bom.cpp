@@ -16,8 +16,7 @@
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
-#include "sources/layout_rows.h"
-#include "sources/pads_attach.h"
+#include "sources/pads_columns.h"
 #include "sources/placement_report.h"
 #include "sources/reader_run.h"
 

@@ -2,7 +2,7 @@
 // the header, and the closing message.
 
 #include "compare/compare.h"
-#include "compare_test_support.h"
+#include "compare/compare_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/routing.h"
 #include "common/errors.h"
 #include "compare/compare.h"
-#include "compare_test_support.h"
+#include "compare/compare_test_support.h"
 #include "hosts/pads/pads_hosts.h"
 
 #include <gtest/gtest.h>

@@ -29,8 +29,9 @@ std::vector<BomSheetRow> readSpecialBomSheet(const sheet::Worksheet& ws) {
     for (std::size_t r = 2; r <= lastRow;) {
         const auto merged = kindRows.find(r);
         const std::size_t last = merged != kindRows.end() ? std::max(merged->second, r) : r;
-        BomSheetRow row{r, ws.value(r, kNumber), ws.value(r, kValue), ws.value(r, kDecal), ws.value(r, kQuantity),
-                        {}, {}, last - r + 1};
+        BomSheetRow row{
+            r,  ws.value(r, kNumber), ws.value(r, kValue), ws.value(r, kDecal), ws.value(r, kQuantity), {},
+            {}, last - r + 1};
         for (std::size_t rr = r; rr <= last; ++rr)
             for (std::size_t c = kDesignator; c <= lastCol; ++c)
                 if (const Value& v = ws.value(rr, c); !v.isEmpty())

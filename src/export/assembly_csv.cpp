@@ -29,9 +29,8 @@ char lower(char c) {
 }
 
 bool sameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return lower(x) == lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool notPlaced(std::string_view value, const std::vector<std::string>& dnpValues) {
@@ -46,10 +45,10 @@ struct Alias {
     Field field;
 };
 constexpr Alias kAliases[] = {
-    {"Comment", Field::Comment},       {"Value", Field::Comment},           {"Designator", Field::Designator},
-    {"Designators", Field::Designator}, {"RefDes", Field::Designator},      {"Reference", Field::Designator},
-    {"Footprint", Field::Footprint},   {"Decal", Field::Footprint},         {"PartDecal", Field::Footprint},
-    {"Package", Field::Footprint},     {"Quantity", Field::Quantity},       {"Qty", Field::Quantity},
+    {"Comment", Field::Comment},        {"Value", Field::Comment},     {"Designator", Field::Designator},
+    {"Designators", Field::Designator}, {"RefDes", Field::Designator}, {"Reference", Field::Designator},
+    {"Footprint", Field::Footprint},    {"Decal", Field::Footprint},   {"PartDecal", Field::Footprint},
+    {"Package", Field::Footprint},      {"Quantity", Field::Quantity}, {"Qty", Field::Quantity},
 };
 
 std::string joinedDesignators(const Group& g) {
@@ -90,7 +89,8 @@ std::string csvLine(const std::vector<std::string>& fields) {
 std::string millimetres(double designLength, double mmPerUnit) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, designLength, std::chars_format::fixed, 3);
-    double mm = parsePlainDecimal(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))).value_or(0) * mmPerUnit;
+    double mm = parsePlainDecimal(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))).value_or(0) *
+                mmPerUnit;
     if (std::fabs(mm) < 0.0005)
         mm = 0; // no "-0.000mm"
     r = std::to_chars(buf, buf + sizeof buf, mm, std::chars_format::fixed, 3);
@@ -126,7 +126,8 @@ bool naturalLess(std::string_view a, std::string_view b) {
     return a < b; // equal but for case or leading zeros: still a strict order
 }
 
-std::vector<Group> assemblyGroups(const std::vector<BomSheetRow>& rows, const std::vector<std::string>& dnpValues) {
+std::vector<Group> assemblyGroups(const std::vector<BomSheetRow>& rows,
+                                  const std::vector<std::string>& dnpValues) {
     std::vector<Group> groups;
     std::map<std::pair<std::string, std::string>, std::size_t> index;
     for (const BomSheetRow& row : rows) {
@@ -166,7 +167,8 @@ std::vector<Column> parseColumns(std::string_view list) {
         const bool repeated = std::any_of(columns.begin(), columns.end(),
                                           [&](const Column& o) { return sameNoCase(o.title, name); });
         if (repeated)
-            throw Error("--columns \"" + std::string(list) + "\": the column \"" + name + "\" is given twice");
+            throw Error("--columns \"" + std::string(list) + "\": the column \"" + name +
+                        "\" is given twice");
         columns.push_back(std::move(c));
         if (comma >= list.size())
             return columns;
@@ -217,7 +219,8 @@ std::string bomCsv(const std::vector<Group>& groups, const std::vector<Column>& 
     return out;
 }
 
-std::vector<const DesignPart*> fittedParts(const std::vector<DesignPart>& board, const std::vector<Group>& groups) {
+std::vector<const DesignPart*> fittedParts(const std::vector<DesignPart>& board,
+                                           const std::vector<Group>& groups) {
     std::unordered_set<std::string> skipped;
     for (const Group& g : groups)
         if (g.dnp)

@@ -26,7 +26,8 @@ struct Group {
 // BOM lists a group once per side), rows without designators (class, section and total rows)
 // none. Fitted groups keep the sheet's order, the not-placed ones follow. A value is not placed
 // when it is "NC" or one of dnpValues, compared without case and surrounding blanks.
-std::vector<Group> assemblyGroups(const std::vector<BomSheetRow>& rows, const std::vector<std::string>& dnpValues);
+std::vector<Group> assemblyGroups(const std::vector<BomSheetRow>& rows,
+                                  const std::vector<std::string>& dnpValues);
 
 // "C2" before "C10": digit runs compare as numbers, the rest without case.
 bool naturalLess(std::string_view a, std::string_view b);
@@ -54,7 +55,8 @@ std::string bomCsv(const std::vector<Group>& groups, const std::vector<Column>& 
                    const std::vector<DesignPart>* board);
 
 // The board's parts that are placed: all but the designators of the not-placed groups.
-std::vector<const DesignPart*> fittedParts(const std::vector<DesignPart>& board, const std::vector<Group>& groups);
+std::vector<const DesignPart*> fittedParts(const std::vector<DesignPart>& board,
+                                           const std::vector<Group>& groups);
 
 // The placement file: X and Y of each part's origin as the placement report gives them (three
 // decimals of the design unit, never mirrored) in millimetres with a unit suffix, the side as

@@ -80,8 +80,9 @@ AssemblyFiles exportForAssembly(Context& ctx, const AssemblyExport& request) {
     std::filesystem::path source = book->source();
     if (source.empty())
         source = book->path().empty() ? std::filesystem::path(book->name()) : book->path();
-    const std::string name =
-        !request.name.empty() ? request.name : assemblyName(doc ? doc->path() : std::filesystem::path(), source);
+    const std::string name = !request.name.empty()
+                                 ? request.name
+                                 : assemblyName(doc ? doc->path() : std::filesystem::path(), source);
 
     AssemblyFiles out;
     out.bom = request.folder / (name + "-bom.csv");

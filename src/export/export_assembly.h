@@ -11,10 +11,10 @@ namespace tw {
 struct Context;
 
 struct AssemblyExport {
-    std::filesystem::path folder;          // where the files go
-    std::string name;                      // "<name>-bom.csv"; empty: the design's or workbook's name
-    std::string columns;                   // the BOM's columns, comma-separated; empty: the default
-    std::vector<std::string> dnpValues;    // values not placed besides "NC"
+    std::filesystem::path folder;       // where the files go
+    std::string name;                   // "<name>-bom.csv"; empty: the design's or workbook's name
+    std::string columns;                // the BOM's columns, comma-separated; empty: the default
+    std::vector<std::string> dnpValues; // values not placed besides "NC"
 };
 
 struct AssemblyFiles {

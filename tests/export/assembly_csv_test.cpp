@@ -29,13 +29,9 @@ std::string shown(const Group& g) {
 TEST(AssemblyGroups, OneGroupPerValueAndDecalSortedNaturallyNotPlacedAtTheEnd) {
     const std::vector<BomSheetRow> rows = {
         row("Capacitor", "", ""), // a class row: no designators
-        row("NC", "O603", "C3"),
-        row("104", "O603", "C11,C2,C10"),
-        row("10K", "O603", "R1"),
+        row("NC", "O603", "C3"),      row("104", "O603", "C11,C2,C10"), row("10K", "O603", "R1"),
         row("104", "O603", "C1"), // the same group on the board BOM's other side
-        row("dni", "O805", "R9,R10"),
-        row("nc ", "O603", "C4"),
-        row("Total:", "", ""),
+        row("dni", "O805", "R9,R10"), row("nc ", "O603", "C4"),         row("Total:", "", ""),
     };
     std::vector<std::string> got;
     for (const Group& g : assemblyGroups(rows, {"DNI"}))
@@ -46,7 +42,8 @@ TEST(AssemblyGroups, OneGroupPerValueAndDecalSortedNaturallyNotPlacedAtTheEnd) {
 
 TEST(NaturalLess, DigitRunsCompareAsNumbers) {
     const std::vector<std::pair<std::string, std::string>> ordered = {
-        {"C2", "C10"}, {"C10", "C11"}, {"R9", "RN1"}, {"U1-A", "U1-B"}, {"c2", "C10"}, {"J2.1", "J2.10"}, {"R", "R1"},
+        {"C2", "C10"}, {"C10", "C11"},    {"R9", "RN1"}, {"U1-A", "U1-B"},
+        {"c2", "C10"}, {"J2.1", "J2.10"}, {"R", "R1"},
     };
     for (const auto& [a, b] : ordered) {
         EXPECT_TRUE(naturalLess(a, b)) << a << " < " << b;
@@ -56,7 +53,8 @@ TEST(NaturalLess, DigitRunsCompareAsNumbers) {
 }
 
 TEST(BomCsv, ByteOrderMarkCrLfAndQuotingOfCommasAndQuotes) {
-    std::vector<Group> groups = {{"10uF, 16V \"X5R\"", "O805", {"C1", "C2"}, false}, {"NC", "O603", {"R5"}, true}};
+    std::vector<Group> groups = {{"10uF, 16V \"X5R\"", "O805", {"C1", "C2"}, false},
+                                 {"NC", "O603", {"R5"}, true}};
     std::vector<DesignPart> board(2);
     board[0].designator = "C1";
     board[0].attributes = {{"Manufacturer #1", "Murata"}};
@@ -79,7 +77,8 @@ TEST(ParseColumns, RefusesEmptyAndRepeatedNames) {
     EXPECT_EQ(parseColumns(" Qty , RefDes").size(), 2u);
     EXPECT_NE(test::errorOf([] { parseColumns("Designator,,Qty"); }).find("a column has no name"),
               std::string::npos);
-    EXPECT_NE(test::errorOf([] { parseColumns("Qty,qty"); }).find("\"qty\" is given twice"), std::string::npos);
+    EXPECT_NE(test::errorOf([] { parseColumns("Qty,qty"); }).find("\"qty\" is given twice"),
+              std::string::npos);
     EXPECT_NE(test::errorOf([] { parseColumns(""); }).find("a column has no name"), std::string::npos);
 }
 

@@ -8,6 +8,7 @@
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/workbook.h"
 #include "support/error_of.h"
+#include "support/sample_test.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +40,8 @@ std::vector<std::string> fields(const std::string& line, char sep) {
 
 // The records of a CSV file as Python's csv module reads them, after its "bom crlf" line.
 std::vector<std::string> csvRecords(const std::filesystem::path& file) {
-    const auto r =
-        test::runProcess("/usr/bin/python3", {std::string(TALLOWIN_TESTS_DIR) + "/export/assembly_files.py", file.string()});
+    const auto r = test::runProcess(
+        "/usr/bin/python3", {std::string(TALLOWIN_TESTS_DIR) + "/export/assembly_files.py", file.string()});
     EXPECT_EQ(r.exitCode, 0) << r.out;
     auto out = lines(r.stdOut);
     EXPECT_FALSE(out.empty());
@@ -51,24 +52,22 @@ std::vector<std::string> csvRecords(const std::filesystem::path& file) {
     return out;
 }
 
-struct BoardExport : ::testing::Test {
+// The sample board after Create BOM with the placement report, unmirrored.
+struct BoardExport {
     test::ScratchDir dir;
     test::Harness h{dir.path()};
     pads::PadsHosts pads;
 
-    void SetUp() override {
-        const auto board = test::padsSample(kBoardName + ".asc");
-        TW_REQUIRE_SAMPLE(board);
-        if (!std::filesystem::exists("/usr/bin/python3"))
-            GTEST_SKIP() << "no /usr/bin/python3 to read the files with its csv module";
+    BoardExport() {
         h.ctx.pads = &pads;
         pads.layout.start();
-        pads.layout.open(board);
+        pads.layout.open(test::padsSample(kBoardName + ".asc"));
         h.ctx.software = "Layout";
         h.dialogs.answer(question::kPlacementReport, "yes");
         h.dialogs.answer(question::kMirrorBottom, "no");
         h.dialogs.answer(question::kPrefixMode, "0");
-        ASSERT_EQ(press(h.ctx, Button::CreateBom), Status::Done) << testing::PrintToString(h.dialogs.messages());
+        EXPECT_EQ(press(h.ctx, Button::CreateBom), Status::Done)
+            << testing::PrintToString(h.dialogs.messages());
     }
 
     // Designator -> the placement report's X, Y (mils, three decimals), layer and orientation.
@@ -91,18 +90,29 @@ std::string millimetres(const std::string& mils) {
     return buf;
 }
 
-TEST_F(BoardExport, BomGroupsAndPlacementMatchTheBoardAndItsPlacementReport) {
+#define TW_REQUIRE_BOARD_AND_PYTHON()                                                                        \
+    TW_REQUIRE_SAMPLE(test::padsSample(kBoardName + ".asc"));                                                \
+    if (!std::filesystem::exists("/usr/bin/python3"))                                                        \
+    GTEST_SKIP() << "no /usr/bin/python3 to read the files with its csv module"
+
+TW_SAMPLE_TEST(ExportForAssembly, BomGroupsAndPlacementMatchTheBoardAndItsPlacementReport) {
+    TW_REQUIRE_BOARD_AND_PYTHON();
+    BoardExport run;
+    auto& dir = run.dir;
+    auto& h = run.h;
     const AssemblyFiles files = exportForAssembly(h.ctx, {dir.path(), "", "", {}});
     EXPECT_EQ(files.bom, dir.file(kBoardName + "-bom.csv"));
     EXPECT_EQ(files.placement, dir.file(kBoardName + "-placement.csv"));
-    EXPECT_EQ(h.dialogs.messages().back(), "wrote " + files.bom.string() + ": 12 lines (4 fitted, 8 DNP)\nwrote " +
+    EXPECT_EQ(h.dialogs.messages().back(), "wrote " + files.bom.string() +
+                                               ": 12 lines (4 fitted, 8 DNP)\nwrote " +
                                                files.placement.string() + ": 160 lines");
 
     const auto bom = csvRecords(files.bom);
     ASSERT_EQ(bom.size(), 13u);
     EXPECT_EQ(bom[0], "Comment|Designator|Footprint|Quantity");
     EXPECT_EQ(bom[1], "4.7K|R1,R6,R11,R16,R21,R26,R31,R36,R41,R46,R51,R56,R61,R66,R71,R76|O805|16");
-    EXPECT_EQ(bom[4], "100|R81,R86,R91,R96,R101,R106,R111,R116,R121,R126,R131,R136,R141,R146,R151,R156|O805|16");
+    EXPECT_EQ(bom[4],
+              "100|R81,R86,R91,R96,R101,R106,R111,R116,R121,R126,R131,R136,R141,R146,R151,R156|O805|16");
     EXPECT_EQ(bom[5], "DNP|U1,U2,U3,U4|SOP16|4") << "the parts without a value come last, marked";
     EXPECT_EQ(bom[12], "DNP|F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,F15,F16|SMD030-2|16");
     std::size_t parts = 0;
@@ -111,7 +121,7 @@ TEST_F(BoardExport, BomGroupsAndPlacementMatchTheBoardAndItsPlacementReport) {
     EXPECT_EQ(parts, 253u) << "every part of the board once";
 
     // Every fitted part where the placement report puts its origin, in millimetres.
-    const auto report = reportFigures();
+    const auto report = run.reportFigures();
     const auto placement = csvRecords(files.placement);
     ASSERT_EQ(placement.size(), 161u);
     EXPECT_EQ(placement[0], "Designator|Mid X|Mid Y|Layer|Rotation");
@@ -131,7 +141,11 @@ TEST_F(BoardExport, BomGroupsAndPlacementMatchTheBoardAndItsPlacementReport) {
     EXPECT_EQ(placement[1], "R1|14.224mm|72.644mm|Bottom|270");
 }
 
-TEST_F(BoardExport, DnpValuesLeaveBothFilesFittedLines) {
+TW_SAMPLE_TEST(ExportForAssembly, DnpValuesLeaveBothFilesFittedLines) {
+    TW_REQUIRE_BOARD_AND_PYTHON();
+    BoardExport run;
+    auto& dir = run.dir;
+    auto& h = run.h;
     const AssemblyFiles files = exportForAssembly(h.ctx, {dir.path(), "variant", "", {"10k", "0"}});
     EXPECT_EQ(files.bom, dir.file("variant-bom.csv"));
     const auto bom = csvRecords(files.bom);
@@ -153,13 +167,16 @@ TEST(ExportForAssembly, ABomWithoutPartsWritesNothing) {
     book.renameSheet(1, "BOM Report");
     book.sheet(1).range("A1:E1").setList({"No", "Value", "Decal", "QTY", "Name"});
     book.sheet(1).range("A2:D2").setList({"Total:", "", "", "0"});
-    EXPECT_EQ(test::errorOf([&] { exportForAssembly(h.ctx, {dir.path(), "empty", "", {}}); }),
+    EXPECT_EQ(test::errorOf([&] {
+                  exportForAssembly(h.ctx, {dir.path(), "empty", "", {}});
+              }),
               book.name() + ", sheet \"BOM Report\": no parts to export; nothing written");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     // Nor without a BOM sheet.
     book.renameSheet(1, "Compare");
-    EXPECT_NE(test::errorOf([&] { exportForAssembly(h.ctx, {dir.path(), "empty", "", {}}); })
-                  .find("no sheet \"BOM Report\" or \"Special BOM\""),
+    EXPECT_NE(test::errorOf([&] {
+                  exportForAssembly(h.ctx, {dir.path(), "empty", "", {}});
+              }).find("no sheet \"BOM Report\" or \"Special BOM\""),
               std::string::npos);
 }
 

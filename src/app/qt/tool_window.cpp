@@ -1,13 +1,16 @@
 #include "app/qt/tool_window.h"
 
+#include "app/command_guard.h"
 #include "app/qt/design_window.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
+#include "export/export_assembly.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
+#include "hosts/sheet/workbook.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -16,6 +19,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -186,7 +190,22 @@ void ToolWindow::addWindowActions() {
     quit->setObjectName("quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
-    addActions({about, quit});
+    // The assembly house's files of the active workbook and the open board, into a folder.
+    auto* exportFiles = new QAction(tr("Export for assembly…"), this);
+    exportFiles->setObjectName("exportForAssembly");
+    connect(exportFiles, &QAction::triggered, this, [this] {
+        const sheet::Workbook* book = m_ctx.excel.running() ? m_ctx.excel.activeWorkbook() : nullptr;
+        const std::filesystem::path near = !book                   ? std::filesystem::path()
+                                           : !book->path().empty() ? book->path()
+                                                                   : book->source();
+        const QString folder =
+            QFileDialog::getExistingDirectory(this, tr("Export for assembly"), pathToQt(near.parent_path()));
+        if (folder.isEmpty())
+            return;
+        const AssemblyExport request{pathFromQt(folder), "", "", {}};
+        guardedCall(m_ctx, "Export for assembly", [&] { exportForAssembly(m_ctx, request); });
+    });
+    addActions({exportFiles, about, quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     askUnsaved = unsavedQuestionOver(this);

@@ -156,6 +156,61 @@ std::size_t wrappedLines(std::string_view text, double width, double fontSize) {
     return lines;
 }
 
+namespace {
+
+// Excel's longest header or footer.
+constexpr std::size_t kMaxHeaderFooter = 255;
+
+// n in "$n", the digits only.
+std::optional<std::size_t> rowNumber(std::string_view s) {
+    if (s.size() < 2 || s[0] != '$' || s.size() > 9)
+        return std::nullopt;
+    std::size_t n = 0;
+    for (const char c : s.substr(1)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + static_cast<std::size_t>(c - '0');
+    }
+    return n;
+}
+
+// The last title row of "'Sheet'!$1:$3" (also among columns: "...!$A:$B,...!$1:$3"); nothing
+// unless the rows start at row 1.
+std::optional<std::size_t> titleRowsOf(std::string_view titles) {
+    while (!titles.empty()) {
+        const std::size_t comma = titles.rfind(',');
+        std::string_view piece = titles.substr(comma == std::string_view::npos ? 0 : comma + 1);
+        titles = comma == std::string_view::npos ? std::string_view() : titles.substr(0, comma);
+        if (const std::size_t bang = piece.rfind('!'); bang != std::string_view::npos)
+            piece.remove_prefix(bang + 1);
+        const std::size_t colon = piece.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const auto first = rowNumber(piece.substr(0, colon)), last = rowNumber(piece.substr(colon + 1));
+        if (first == 1 && last && *last >= 1 && *last <= kMaxRows)
+            return last;
+    }
+    return std::nullopt;
+}
+
+std::string headerFooterOrEmpty(std::string_view text) {
+    return text.size() <= kMaxHeaderFooter && isValidUtf8(text) ? std::string(text) : std::string();
+}
+
+} // namespace
+
+std::optional<PageSetup> recordedPageSetup(std::string_view paperSize, std::string_view header,
+                                           std::string_view footer, std::string_view printTitles) {
+    PageSetup s;
+    s.paper = paperSize == "1" ? Paper::Letter : Paper::A4;
+    s.titleRows = titleRowsOf(printTitles).value_or(0);
+    s.header = headerFooterOrEmpty(header);
+    s.footer = headerFooterOrEmpty(footer);
+    if (s.titleRows == 0 && s.header.empty() && s.footer.empty())
+        return std::nullopt;
+    return s;
+}
+
 PageLayout pageLayout(const Worksheet& ws, const PageSetup& setup) {
     PageLayout out;
     std::size_t lastRow = 0, lastCol = 0;

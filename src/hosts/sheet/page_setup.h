@@ -42,6 +42,13 @@ PageSetup printSetup(std::string_view designName, std::size_t titleRows = 1);
 // The same for a sheet of book, named after the design the book was made from.
 void setUpPrinting(const Workbook& book, Worksheet& ws, std::size_t titleRows = 1);
 
+// The setup a saved sheet recorded, so that a workbook opened and saved again prints as before:
+// its page setup's paper size ("1" Letter, else A4), its odd-page header and footer, and the rows
+// of its Print_Titles name ("'BOM Report'!$1:$1"). Nothing when it has no header, footer or
+// title rows; a header or footer longer than the format allows is left out.
+std::optional<PageSetup> recordedPageSetup(std::string_view paperSize, std::string_view header,
+                                           std::string_view footer, std::string_view printTitles);
+
 // The page a sheet with a setup comes to, from its contents.
 struct PageLayout {
     std::optional<RangeRef> printArea;        // A1 to the farthest value or merge; nothing on a blank sheet

@@ -193,6 +193,16 @@ public:
         });
         if (sheets.empty())
             fail(wb.name, "lists no sheets");
+        std::map<std::size_t, std::string> printTitles; // by the sheet's index from 0
+        eachChild(child(root, "definedNames"), "definedName", [&](pugi::xml_node n) {
+            // Only for printing: a name that does not say its sheet is passed over.
+            const std::string_view id = attribute(n, "localSheetId").value();
+            std::size_t sheet = 0;
+            const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), sheet);
+            if (std::string_view(attribute(n, "name").value()) == "_xlnm.Print_Titles" && ec == std::errc() &&
+                end == id.data() + id.size() && !id.empty())
+                printTitles[sheet] = n.text().get();
+        });
         for (const auto& [name, part] : sheets) {
             const std::size_t index = book->sheetCount() + 1;
             book->addSheet(index);
@@ -204,7 +214,7 @@ public:
                 fail(wb.name, e.what());
             }
             if (!part.empty())
-                readSheet(part, book->sheet(index));
+                readSheet(part, book->sheet(index), printTitles[index - 1]);
         }
         std::size_t active = 0;
         if (const pugi::xml_node view = child(child(root, "bookViews"), "workbookView"))
@@ -521,7 +531,7 @@ private:
         ws.changeFormat(r, [&f](CellFormat& x) { x = f; });
     }
 
-    void readSheet(const std::string& partName, Worksheet& ws) {
+    void readSheet(const std::string& partName, Worksheet& ws, const std::string& printTitles) {
         XmlPart part;
         if (!load(partName, part))
             fail(partName, "is missing");
@@ -557,6 +567,11 @@ private:
                 fail(name, "auto filter \"" + ref + "\" is not a range of the sheet");
             ws.setAutoFilter(*r);
         }
+        const pugi::xml_node hf = child(root, "headerFooter");
+        if (auto setup = recordedPageSetup(attribute(child(root, "pageSetup"), "paperSize").value(),
+                                           child(hf, "oddHeader").text().get(),
+                                           child(hf, "oddFooter").text().get(), printTitles))
+            ws.setPageSetup(std::move(*setup));
     }
 
     // Excel's column width in characters from the stored width, for 7-pixel digits.

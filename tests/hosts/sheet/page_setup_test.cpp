@@ -1,5 +1,8 @@
 #include "hosts/sheet/page_setup.h"
+#include "hosts/sheet/workbook.h"
 #include "hosts/sheet/worksheet.h"
+#include "hosts/sheet/xlsx.h"
+#include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +111,9 @@ TEST(PageLayout, PrintsTheValuesAndMergesInTheOrientationTheirWidthNeeds) {
     for (std::size_t c = 1; c <= 4; ++c)
         ws.setColumnWidth(c, 23);
     EXPECT_TRUE(pageLayout(ws, PageSetup{}).landscape);
-    EXPECT_FALSE(pageLayout(ws, PageSetup{Paper::Letter}).landscape);
+    PageSetup letter;
+    letter.paper = Paper::Letter;
+    EXPECT_FALSE(pageLayout(ws, letter).landscape);
 
     EXPECT_FALSE(pageLayout(Worksheet("blank"), PageSetup{}).printArea);
 }
@@ -127,6 +132,27 @@ TEST(PageLayout, RowsOfWrappedCellsAreAsTallAsTheirLinesMergedCellsSetNone) {
     const PageLayout page = pageLayout(ws, PageSetup{});
     ASSERT_EQ(page.rowHeights.size(), 1u);
     EXPECT_EQ(page.rowHeights.at(2), 50);
+}
+
+TEST(RecordedPageSetup, AnOpenedWorkbookPrintsAsItWasSaved) {
+    test::ScratchDir dir;
+    Workbook book("printed");
+    book.sheet(1).setValue(1, 1, Value("No"));
+    PageSetup s = printSetup("board & co.asc", 2);
+    s.paper = Paper::Letter;
+    book.sheet(1).setPageSetup(s);
+    saveXlsx(book, dir.file("printed.xlsx"));
+    const auto opened = openXlsx(dir.file("printed.xlsx"));
+    ASSERT_TRUE(opened->sheet(1).pageSetup());
+    EXPECT_EQ(*opened->sheet(1).pageSetup(), s);
+    EXPECT_FALSE(opened->sheet(2).pageSetup()) << "a sheet saved without one gets none";
+
+    // What other programs write: title rows beside columns, rows that do not start at 1, a
+    // header longer than the format allows.
+    EXPECT_EQ(recordedPageSetup("9", "", "", "'S'!$A:$B,'S'!$1:$3")->titleRows, 3u);
+    EXPECT_FALSE(recordedPageSetup("9", "", "", "'S'!$2:$3"));
+    EXPECT_FALSE(recordedPageSetup("9", std::string(256, 'x'), "", ""));
+    EXPECT_EQ(recordedPageSetup("8", "&CBOM", "", "")->paper, Paper::A4);
 }
 
 } // namespace

@@ -93,7 +93,8 @@ Fault checkDesignOut(const Options& opt) {
     const std::string& opened = opt.layoutFile.empty() ? opt.logicFile : opt.layoutFile;
     for (const auto& [option, file] : namedFiles(opt))
         if (option != "--design-out" && file != opened && sameFile(opt.designOut, file))
-            return "the design would be saved over " + option + " " + file + "; give --design-out another file";
+            return "the design would be saved over " + option + " " + file +
+                   "; give --design-out another file";
     return std::nullopt;
 }
 
@@ -106,8 +107,8 @@ Fault checkReports(const Options& opt) {
             continue;
         for (const auto& [option, file] : namedFiles(opt))
             if (sameFile(folder / name, file))
-                return option + " " + file + " is the report \"" + std::string(name) + "\" " + opt.command->name +
-                       " writes into the report folder; give --report-dir another one";
+                return option + " " + file + " is the report \"" + std::string(name) + "\" " +
+                       opt.command->name + " writes into the report folder; give --report-dir another one";
     }
     return std::nullopt;
 }

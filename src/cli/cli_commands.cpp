@@ -30,7 +30,8 @@ const std::vector<Command>& commands() {
           question::kMirrorBottom},
          "-bom.xlsx",
          nullptr,
-         {{kPlacementReportText, question::kPlacementReport}, {kPlacementReportCsv, question::kPlacementReport}}},
+         {{kPlacementReportText, question::kPlacementReport},
+          {kPlacementReportCsv, question::kPlacementReport}}},
         {"format-bom",
          Button::FormatBom,
          "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's BOM split\n"
@@ -42,7 +43,11 @@ const std::vector<Command>& commands() {
          &mirrorAnswerOfAReaderRun,
          {},
          {question::kMirrorBottom}},
-        {"compare", Button::Compare, "Compare a BOM sheet with the design", {question::kNetlist}, "-compare.xlsx"},
+        {"compare",
+         Button::Compare,
+         "Compare a BOM sheet with the design",
+         {question::kNetlist},
+         "-compare.xlsx"},
         {"modify", Button::Modify, "Modify the design or netlist from a BOM sheet", {question::kNetlist}},
         {"pads-protel",
          Button::PadsProtel,
@@ -64,7 +69,8 @@ const std::vector<Command>& commands() {
 
 const Command* findCommand(std::string_view name) {
     const auto& table = commands();
-    const auto it = std::find_if(table.begin(), table.end(), [&](const Command& c) { return name == c.name; });
+    const auto it =
+        std::find_if(table.begin(), table.end(), [&](const Command& c) { return name == c.name; });
     return it == table.end() ? nullptr : &*it;
 }
 

@@ -73,7 +73,8 @@ std::string takeOption(const std::string& name, const std::string& value, Option
         return key + " is given twice";
     if (o) {
         if (takesPath(*o) && value.empty())
-            return name + " needs a " + (std::string_view(o->arg) == "DIR" ? "folder" : "file") + " name, not \"\"";
+            return name + " needs a " + (std::string_view(o->arg) == "DIR" ? "folder" : "file") +
+                   " name, not \"\"";
         opt.*(o->field) = value;
         return "";
     }

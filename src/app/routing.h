@@ -35,8 +35,9 @@ struct Route {
     Match match;
     Routine routine;
     Routine then = nullptr; // runs next on the workbook the routine made (ctx.readerBook)
-    // The question of the file the row reads (question::kNetlist, or question::kDesign for a PADS
-    // design); empty for a row that reads none or works on what runs already.
+    // The file question of a row that works from a file it asks for (question::kNetlist, or
+    // question::kDesign for a PADS design): the command line refuses a call that gives no such
+    // file. Empty for the others.
     std::string_view file = {};
 };
 

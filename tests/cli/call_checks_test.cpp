@@ -45,7 +45,8 @@ TEST(CallChecks, EachWrongCallSaysWhatIsWrong) {
         {{"create-bom", "--placement-report", "Yes"}, "--placement-report takes yes or no, not \"Yes\""},
         {{"create-bom", "--prefix-mode", "40000"},
          "--prefix-mode takes a number from -32768 to 32767, not \"40000\""},
-        {{"create-bom", "--software", "Protel99se"}, "create-bom with --software \"Protel99se\" needs --netlist"},
+        {{"create-bom", "--software", "Protel99se"},
+         "create-bom with --software \"Protel99se\" needs --netlist"},
         {{"create-bom", "--software", "Layout", "--netlist", "board.net"},
          "create-bom with --software \"Layout\" needs --layout or --design"},
         {{"pads-protel", "--design", "board.asc"}, "pads-protel needs --netlist"},
@@ -63,8 +64,9 @@ TEST(CallChecks, EachWrongCallSaysWhatIsWrong) {
          "the design would be saved over --netlist board.net; give --design-out another file"},
         {{"create-bom", "--report-dir", nowhere}, "--report-dir " + nowhere + ": no such folder"},
         {{"rename", "--software", "Logic", "--logic", sub + "/temp.txt", "--report-dir", sub},
-         "--logic " + sub + "/temp.txt is the report \"temp.txt\" rename writes into the report folder; "
-                            "give --report-dir another one"},
+         "--logic " + sub +
+             "/temp.txt is the report \"temp.txt\" rename writes into the report folder; "
+             "give --report-dir another one"},
         {{"create-bom", "--software", "Layout", "--layout", sub + "/report.csv", "--placement-report", "yes",
           "--report-dir", sub},
          "--layout " + sub +
@@ -140,8 +142,8 @@ TEST(CallChecks, EveryRoutedFileIsNeededByTheCommandLine) {
         const auto command = std::find_if(commands().begin(), commands().end(),
                                           [&](const Command& c) { return c.button == need.route->button; });
         ASSERT_NE(command, commands().end()) << need.route->software;
-        const std::string software =
-            need.route->software.empty() ? std::string(kInitialSoftwareText) : std::string(need.route->software);
+        const std::string software = need.route->software.empty() ? std::string(kInitialSoftwareText)
+                                                                  : std::string(need.route->software);
         SCOPED_TRACE(std::string(command->name) + " with " + software);
         ASSERT_FALSE(need.options.empty());
         EXPECT_EQ(need.options.back(), "--" + std::string(need.route->file));

@@ -46,6 +46,23 @@ std::optional<RangeRef> filterAfterDeleting(RangeRef f, const RangeRef& r) {
     return f;
 }
 
+// The merges that are left, those below the deleted block moved up as its rows are. A merge
+// the block cuts goes; one beside a block that does not span its columns stays.
+std::vector<RangeRef> mergesAfterDeleting(const std::vector<RangeRef>& merges, const RangeRef& r) {
+    const std::size_t n = r.rows();
+    std::vector<RangeRef> kept;
+    for (auto m : merges) {
+        const bool across = allCols(r) || (m.first.col >= r.first.col && m.last.col <= r.last.col);
+        if (m.last.row < r.first.row || !across) {
+            kept.push_back(m);
+        } else if (m.first.row > r.last.row) {
+            m.first.row -= n, m.last.row -= n;
+            kept.push_back(m);
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 Worksheet::Worksheet(std::string name) : m_name(std::move(name)) {
@@ -164,26 +181,9 @@ void Worksheet::changeFormat(const RangeRef& r, const std::function<void(CellFor
         return nid;
     };
     m_changed = true;
-    const bool rowsAll = allRows(r), colsAll = allCols(r);
-    if (rowsAll || colsAll) {
+    if (allRows(r) || allCols(r)) {
         // Whole rows, columns or the sheet: change the defaults and what is stored.
-        if (rowsAll && colsAll) {
-            m_sheetFmt = apply(m_sheetFmt);
-            for (auto& [k, id] : m_colFmt)
-                id = apply(id);
-            for (auto& [k, id] : m_rowFmt)
-                id = apply(id);
-        } else if (rowsAll) {
-            for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
-                const auto it = m_colFmt.find(c);
-                m_colFmt[c] = apply(it != m_colFmt.end() ? it->second : m_sheetFmt);
-            }
-        } else {
-            for (std::size_t row = r.first.row; row <= r.last.row; ++row) {
-                const auto it = m_rowFmt.find(row);
-                m_rowFmt[row] = apply(it != m_rowFmt.end() ? it->second : m_sheetFmt);
-            }
-        }
+        changeDefaultFormats(r, apply);
         const std::size_t lastRow = std::min(r.last.row, m_rows.size());
         for (std::size_t row = r.first.row; row <= lastRow; ++row) {
             auto& cells = m_rows[row - 1];
@@ -198,6 +198,26 @@ void Worksheet::changeFormat(const RangeRef& r, const std::function<void(CellFor
         auto& cells = m_rows[row - 1];
         for (std::size_t c = r.first.col; c <= r.last.col; ++c)
             cells[c - 1].fmt = apply(cells[c - 1].fmt);
+    }
+}
+
+template <class Apply> void Worksheet::changeDefaultFormats(const RangeRef& r, Apply& apply) {
+    if (allRows(r) && allCols(r)) {
+        m_sheetFmt = apply(m_sheetFmt);
+        for (auto& [k, id] : m_colFmt)
+            id = apply(id);
+        for (auto& [k, id] : m_rowFmt)
+            id = apply(id);
+    } else if (allRows(r)) {
+        for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
+            const auto it = m_colFmt.find(c);
+            m_colFmt[c] = apply(it != m_colFmt.end() ? it->second : m_sheetFmt);
+        }
+    } else {
+        for (std::size_t row = r.first.row; row <= r.last.row; ++row) {
+            const auto it = m_rowFmt.find(row);
+            m_rowFmt[row] = apply(it != m_rowFmt.end() ? it->second : m_sheetFmt);
+        }
     }
 }
 
@@ -334,47 +354,44 @@ std::size_t Worksheet::endDown(std::size_t row, std::size_t col) const {
 
 void Worksheet::deleteShiftUp(const RangeRef& r) {
     m_changed = true;
-    const std::size_t n = r.rows();
-    if (allCols(r)) {
-        if (r.first.row <= m_rows.size()) {
-            const auto last = std::min(r.last.row, m_rows.size());
-            m_rows.erase(m_rows.begin() + static_cast<long>(r.first.row - 1),
-                         m_rows.begin() + static_cast<long>(last));
-        }
-        std::unordered_map<std::size_t, std::uint32_t> moved;
-        for (const auto& [row, id] : m_rowFmt) {
-            if (row < r.first.row)
-                moved[row] = id;
-            else if (row > r.last.row)
-                moved[row - n] = id;
-        }
-        m_rowFmt = std::move(moved);
-    } else {
-        for (std::size_t row = r.first.row; row <= m_rows.size(); ++row) {
-            const std::size_t from = row + n;
-            for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
-                const Cell* src = find(from, c);
-                if (!src && !find(row, c))
-                    continue;
-                Cell moved = src ? *src : Cell{Value(), defaultFmt(from, c)};
-                cellAt(row, c) = std::move(moved);
-            }
-        }
-    }
+    if (allCols(r))
+        deleteRows(r.first.row, r.last.row);
+    else
+        shiftCellsUp(r);
     // Merges and the filter below the deleted block move up with it.
-    std::vector<RangeRef> kept;
-    for (auto m : m_merges) {
-        const bool across = allCols(r) || (m.first.col >= r.first.col && m.last.col <= r.last.col);
-        if (m.last.row < r.first.row || !across) {
-            kept.push_back(m);
-        } else if (m.first.row > r.last.row) {
-            m.first.row -= n, m.last.row -= n;
-            kept.push_back(m);
-        }
-    }
-    m_merges = std::move(kept);
+    m_merges = mergesAfterDeleting(m_merges, r);
     if (m_filter)
         m_filter = filterAfterDeleting(*m_filter, r);
+}
+
+void Worksheet::deleteRows(std::size_t first, std::size_t last) {
+    if (first <= m_rows.size()) {
+        const auto end = std::min(last, m_rows.size());
+        m_rows.erase(m_rows.begin() + static_cast<long>(first - 1), m_rows.begin() + static_cast<long>(end));
+    }
+    const std::size_t n = last - first + 1;
+    std::unordered_map<std::size_t, std::uint32_t> moved;
+    for (const auto& [row, id] : m_rowFmt) {
+        if (row < first)
+            moved[row] = id;
+        else if (row > last)
+            moved[row - n] = id;
+    }
+    m_rowFmt = std::move(moved);
+}
+
+void Worksheet::shiftCellsUp(const RangeRef& r) {
+    const std::size_t n = r.rows();
+    for (std::size_t row = r.first.row; row <= m_rows.size(); ++row) {
+        const std::size_t from = row + n;
+        for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
+            const Cell* src = find(from, c);
+            if (!src && !find(row, c))
+                continue;
+            Cell moved = src ? *src : Cell{Value(), defaultFmt(from, c)};
+            cellAt(row, c) = std::move(moved);
+        }
+    }
 }
 
 void Worksheet::merge(const RangeRef& r) {

@@ -104,6 +104,10 @@ private:
     const Cell* find(std::size_t row, std::size_t col) const;
     std::uint32_t defaultFmt(std::size_t row, std::size_t col) const;
     std::uint32_t intern(const CellFormat& f);
+    // The formats of whole rows, columns or the sheet that r spans, each id through apply.
+    template <class Apply> void changeDefaultFormats(const RangeRef& r, Apply& apply);
+    void deleteRows(std::size_t first, std::size_t last); // with their row formats
+    void shiftCellsUp(const RangeRef& r);                 // the cells below r, into it
 
     std::string m_name;
     std::vector<std::vector<Cell>> m_rows;

@@ -45,7 +45,11 @@ void Refusals::tell(Context& ctx) const {
     ctx.dialogs.notify(text);
 }
 
-void replaceAttribute(pads::Component& part, std::string_view name, const std::string& value) {
+void replaceAttribute(pads::Component& part, std::string_view name, const std::string& value,
+                      ChangeLog& log) {
+    const auto before = part.attribute(name);
+    if (!before || *before != value)
+        log.push_back({part.name(), std::string(name), before.value_or(""), value});
     part.setSelected(true);
     try {
         part.deleteAttribute(name);
@@ -75,6 +79,17 @@ Value Netlist::lineTable() const {
     for (std::size_t i = 0; i < file.lines.size(); ++i)
         t(i + 1, 1) = Value(file.lines[i].text);
     return Value(std::move(t));
+}
+
+void Netlist::logChanges(ChangeLog& log) const {
+    for (const Protel99seEntry& e : entries) {
+        if (!e.comment || !e.designator)
+            continue;
+        const TextLine& line = file.lines[*e.comment];
+        if (line.text != line.original)
+            log.push_back({file.lines[*e.designator].text, "line " + std::to_string(*e.comment + 1),
+                           line.original, line.text});
+    }
 }
 
 bool Netlist::save() const {

@@ -116,7 +116,7 @@ void modifyDesign(Context& ctx, const std::vector<Entry>& entries, Target target
                 refused.add(d, e.value, *why);
                 continue;
             }
-            replaceAttribute(*part, attr, e.value);
+            replaceAttribute(*part, attr, e.value, ctx.changes);
             ++count;
         }
     refused.tell(ctx);
@@ -152,6 +152,7 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
                 refused.addNoComment(d);
         }
     ctx.state.PartArray = net.lineTable();
+    net.logChanges(ctx.changes);
     net.save();
     refused.tell(ctx);
     ctx.dialogs.notify("修改了" + std::to_string(count) + "个元件属性");

@@ -77,6 +77,10 @@ TEST(Rename, TheExampleRenamesThreeAndRefusesTheFourthInTheReport) {
     EXPECT_EQ(run.platform.written, std::vector<std::filesystem::path>{run.report()});
     EXPECT_TRUE(run.h.dialogs.messages().empty());
     EXPECT_TRUE(run.doc().component("R1").selected()) << "renamed parts keep their selection";
+    EXPECT_EQ(run.ctx.changes, (ChangeLog{{"R5", "Ref.Des.", "R5", "R1"},
+                                          {"R9", "Ref.Des.", "R9", "R2"},
+                                          {"C3", "Ref.Des.", "C3", "C1"}}))
+        << "the refused renaming is not a change";
 }
 
 TEST(Rename, NamesGivenForPrefixAndStartAnswers) {

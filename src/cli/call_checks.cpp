@@ -4,6 +4,8 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "command/questions.h"
+#include "common/errors.h"
+#include "export/assembly_csv.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -57,7 +59,11 @@ Fault checkSoftware(const Options& opt) {
 }
 
 Fault checkFileNeed(const Options& opt) {
-    const FileNeed* need = fileNeedFor(opt.command->button, opt.software);
+    if (const char* needs = opt.command->needs; needs && !givenValue(opt, needs))
+        return std::string(opt.command->name) + " needs " + needs;
+    if (!opt.command->button)
+        return std::nullopt;
+    const FileNeed* need = fileNeedFor(*opt.command->button, opt.software);
     if (!need || std::any_of(need->options.begin(), need->options.end(),
                              [&](const std::string& o) { return givenValue(opt, o) != nullptr; }))
         return std::nullopt;
@@ -113,6 +119,24 @@ Fault checkReports(const Options& opt) {
     return std::nullopt;
 }
 
+// The export's own options: only for it, and what they say must make sense before it runs.
+Fault checkExportOptions(const Options& opt) {
+    const bool exporting = opt.command->direct != nullptr;
+    for (const auto& [given, name] : {std::pair{&opt.outDir, "--out-dir"},
+                                      std::pair{&opt.columns, "--columns"}, std::pair{&opt.dnp, "--dnp"}})
+        if (!given->empty() && !exporting)
+            return std::string(name) + " is for export, not " + opt.command->name;
+    if (std::error_code ec; !opt.outDir.empty() && !std::filesystem::is_directory(opt.outDir, ec))
+        return "--out-dir " + opt.outDir + ": no such folder";
+    if (!opt.columns.empty())
+        try {
+            assembly::parseColumns(opt.columns);
+        } catch (const Error& e) {
+            return std::string(e.what());
+        }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> checkCall(Options& opt) {
@@ -123,6 +147,8 @@ std::optional<std::string> checkCall(Options& opt) {
     if (std::error_code ec; !opt.reportDir.empty() && !std::filesystem::is_directory(opt.reportDir, ec))
         return "--report-dir " + opt.reportDir + ": no such folder";
     if (auto fault = checkFileNeed(opt))
+        return fault;
+    if (auto fault = checkExportOptions(opt))
         return fault;
     if (auto fault = checkDesignOut(opt))
         return fault;

@@ -3,6 +3,7 @@
 #include "cli/cli_options.h"
 #include "command/questions.h"
 #include "command/tool_state.h"
+#include "export/export_assembly.h"
 #include "hosts/dialogs.h"
 #include "sources/placement_report.h"
 #include "tools/rename.h"
@@ -17,6 +18,25 @@ namespace {
 void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
     if (const std::string* text = answerOf(opt, question::kMirrorBottom))
         st.MirrorAnswer = Value(parseYesNo(*text).value_or(false) ? kMirrorYes : kMirrorNo);
+}
+
+// The values of a comma-separated list, without empty ones.
+std::vector<std::string> listValues(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= list.size(); ++i)
+        if (i == list.size() || list[i] == ',') {
+            if (i > from)
+                out.push_back(list.substr(from, i - from));
+            from = i + 1;
+        }
+    return out;
+}
+
+void exportFiles(const Options& opt, Context& ctx) {
+    exportForAssembly(ctx,
+                      {opt.outDir.empty() ? std::filesystem::path(".") : std::filesystem::path(opt.outDir),
+                       "", opt.columns, listValues(opt.dnp)});
 }
 
 } // namespace
@@ -63,6 +83,17 @@ const std::vector<Command>& commands() {
          {{kRenumberReportName}}},
         {"align", Button::Align, "Align labels", {question::kCenterRefDes}},
         {"find", Button::Find, "Find part"},
+        {"export",
+         std::nullopt,
+         "Export for assembly: from the BOM Report or Special BOM of --workbook and, with --layout,\n"
+         "                the board, NAME-bom.csv and NAME-placement.csv into --out-dir",
+         {},
+         nullptr,
+         nullptr,
+         {},
+         {},
+         &exportFiles,
+         "--workbook"},
     };
     return table;
 }

@@ -4,13 +4,15 @@
 
 #include "app/routing.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw {
+struct Context;
 struct ToolState;
-}
+} // namespace tw
 
 namespace tw::cli {
 
@@ -18,6 +20,8 @@ struct Options;
 
 // What an earlier command of the window would have left in ToolState, set from the call's answers.
 using PriorState = void (*)(const Options&, ToolState&);
+// A command that is no button of the window: it runs with the call's options instead of the routing.
+using Direct = void (*)(const Options&, Context&);
 
 // A file a command may write into the report folder.
 struct Report {
@@ -28,16 +32,19 @@ struct Report {
 // A new command is one row in cli_commands.cpp and one in the routing. asks: the ids of the
 // questions it can ask, as `COMMAND --help` lists them. outputSuffix: for a command that leaves a
 // workbook to save, the end of its default file name after the design's name ("board" +
-// "-bom.xlsx"); null for a command that makes none: it saves no workbook and refuses -o.
+// "-bom.xlsx"); null for a command that makes none: it saves no workbook and refuses -o. A
+// command without a button runs direct, and needs the option named by needs.
 struct Command {
     const char* name;
-    Button button;
+    std::optional<Button> button;
     const char* help;
     std::vector<std::string_view> asks = {};
     const char* outputSuffix = nullptr;
     PriorState prior = nullptr;
     std::vector<Report> reports = {};
     std::vector<std::string_view> earlier = {}; // answers of an earlier command that prior sets
+    Direct direct = nullptr;
+    const char* needs = nullptr;
 };
 
 // In the order the help lists them.

@@ -29,6 +29,13 @@ const ValueOption kValueOptions[] = {
      &Options::designOut},
     {nullptr, "--report-dir", "DIR", "where placement reports and temp.txt go (default: the current folder)",
      &Options::reportDir},
+    {nullptr, "--out-dir", "DIR", "where export writes its files (default: the current folder)",
+     &Options::outDir},
+    {nullptr, "--columns", "LIST",
+     "export: the BOM file's columns (Comment,Designator,Footprint,Quantity; Value, Qty, a part attribute)",
+     &Options::columns},
+    {nullptr, "--dnp", "VALUES", "export: values whose parts are not placed, besides NC (DNI,NF)",
+     &Options::dnp},
 };
 
 bool isHelp(const std::string& a) {

@@ -22,7 +22,8 @@ struct Options {
     std::string output, workbook, sheetName, layoutFile, logicFile, selection, designOut;
     std::vector<std::pair<std::string, std::string>> answers; // question id, answer, in order
     std::string reportDir;
-    std::string savePath; // where the workbook goes: -o, or the design's name and the suffix
+    std::string outDir, columns, dnp; // export's
+    std::string savePath;             // where the workbook goes: -o, or the design's name and the suffix
 };
 
 // An option that takes a value into Options; a new option is one row in cli_options.cpp.

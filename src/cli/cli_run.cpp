@@ -1,5 +1,6 @@
 #include "cli/cli_run.h"
 
+#include "app/command_guard.h"
 #include "app/routing.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
@@ -161,7 +162,9 @@ int run(const Options& opt) {
         return stopped(e.what());
     }
 
-    const Status status = press(ctx, opt.command->button);
+    const Status status = opt.command->direct
+                              ? guardedCall(ctx, opt.command->name, [&] { opt.command->direct(opt, ctx); })
+                              : press(ctx, *opt.command->button);
     listReports(platform);
     if (status != Status::Done)
         return commandStopped(dialogs, status);

@@ -18,13 +18,14 @@ TW_SAMPLE_TEST(CliExport, WritesBothFilesOfABoardAndSaysHowManyLines) {
     const auto board = test::padsSample("kicad_issue23297_real.asc");
     TW_REQUIRE_SAMPLE(board);
     test::ScratchDir dir;
-    const auto made = runProcess(TALLOWIN_CLI, {"create-bom", "--software", "Layout", "--layout", board.string(),
-                                                "--prefix-mode", "0", "--placement-report", "no"},
+    const auto made = runProcess(TALLOWIN_CLI,
+                                 {"create-bom", "--software", "Layout", "--layout", board.string(),
+                                  "--prefix-mode", "0", "--placement-report", "no"},
                                  dir.path());
     ASSERT_EQ(made.exitCode, kExitDone) << made.out;
     const auto r = runProcess(TALLOWIN_CLI,
-                              {"export", "--workbook", "kicad_issue23297_real-bom.xlsx", "--layout", board.string(),
-                               "--out-dir", dir.path().string()},
+                              {"export", "--workbook", "kicad_issue23297_real-bom.xlsx", "--layout",
+                               board.string(), "--out-dir", dir.path().string()},
                               dir.path());
     ASSERT_EQ(r.exitCode, kExitDone) << r.out;
     const std::string bom = (dir.path() / "kicad_issue23297_real-bom.csv").string();

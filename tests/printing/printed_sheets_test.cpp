@@ -143,12 +143,13 @@ TEST_F(PrintedSheets, LibreOfficePrintsEachPageWithItsTitleRowAndValuesBesideThe
             << "LibreOffice (soffice) or poppler-utils is not installed: only the page setup is checked";
     // A profile of its own: no first-start dialogue, nothing shared with the user's LibreOffice.
     const std::filesystem::path profile = dir.file("profile");
-    const test::ProcessResult r =
-        test::runProcess(soffice, {"-env:UserInstallation=file://" + profile.string(), "--headless",
-                                   "--convert-to", "pdf", "--outdir", dir.path().string(), bomBook.string(),
-                                   specialBook.string(), boardBook.string()});
+    // A LibreOffice that hangs (a stale lock, a missing library) ends this test, not the run.
+    const test::ProcessResult r = test::runProcess(
+        "/usr/bin/timeout",
+        {"120", soffice, "-env:UserInstallation=file://" + profile.string(), "--headless", "--convert-to",
+         "pdf", "--outdir", dir.path().string(), bomBook.string(), specialBook.string(), boardBook.string()});
     if (r.exitCode != 0 || !std::filesystem::exists(dir.file("board-bom.pdf")))
-        GTEST_SKIP() << "soffice could not start or convert: " << r.out;
+        GTEST_SKIP() << "soffice could not start or convert (exit " << r.exitCode << "): " << r.out;
     EXPECT_EQ(python({kScripts + "printed_pages.py", dir.file("five_hundred-bom.pdf").string(),
                       bomBook.string(), "five_hundred.net", "--whole", "BOM Report"}),
               "ok BOM Report=1 List Report=11 Change Report=11\n");

@@ -143,6 +143,35 @@ void Document::buildBoard(BoardRecords r) {
         return 1.0;
     };
 
+    for (const auto& [name, d] : r.decals) {
+        const double scale = terminalScale(d);
+        std::vector<DecalPad>& pads = m_decalPads[name];
+        const auto fallback = d.stacks.find(0);
+        for (std::size_t k = 0; k < d.terminals.size(); ++k) {
+            DecalPad pad{toDesign(d.terminals[k].x * scale), toDesign(d.terminals[k].y * scale)};
+            auto own = d.stacks.find(k + 1);
+            if (own == d.stacks.end())
+                own = fallback;
+            if (own != d.stacks.end()) {
+                const PadStack& s = own->second;
+                const auto length = [&](double v) { return toDesign(v * scale); };
+                pad.shape = s.shape;
+                pad.width = length(s.size);
+                pad.length = length(s.length);
+                pad.angle = s.angle;
+                pad.offset = length(s.offset);
+                pad.corner = length(s.corner);
+                pad.drill = length(s.drill);
+            }
+            pads.push_back(pad);
+        }
+    }
+    for (const auto& run : r.outline) {
+        auto& out = m_outline.emplace_back();
+        for (const OutlinePoint& p : run)
+            out.push_back({toDesign(p.x), toDesign(p.y)});
+    }
+
     m_components.reserve(r.parts.size());
     for (std::size_t i = 0; i < r.parts.size(); ++i) {
         const BoardPartRecord& p = r.parts[i];
@@ -225,6 +254,11 @@ void Document::buildSchematic(SchematicRecords r) {
     for (auto& c : m_components)
         c->m_decal = attribute(*c, "PCB DECAL").value_or("");
     setExtentsToSheet();
+}
+
+const std::vector<DecalPad>* Document::decalPads(const std::string& decal) const {
+    const auto it = m_decalPads.find(decal);
+    return it == m_decalPads.end() ? nullptr : &it->second;
 }
 
 Component* Document::find(std::string_view designator) {

@@ -163,8 +163,9 @@
       p.shapes.forEach(function (s) {
         if (s.c) { kind.moveTo(s.c[0] + s.r, s.c[1]); kind.arc(s.c[0], s.c[1], s.r, 0, 2 * Math.PI); } else {
           kind.moveTo(s.poly[0][0], s.poly[0][1]);
+          // No closePath: a fill closes every run itself, and Chromium's closePath costs time
+          // that grows with the runs already in the path.
           for (var i = 1; i < s.poly.length; i++) kind.lineTo(s.poly[i][0], s.poly[i][1]);
-          kind.closePath();
         }
       });
       p.holes.forEach(function (h) { set.holes.moveTo(h.c[0] + h.r, h.c[1]); set.holes.arc(h.c[0], h.c[1], h.r, 0, 2 * Math.PI); });
@@ -251,7 +252,7 @@
         lines[selected].parts.forEach(function (k) {
           var p = parts[k];
           if (p.side !== vp.side) return;
-          var r = Math.max((p.box[2] - p.box[0]) / 2, (p.box[3] - p.box[1]) / 2) + 6 / s;
+          var r = Math.hypot(p.box[2] - p.box[0], p.box[3] - p.box[1]) / 2 + 3 / s;
           var cx = (p.box[0] + p.box[2]) / 2, cy = (p.box[1] + p.box[3]) / 2;
           ctx.moveTo(cx + r, cy);
           ctx.arc(cx, cy, r, 0, 2 * Math.PI);
@@ -281,7 +282,7 @@
       var p = parts[i];
       if (p.side !== vp.side) continue;
       var bw = (p.box[2] - p.box[0]) * s, bh = (p.box[3] - p.box[1]) * s;
-      var size = Math.min(bh * 0.7, bw * 1.6 / Math.max(p.name.length, 1), 28);
+      var size = Math.min(bh * 0.7, bw * 1.6 / Math.max(p.name.length, 1), 22);
       if (size < 7) continue;
       var c = toScreen(vp, (p.box[0] + p.box[2]) / 2, (p.box[1] + p.box[3]) / 2);
       if (c[0] < vp.x - 50 || c[0] > vp.x + vp.w + 50 || c[1] < vp.y - 50 || c[1] > vp.y + vp.h + 50) continue;
@@ -606,10 +607,11 @@
       var r = canvas.getBoundingClientRect(), s = toScreen(vp, x, y);
       return [r.left + s[0], r.top + s[1]];
     },
-    // The middle of a part's pads on the board.
-    partCentre: function (name) {
-      var p = parts[partByName[name]];
-      return p ? [(p.box[0] + p.box[2]) / 2, (p.box[1] + p.box[3]) / 2, p.side] : null;
+    // Each part's box on the board and its side: {name: [left, bottom, right, top, side]}.
+    partBoxes: function () {
+      var out = {};
+      parts.forEach(function (p) { out[p.name] = p.box.concat([p.side]); });
+      return out;
     },
     setSide: setSide,
     fit: fit,

@@ -17,8 +17,8 @@ void runProtel2(const Input& input);
 void runAssemblyView(const Input& input);
 
 const std::vector<Run>& runs() {
-    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout, runBoardBom, runProtel2,
-                                          runAssemblyView};
+    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout,
+                                         runBoardBom, runProtel2,   runAssemblyView};
     return all;
 }
 

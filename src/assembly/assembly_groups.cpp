@@ -56,8 +56,8 @@ std::vector<Group> reportGroups(const sheet::Worksheet& report) {
                 break;
             continue;
         }
-        Group g{className,        row.number.toText(),  row.value.toText(), row.decal.toText(),
-                row.quantity.toText(), std::move(row.designators)};
+        Group g{className,          row.number.toText(),   row.value.toText(),
+                row.decal.toText(), row.quantity.toText(), std::move(row.designators)};
         // An empty cell of designators is no designator.
         if (g.designators.size() == 1 && g.designators.front().empty())
             g.designators.clear();

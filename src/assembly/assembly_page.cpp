@@ -82,7 +82,8 @@ int shapeCode(pads::PadShape s) {
 }
 
 // The board and its groups as the script reads them (viewer/viewer.js, boardData).
-std::string boardJson(const pads::Document& board, const std::vector<Group>& groups, const std::string& madeOn) {
+std::string boardJson(const pads::Document& board, const std::vector<Group>& groups,
+                      const std::string& madeOn) {
     std::string out = "{\"board\":";
     appendString(out, board.name());
     out += ",\"made\":";

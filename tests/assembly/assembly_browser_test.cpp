@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace tw {
 namespace {
 
@@ -21,7 +19,8 @@ const std::string kPython = "/usr/bin/python3";
 TEST(AssemblyViewInChromium, LinesSelectionSearchAndTicksOfEveryBoard) {
     if (!std::filesystem::exists(kPython) ||
         test::runProcess(kPython, {"-c", "import websockets, openpyxl"}).exitCode != 0)
-        GTEST_SKIP() << "no /usr/bin/python3 with websockets and openpyxl (python3-websockets, python3-openpyxl)";
+        GTEST_SKIP()
+            << "no /usr/bin/python3 with websockets and openpyxl (python3-websockets, python3-openpyxl)";
     test::ScratchDir dir;
     std::vector<std::filesystem::path> boards = {std::string(TALLOWIN_TEST_DATA) +
                                                  "/pads_layout_smd_and_dip_on_both_sides.asc"};
@@ -47,16 +46,13 @@ TEST(AssemblyViewInChromium, LinesSelectionSearchAndTicksOfEveryBoard) {
                 bom.string() + "\"}";
     }
     spec += "]";
-    const auto r = test::runProcess(
-        kPython, {std::string(TALLOWIN_TESTS_DIR) + "/assembly/check_assembly_page.py", dir.write("spec.json", spec)});
+    const auto r =
+        test::runProcess(kPython, {std::string(TALLOWIN_TESTS_DIR) + "/assembly/check_assembly_page.py",
+                                   dir.write("spec.json", spec)});
     if (r.exitCode == 77)
         GTEST_SKIP() << r.out;
     EXPECT_EQ(r.exitCode, 0) << r.out;
     std::cout << r.stdOut;
-    if (const char* keep = std::getenv("TALLOWIN_KEEP_ASSEMBLY_PAGES"))
-        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-            std::filesystem::copy_file(e.path(), std::filesystem::path(keep) / e.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
 }
 
 } // namespace

@@ -22,7 +22,8 @@ namespace {
 void askAndSave(QWidget* owner, Context& ctx) {
     pads::Document* board = nullptr;
     try {
-        board = ctx.pads ? attachPads(ctx, &ctx.pads->layout, designDialog(pads::DesignKind::Board)) : nullptr;
+        board =
+            ctx.pads ? attachPads(ctx, &ctx.pads->layout, designDialog(pads::DesignKind::Board)) : nullptr;
     } catch (const Error& e) {
         ctx.dialogs.notify(e.what());
         return;
@@ -30,8 +31,7 @@ void askAndSave(QWidget* owner, Context& ctx) {
     if (!board)
         return;
     const std::filesystem::path design = board->path();
-    const QString suggested =
-        pathToQt(design.parent_path() / (design.stem().string() + "-assembly.html"));
+    const QString suggested = pathToQt(design.parent_path() / (design.stem().string() + "-assembly.html"));
     const QString path = QFileDialog::getSaveFileName(owner, QObject::tr("Save Assembly View"), suggested,
                                                       QObject::tr("Web page (*.html)"));
     if (!path.isEmpty())

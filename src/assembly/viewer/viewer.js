@@ -61,14 +61,14 @@
       box[2] = Math.max(box[2], x + r); box[3] = Math.max(box[3], y + r);
     }
     (data.decals[p[2]] || []).forEach(function (pad) {
-      var o = padOutline(pad);
+      var o = padOutline(pad), drilled = pad[8] > 0;
       if (o.c) {
         var c = apply(m, o.c[0], o.c[1]);
-        shapes.push({ c: c, r: o.r });
+        shapes.push({ c: c, r: o.r, drilled: drilled });
         grow(c[0], c[1], o.r);
       } else {
         var poly = o.poly.map(function (q) { return apply(m, q[0], q[1]); });
-        shapes.push({ poly: poly });
+        shapes.push({ poly: poly, drilled: drilled });
         poly.forEach(function (q) { grow(q[0], q[1], 0); });
       }
       if (pad[8] > 0) holes.push({ c: apply(m, pad[1], pad[2]), r: pad[8] / 2 });
@@ -150,26 +150,40 @@
       'drill', 'label', 'bg', 'font'].forEach(function (k) { colours[k] = cs.getPropertyValue('--' + k).trim(); });
   }
 
-  // Paths in board units per side, one per kind of pad; made again when the selection or the
-  // ticks change, so a frame is a handful of fills whatever the size of the board.
-  var paths = null;
+  // Paths in board units per side: every pad, the drilled ones, the holes and the part boxes made
+  // once; the pads of the placed and the selected parts, drawn over them, made again when the
+  // ticks or the selection change. A frame is a handful of fills whatever the size of the board.
+  var paths = null, marks = null;
+  function addShape(path, s) {
+    if (s.c) { path.moveTo(s.c[0] + s.r, s.c[1]); path.arc(s.c[0], s.c[1], s.r, 0, 2 * Math.PI); return; }
+    path.moveTo(s.poly[0][0], s.poly[0][1]);
+    // No closePath: a fill closes every run itself, and Chromium's closePath costs time that
+    // grows with the runs already in the path.
+    for (var i = 1; i < s.poly.length; i++) path.lineTo(s.poly[i][0], s.poly[i][1]);
+  }
   function buildPaths() {
     paths = [0, 1].map(function () {
-      return { normal: new Path2D(), placed: new Path2D(), selected: new Path2D(), holes: new Path2D(), boxes: new Path2D() };
+      return { pads: new Path2D(), through: new Path2D(), holes: new Path2D(), boxes: new Path2D() };
     });
     parts.forEach(function (p) {
       var set = paths[p.side];
-      var kind = p.line >= 0 && p.line === selected ? set.selected : p.line >= 0 && lines[p.line].placed ? set.placed : set.normal;
       p.shapes.forEach(function (s) {
-        if (s.c) { kind.moveTo(s.c[0] + s.r, s.c[1]); kind.arc(s.c[0], s.c[1], s.r, 0, 2 * Math.PI); } else {
-          kind.moveTo(s.poly[0][0], s.poly[0][1]);
-          // No closePath: a fill closes every run itself, and Chromium's closePath costs time
-          // that grows with the runs already in the path.
-          for (var i = 1; i < s.poly.length; i++) kind.lineTo(s.poly[i][0], s.poly[i][1]);
-        }
+        addShape(set.pads, s);
+        // Drilled pads go through the board: the other side sees them too.
+        if (s.drilled) addShape(set.through, s);
       });
       p.holes.forEach(function (h) { set.holes.moveTo(h.c[0] + h.r, h.c[1]); set.holes.arc(h.c[0], h.c[1], h.r, 0, 2 * Math.PI); });
       set.boxes.rect(p.box[0], p.box[1], p.box[2] - p.box[0], p.box[3] - p.box[1]);
+    });
+  }
+  function buildMarks() {
+    marks = [0, 1].map(function () { return { placed: new Path2D(), selected: new Path2D() }; });
+    lines.forEach(function (l) {
+      if (!l.placed && l.index !== selected) return;
+      l.parts.forEach(function (k) {
+        var p = parts[k], path = l.index === selected ? marks[p.side].selected : marks[p.side].placed;
+        p.shapes.forEach(function (s) { addShape(path, s); });
+      });
     });
   }
 
@@ -209,6 +223,7 @@
       canvas.height = Math.round(h * dpr);
     }
     if (!paths) buildPaths();
+    if (!marks) buildMarks();
     ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
     ctx.fillStyle = colours.bg;
     ctx.fillRect(0, 0, w, h);
@@ -225,22 +240,18 @@
       ctx.lineWidth = 1.5 / s;
       ctx.strokeStyle = colours['board-edge'];
       ctx.stroke(outlinePath);
-      var other = paths[1 - vp.side], own = paths[vp.side];
+      var other = paths[1 - vp.side], own = paths[vp.side], mark = marks[vp.side];
       ctx.fillStyle = colours['pad-other'];
-      ctx.fill(other.normal); ctx.fill(other.placed);
-      ctx.fillStyle = colours['pad-selected'];
-      ctx.globalAlpha = 0.35;
-      ctx.fill(other.selected);
-      ctx.globalAlpha = 1;
+      ctx.fill(other.through);
       ctx.lineWidth = 1 / s;
       ctx.strokeStyle = colours['part-box'];
       ctx.stroke(own.boxes);
       ctx.fillStyle = vp.side === TOP ? colours['pad-top'] : colours['pad-bottom'];
-      ctx.fill(own.normal);
+      ctx.fill(own.pads);
       ctx.fillStyle = colours['pad-placed'];
-      ctx.fill(own.placed);
+      ctx.fill(mark.placed);
       ctx.fillStyle = colours['pad-selected'];
-      ctx.fill(own.selected);
+      ctx.fill(mark.selected);
       ctx.fillStyle = colours.drill;
       ctx.fill(own.holes);
       ctx.fill(other.holes);
@@ -431,7 +442,7 @@
       if (!fromTable) l.row.scrollIntoView({ block: 'nearest' });
       reveal(l);
     }
-    paths = null;
+    marks = null;
     redraw();
   }
 
@@ -442,7 +453,7 @@
     savePlaced();
     showCount();
     if (sortKey === 'placed') order();
-    paths = null;
+    marks = null;
     redraw();
   }
 
@@ -621,7 +632,7 @@
       var times = [];
       for (var i = 0; i < n; i++) {
         view.scale *= i % 2 ? 1 / 1.1 : 1.1;
-        paths = i % 5 === 0 ? null : paths;
+        marks = i % 5 === 0 ? null : marks;
         var t0 = performance.now();
         draw();
         ctx.getImageData(0, 0, 1, 1);

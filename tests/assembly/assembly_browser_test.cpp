@@ -22,8 +22,10 @@ TEST(AssemblyViewInChromium, LinesSelectionSearchAndTicksOfEveryBoard) {
         GTEST_SKIP()
             << "no /usr/bin/python3 with websockets and openpyxl (python3-websockets, python3-openpyxl)";
     test::ScratchDir dir;
-    std::vector<std::filesystem::path> boards = {std::string(TALLOWIN_TEST_DATA) +
-                                                 "/pads_layout_smd_and_dip_on_both_sides.asc"};
+    // Pads of every shape on both sides; a Chinese value beside a damaged byte.
+    std::vector<std::filesystem::path> boards = {
+        std::string(TALLOWIN_TEST_DATA) + "/pads_layout_smd_and_dip_on_both_sides.asc",
+        std::string(TALLOWIN_TEST_DATA) + "/pads_layout_utf8_with_one_stray_byte.asc"};
     for (const char* name : {"kicad_issue23241_partsandattr_real.asc", "kicad_issue23297_real.asc",
                              "kicad_issue23540_test_import_real.asc"})
         if (std::filesystem::exists(test::padsSample(name)))

@@ -358,7 +358,8 @@
       cell(tr, l.qty, 'qty');
       var refs = cell(tr, '', 'refs');
       l.refs.forEach(function (r, k) {
-        if (k) refs.appendChild(document.createTextNode(','));
+        // A long list wraps after a comma, never inside a designator.
+        if (k) { refs.appendChild(document.createTextNode(',')); refs.appendChild(document.createElement('wbr')); }
         if (partByName[r] === undefined) {
           var span = document.createElement('span');
           span.className = 'missing';

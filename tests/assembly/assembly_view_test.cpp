@@ -1,7 +1,6 @@
 // The assembly view's making: its lines are Create BOM's or the workbook's, a board without parts
 // writes nothing, and the page stands alone whatever the designators hold.
 
-#include "../hosts/pads/pads_samples.h"
 #include "app/routing.h"
 #include "assembly/assembly_groups.h"
 #include "assembly/assembly_page.h"
@@ -10,8 +9,10 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "hosts/pads/pads_hosts.h"
+#include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "support/sample_test.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ std::size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST(AssemblyView, LinesAreCreateBomsAndTheWorkbooksEditsShow) {
+TW_SAMPLE_TEST(AssemblyView, LinesAreCreateBomsAndTheWorkbooksEditsShow) {
     const auto path = test::padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLE(path);
     Board b(path);

@@ -4,7 +4,8 @@
 #include "common/errors.h"
 #include "hosts/pads/document.h"
 #include "hosts/pads/pads_hosts.h"
-#include "pads_samples.h"
+#include "hosts/pads/pads_samples.h"
+#include "support/sample_test.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ std::multiset<std::string> minus(const std::multiset<std::string>& a, const std:
     return out;
 }
 
-TEST(PadsDocument, EverySampleLoadsAndSavesUnchangedByteForByte) {
+TW_SAMPLE_TEST(PadsDocument, EverySampleLoadsAndSavesUnchangedByteForByte) {
     test::ScratchDir dir;
     for (const char* name : kSamples) {
         const auto path = padsSample(name);
@@ -69,7 +70,7 @@ struct PartFacts {
     double x, y, orientation;
 };
 
-TEST(PadsDocument, BoardFactsFromTheFile) {
+TW_SAMPLE_TEST(PadsDocument, BoardFactsFromTheFile) {
     const PartFacts cases[] = {
         // V5 BASIC: 38100 units a mil; R1's own Value beats its part type's 1.3K.
         {"kicad_issue23241_partsandattr_real.asc", "R1", "0805", "RES0805", 2, 2, "4.7K", true, 560, 2860,
@@ -111,7 +112,7 @@ TEST(PadsDocument, BoardFactsFromTheFile) {
     }
 }
 
-TEST(PadsDocument, BoardCountsOrderAndPins) {
+TW_SAMPLE_TEST(PadsDocument, BoardCountsOrderAndPins) {
     const auto path = padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLE(path);
     const auto doc = Document::open(path);
@@ -138,7 +139,7 @@ TEST(PadsDocument, BoardCountsOrderAndPins) {
     EXPECT_NEAR(b->component("X1").centerX(), 3000 + 100 / 0.0254, 1e-6);
 }
 
-TEST(PadsDocument, V10LayerNamesAndRotatedPins) {
+TW_SAMPLE_TEST(PadsDocument, V10LayerNamesAndRotatedPins) {
     const auto path = padsSample("kicad_issue23540_test_import_real.asc");
     TW_REQUIRE_SAMPLE(path);
     const auto doc = Document::open(path);
@@ -151,7 +152,7 @@ TEST(PadsDocument, V10LayerNamesAndRotatedPins) {
     EXPECT_NEAR(p1.positionY * 38100, -1159290, 1);
 }
 
-TEST(PadsDocument, DecalPadsAndBoardOutline) {
+TW_SAMPLE_TEST(PadsDocument, DecalPadsAndBoardOutline) {
     // Square, oval finger and round pads; DIP8's terminal 2 has its own drilled stack.
     const auto doc =
         Document::open(std::string(TALLOWIN_TEST_DATA) + "/pads_layout_smd_and_dip_on_both_sides.asc");
@@ -193,7 +194,7 @@ TEST(PadsDocument, DecalPadsAndBoardOutline) {
         EXPECT_NEAR(std::hypot(p.x - 1905 / 38100.0, p.y + 1905 / 38100.0), 13492761 / 38100.0, 1e-6);
 }
 
-TEST(PadsDocument, SchematicFactsAndGates) {
+TW_SAMPLE_TEST(PadsDocument, SchematicFactsAndGates) {
     const auto path = padsSample("kicad_issue23855_logic_real.txt");
     TW_REQUIRE_SAMPLE(path);
     const auto doc = Document::open(path);
@@ -256,7 +257,7 @@ TEST(PadsDocument, GatesOnSeveralSheetsAreOnePart) {
     EXPECT_EQ(again->component("U7").attribute("Part_Type"), "74HC00");
 }
 
-TEST(PadsDocument, BoardEditsSavedAndReadBackChangeOnlyTheirLines) {
+TW_SAMPLE_TEST(PadsDocument, BoardEditsSavedAndReadBackChangeOnlyTheirLines) {
     const auto path = padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLE(path);
     test::ScratchDir dir;
@@ -327,7 +328,7 @@ TEST(PadsDocument, AttributeValueGluedToItsQuotedNameKeepsEveryByte) {
     EXPECT_EQ(doc->component("R9").attribute("Description"), "电阻 0603");
 }
 
-TEST(PadsDocument, RenameCarriesIntoTheRoutesPinPairs) {
+TW_SAMPLE_TEST(PadsDocument, RenameCarriesIntoTheRoutesPinPairs) {
     const auto path = padsSample("kicad_issue23540_test_import_real.asc");
     TW_REQUIRE_SAMPLE(path);
     test::ScratchDir dir;
@@ -343,7 +344,7 @@ TEST(PadsDocument, RenameCarriesIntoTheRoutesPinPairs) {
     EXPECT_NE(saved.find("\nC10             CMS710-0603/100NF -5612130"), std::string::npos);
 }
 
-TEST(PadsDocument, LabelPositionIsOnTheBoardAndRoundTrips) {
+TW_SAMPLE_TEST(PadsDocument, LabelPositionIsOnTheBoardAndRoundTrips) {
     const auto path = padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLE(path);
     test::ScratchDir dir;
@@ -393,7 +394,7 @@ TEST(PadsDocument, UnreadableFilesSayFileLineAndText) {
     }
 }
 
-TEST(PadsDocument, EveryPrefixOfASampleReadsOrFailsCleanly) {
+TW_SAMPLE_TEST(PadsDocument, EveryPrefixOfASampleReadsOrFailsCleanly) {
     const auto path = padsSample("kicad_issue23391_synthetic.asc");
     TW_REQUIRE_SAMPLE(path);
     const std::string bytes = readFileBytes(path);
@@ -406,7 +407,7 @@ TEST(PadsDocument, EveryPrefixOfASampleReadsOrFailsCleanly) {
     }
 }
 
-TEST(PadsHosts, OpenKeepsTheDesignWhenTheFileIsWrongAndRefusesTheOtherKind) {
+TW_SAMPLE_TEST(PadsHosts, OpenKeepsTheDesignWhenTheFileIsWrongAndRefusesTheOtherKind) {
     const auto board = padsSample("kicad_issue23391_synthetic.asc");
     const auto schematic = padsSample("kicad_parts_schematic_synthetic.txt");
     TW_REQUIRE_SAMPLE(board);

@@ -22,7 +22,6 @@ void AssemblyView(Context& ctx, const AssemblyViewJob& job) {
     const std::vector<assembly::Group> groups =
         job.workbook ? assembly::workbookGroups(*job.workbook) : assembly::createBomGroups(ctx);
     replaceFile(job.output, assembly::assemblyPage(*board, groups, ctx.platform.shortDate()));
-    ctx.platform.reportWritten(job.output);
 }
 
 } // namespace tw

@@ -86,7 +86,6 @@ TEST(AssemblyView, ABoardWithoutPartsWritesNothing) {
         EXPECT_NE(std::string(e.what()).find("no parts"), std::string::npos) << e.what();
     }
     EXPECT_EQ(test::readFileBytes(out), "an older view");
-    EXPECT_TRUE(b.h.platform.written.empty());
 }
 
 TEST(AssemblyView, ThePageStandsAloneWhateverTheDesignatorsHold) {
@@ -97,7 +96,6 @@ TEST(AssemblyView, ThePageStandsAloneWhateverTheDesignatorsHold) {
 
     const auto out = b.dir.file("board.html");
     AssemblyView(b.h.ctx, {out});
-    EXPECT_EQ(b.h.platform.written, std::vector<std::filesystem::path>{out});
     const std::string page = test::readFileBytes(out);
     EXPECT_EQ(count(page, "<script"), 2u);
     EXPECT_EQ(count(page, "</script>"), 2u) << "the designator cannot end the data early";

@@ -3,8 +3,8 @@
 
     scripts/assembly-screenshots.py OUTDIR PAGE.html ...
 
-For each page NAME-assembly.html: OUTDIR/NAME-top.png, NAME-bottom.png and NAME-group.png (the
-largest group highlighted, both sides shown).
+For each page NAME.html: OUTDIR/NAME-top.png, NAME-bottom.png and NAME-group.png (the largest
+group highlighted, both sides shown).
 """
 
 import asyncio
@@ -20,7 +20,7 @@ async def main(out, pages):
     browser = await chromium.start()
     try:
         for path in pages:
-            name = os.path.basename(path).replace("-assembly.html", "")
+            name = os.path.splitext(os.path.basename(path))[0]
             page = await browser.page(1280, 760)
             await page.set_dark(False)
             await page.open("file://" + os.path.abspath(path))

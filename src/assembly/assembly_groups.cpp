@@ -4,6 +4,7 @@
 #include "command/bom_sheet.h"
 #include "command/context.h"
 #include "command/tool_state.h"
+#include "common/blanks.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "hosts/dialogs.h"
@@ -57,10 +58,11 @@ std::vector<Group> reportGroups(const sheet::Worksheet& report) {
             continue;
         }
         Group g{className,          row.number.toText(),   row.value.toText(),
-                row.decal.toText(), row.quantity.toText(), std::move(row.designators)};
-        // An empty cell of designators is no designator.
-        if (g.designators.size() == 1 && g.designators.front().empty())
-            g.designators.clear();
+                row.decal.toText(), row.quantity.toText(), {}};
+        // A list edited by hand may have spaces after its commas; empty pieces name no part.
+        for (const std::string& d : row.designators)
+            if (const std::string_view t = trimBlanks(d); !t.empty())
+                g.designators.emplace_back(t);
         out.push_back(std::move(g));
     }
     return out;

@@ -65,8 +65,10 @@ TW_SAMPLE_TEST(AssemblyView, LinesAreCreateBomsAndTheWorkbooksEditsShow) {
     EXPECT_EQ(groups.front().className, "Chip");
 
     book.sheet(1).setValue(numbered[0].row, 2, Value("EDITED"));
+    book.sheet(1).setValue(numbered[0].row, 5, Value("U1, U2,,U3 "));
     const auto edited = assembly::workbookGroups(book);
     EXPECT_EQ(edited.front().value, "EDITED");
+    EXPECT_EQ(edited.front().designators, (std::vector<std::string>{"U1", "U2", "U3"}));
     book.renameSheet(1, "Other");
     try {
         assembly::workbookGroups(book);

@@ -4,9 +4,9 @@
 
 SPEC lists the pages: [{"page": "board.html", "bom": "board-bom.xlsx"}, ...], the workbook being
 Create BOM's for the same board. For each page: its lines are the BOM Report's groups; clicking a
-line highlights exactly its parts; clicking a part selects its line; the arrow key moves on; a
-search filters the lines; a tick survives a reload; and the page logs no error and asks the
-network for nothing. Exit 0 when all hold, 1 when one fails, 77 when Chromium cannot run here.
+line highlights exactly its parts; clicking a part selects its line; the wheel zooms around the
+cursor; the arrow key moves on; a search filters the lines; a tick survives a reload; and the
+page logs no error and asks the network for nothing. Exit 0 when all hold, 1 when one fails, 77 when Chromium cannot run here.
 """
 
 import asyncio
@@ -112,6 +112,15 @@ async def check_page(browser, page_path, bom_path, fail):
         picked = await page.eval("assemblyView.selectedLine()")
         fail.check(ref in lines[picked]["refs"] if picked >= 0 else False,
                    "%s: a click on %s selects line %s" % (name, ref, picked))
+        # The wheel zooms around the cursor: the part stays under it, the board's corner moves.
+        corner = "assemblyView.pageCoordinates(%r, %r, %d)" % (b[0], b[1], side)
+        before = await page.eval(corner)
+        await page.send("Input.dispatchMouseEvent", type="mouseWheel", x=at[0], y=at[1], deltaX=0, deltaY=-240)
+        await page.eval("new Promise(function (r) { requestAnimationFrame(function () { r(); }); })")
+        still = await page.eval("assemblyView.pageCoordinates(%r, %r, %d)" % (x, y, side))
+        moved = await page.eval(corner)
+        fail.check(abs(still[0] - at[0]) < 1.5 and abs(still[1] - at[1]) < 1.5 and moved != before,
+                   "%s: the wheel at %s moved the point under it to %s" % (name, at, still))
         # The arrow key moves to the next line of the table.
         await page.key("ArrowDown", vk=40)
         moved = await page.eval("assemblyView.selectedLine()")

@@ -12,9 +12,9 @@ namespace {
 TEST(CliAssemblyView, SavesThePageOrRefusesABoardWithoutParts) {
     test::ScratchDir dir;
     const std::string data = TALLOWIN_TEST_DATA;
-    auto r = test::runProcess(TALLOWIN_CLI,
-                              {"assembly-view", "--layout", data + "/pads_layout_smd_and_dip_on_both_sides.asc"},
-                              dir.path());
+    auto r = test::runProcess(
+        TALLOWIN_CLI, {"assembly-view", "--layout", data + "/pads_layout_smd_and_dip_on_both_sides.asc"},
+        dir.path());
     EXPECT_EQ(r.exitCode, cli::kExitDone) << r.out;
     const auto page = dir.file("pads_layout_smd_and_dip_on_both_sides-assembly.html");
     EXPECT_NE(r.stdOut.find("saved pads_layout_smd_and_dip_on_both_sides-assembly.html"), std::string::npos)
@@ -22,11 +22,13 @@ TEST(CliAssemblyView, SavesThePageOrRefusesABoardWithoutParts) {
     EXPECT_NE(test::readFileBytes(page).find("\"board\":\"pads_layout_smd_and_dip_on_both_sides.asc\""),
               std::string::npos);
 
-    r = test::runProcess(TALLOWIN_CLI,
-                         {"assembly-view", "--layout", data + "/pads_layout_without_parts.asc", "-o", "empty.html"},
-                         dir.path());
+    r = test::runProcess(
+        TALLOWIN_CLI,
+        {"assembly-view", "--layout", data + "/pads_layout_without_parts.asc", "-o", "empty.html"},
+        dir.path());
     EXPECT_EQ(r.exitCode, cli::kExitStopped) << r.out;
-    EXPECT_NE(r.stdErr.find("pads_layout_without_parts.asc: the board has no parts"), std::string::npos) << r.out;
+    EXPECT_NE(r.stdErr.find("pads_layout_without_parts.asc: the board has no parts"), std::string::npos)
+        << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir.file("empty.html")));
 }
 

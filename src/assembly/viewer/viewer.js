@@ -315,6 +315,11 @@
 
   function fit() { frame(boardBox, 1.08); redraw(); }
 
+  function fitScale() {
+    var vp = viewports()[0];
+    return Math.min(vp.w / ((boardBox[2] - boardBox[0]) * 1.08), vp.h / ((boardBox[3] - boardBox[1]) * 1.08));
+  }
+
   // Brings the selected parts into view: moves to them, and zooms out only when they do not fit.
   function reveal(line) {
     var box = [Infinity, Infinity, -Infinity, -Infinity], sides = [false, false];
@@ -506,7 +511,9 @@
     var r = canvas.getBoundingClientRect(), sx = e.clientX - r.left, sy = e.clientY - r.top;
     var vp = viewportAt(sx), at = toBoard(vp, sx, sy);
     var step = e.deltaMode === 1 ? e.deltaY * 33 : e.deltaY;
-    view.scale *= Math.pow(1.0015, -step);
+    // From a tenth of the whole board up to a few pads across the window.
+    var most = Math.min(vp.w, vp.h) / (data.defaultPad * 3);
+    view.scale = Math.max(fitScale() / 10, Math.min(most, view.scale * Math.pow(1.0015, -step)));
     // The point under the cursor stays there.
     var now = toBoard(vp, sx, sy);
     view.cx += at[0] - now[0];

@@ -31,7 +31,7 @@ TEST(AssemblyViewInChromium, LinesSelectionSearchAndTicksOfEveryBoard) {
         if (std::filesystem::exists(test::padsSample(name)))
             boards.push_back(test::padsSample(name));
 
-    std::string spec = "[";
+    std::string pages = "[";
     for (const auto& board : boards) {
         test::Harness h{dir.path(), Workspace::Pads::With};
         h.workspace.pads()->layout.start();
@@ -44,13 +44,13 @@ TEST(AssemblyViewInChromium, LinesSelectionSearchAndTicksOfEveryBoard) {
         sheet::saveXlsx(*h.excel.activeWorkbook(), bom);
         const auto page = dir.file(stem + "-assembly.html");
         AssemblyView(h.ctx, {page});
-        spec += std::string(spec.size() > 1 ? "," : "") + "{\"page\":\"" + page.string() + "\",\"bom\":\"" +
-                bom.string() + "\"}";
+        pages += std::string(pages.size() > 1 ? "," : "") + "{\"page\":\"" + page.string() + "\",\"bom\":\"" +
+                 bom.string() + "\"}";
     }
-    spec += "]";
+    pages += "]";
     const auto r =
         test::runProcess(kPython, {std::string(TALLOWIN_TESTS_DIR) + "/assembly/check_assembly_page.py",
-                                   dir.write("spec.json", spec)});
+                                   dir.write("pages.json", pages)});
     if (r.exitCode == 77)
         GTEST_SKIP() << r.out;
     EXPECT_EQ(r.exitCode, 0) << r.out;

@@ -1,8 +1,8 @@
 """Opens saved assembly views in headless Chromium and checks them as a user would use them.
 
-    check_assembly_page.py SPEC.json
+    check_assembly_page.py PAGES.json
 
-SPEC lists the pages: [{"page": "board.html", "bom": "board-bom.xlsx"}, ...], the workbook being
+PAGES lists them: [{"page": "board.html", "bom": "board-bom.xlsx"}, ...], the workbook being
 Create BOM's for the same board. For each page: its lines are the BOM Report's groups; clicking a
 line highlights exactly its parts; clicking a part selects its line; the wheel zooms around the
 cursor; the arrow key moves on; a search filters the lines; a tick survives a reload; and the
@@ -155,9 +155,9 @@ async def check_page(browser, page_path, bom_path, fail):
     fail.check(not outside, "%s: the page asked the network for %s" % (name, outside))
 
 
-async def main(spec_path):
-    with open(spec_path) as f:
-        spec = json.load(f)
+async def main(pages_path):
+    with open(pages_path) as f:
+        pages = json.load(f)
     started = time.time()
     try:
         browser = await chromium.start()
@@ -166,13 +166,13 @@ async def main(spec_path):
         return SKIP
     fail = Failures()
     try:
-        for entry in spec:
+        for entry in pages:
             await check_page(browser, entry["page"], entry["bom"], fail)
     finally:
         await browser.close()
     for f in fail.items:
         print("FAIL " + f)
-    print("%d pages checked in Chromium in %.1f s" % (len(spec), time.time() - started))
+    print("%d pages checked in Chromium in %.1f s" % (len(pages), time.time() - started))
     return 1 if fail.items else 0
 
 

@@ -73,7 +73,11 @@
       }
       if (pad[8] > 0) holes.push({ c: apply(m, pad[1], pad[2]), r: pad[8] / 2 });
     });
-    if (!shapes.length) grow(p[3], p[4], data.defaultPad);
+    // A part whose decal the file lacks still shows where it sits.
+    if (!shapes.length) {
+      shapes.push({ c: [p[3], p[4]], r: data.defaultPad / 2, drilled: false });
+      grow(p[3], p[4], data.defaultPad / 2);
+    }
     return { name: p[0], decal: p[1], x: p[3], y: p[4], side: p[6], shapes: shapes, holes: holes, box: box, line: -1 };
   });
   var partByName = {};

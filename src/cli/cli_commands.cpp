@@ -1,10 +1,13 @@
 #include "cli/cli_commands.h"
 
+#include "assembly/assembly_view.h"
 #include "cli/cli_options.h"
+#include "command/context.h"
 #include "command/questions.h"
 #include "command/tool_state.h"
 #include "export/export_assembly.h"
 #include "hosts/dialogs.h"
+#include "hosts/sheet/sheet_app.h"
 #include "sources/placement_report.h"
 #include "tools/rename.h"
 
@@ -20,6 +23,11 @@ void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
         st.MirrorAnswer = Value(parseYesNo(*text).value_or(false) ? kMirrorYes : kMirrorNo);
 }
 
+// The page of the board --layout opened, its lines from the --workbook opened, if any.
+void assemblyView(const Options& opt, Context& ctx) {
+    AssemblyView(ctx, {opt.savePath, ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr});
+}
+
 // The values of a comma-separated list, without empty ones.
 std::vector<std::string> listValues(const std::string& list) {
     std::vector<std::string> out;
@@ -33,6 +41,7 @@ std::vector<std::string> listValues(const std::string& list) {
     return out;
 }
 
+// The assembly house's files of the --workbook opened and the --layout board, if any.
 void exportFiles(const Options& opt, Context& ctx) {
     exportForAssembly(ctx,
                       {opt.outDir.empty() ? std::filesystem::path(".") : std::filesystem::path(opt.outDir),
@@ -83,7 +92,19 @@ const std::vector<Command>& commands() {
          {{kRenumberReportName}}},
         {"align", Button::Align, "Align labels", {question::kCenterRefDes}},
         {"find", Button::Find, "Find part"},
-        {"export",
+        {"assembly-view",
+         std::nullopt,
+         "Assembly view: one HTML page of the board --layout and its BOM lines, Create BOM's or\n"
+         "                those of the \"BOM Report\" of --workbook",
+         {question::kPrefixMode},
+         "-assembly.html",
+         nullptr,
+         {},
+         {},
+         &assemblyView,
+         {"--layout"},
+         "page"},
+        {kExportCommand,
          std::nullopt,
          "Export for assembly: from the BOM Report or Special BOM of --workbook and, with --layout,\n"
          "                the board, NAME-bom.csv and NAME-placement.csv into --out-dir",
@@ -93,7 +114,7 @@ const std::vector<Command>& commands() {
          {},
          {},
          &exportFiles,
-         "--workbook"},
+         {"--workbook"}},
     };
     return table;
 }

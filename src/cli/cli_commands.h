@@ -4,6 +4,7 @@
 
 #include "app/routing.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,8 +21,6 @@ struct Options;
 
 // What an earlier command of the window would have left in ToolState, set from the call's answers.
 using PriorState = void (*)(const Options&, ToolState&);
-// A command that is no button of the window: it runs with the call's options instead of the routing.
-using Direct = void (*)(const Options&, Context&);
 
 // A file a command may write into the report folder.
 struct Report {
@@ -32,8 +31,8 @@ struct Report {
 // A new command is one row in cli_commands.cpp and one in the routing. asks: the ids of the
 // questions it can ask, as `COMMAND --help` lists them. outputSuffix: for a command that leaves a
 // workbook to save, the end of its default file name after the design's name ("board" +
-// "-bom.xlsx"); null for a command that makes none: it saves no workbook and refuses -o. A
-// command without a button runs direct, and needs the option named by needs.
+// "-bom.xlsx"); null for a command that makes none: it saves no workbook and refuses -o.
+// A command no button starts has no button and runs `own` instead, which writes its own files.
 struct Command {
     const char* name;
     std::optional<Button> button;
@@ -43,9 +42,15 @@ struct Command {
     PriorState prior = nullptr;
     std::vector<Report> reports = {};
     std::vector<std::string_view> earlier = {}; // answers of an earlier command that prior sets
-    Direct direct = nullptr;
-    const char* needs = nullptr;
+    // For a command no button starts: what it runs, with the call's options; one with an output
+    // suffix saves its file to opt.savePath.
+    void (*own)(const Options& opt, Context& ctx) = nullptr;
+    std::vector<std::string_view> needs = {}; // the options it cannot run without ("--layout")
+    const char* outputKind = "workbook";      // what -o saves, as the messages name it
 };
+
+// The command that takes --out-dir, --columns and --dnp.
+inline constexpr const char* kExportCommand = "export";
 
 // In the order the help lists them.
 const std::vector<Command>& commands();

@@ -1,6 +1,5 @@
 #include "cli/cli_run.h"
 
-#include "app/command_guard.h"
 #include "app/routing.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
@@ -8,6 +7,7 @@
 #include "command/local_platform.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
+#include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
 #include "tools/find.h"
@@ -129,6 +129,20 @@ void listReports(const LocalPlatform& platform) {
             }
 }
 
+// A command no button starts: its own file, or the message it stopped with.
+int runOwn(const Options& opt, Context& ctx) {
+    try {
+        opt.command->own(opt, ctx);
+    } catch (const Cancelled&) {
+        return stopped("tallowin-cli: cancelled");
+    } catch (const std::exception& e) {
+        return stopped(e.what());
+    }
+    if (!opt.savePath.empty()) // export says itself what it wrote
+        std::cout << "saved " << opt.savePath << "\n";
+    return kExitDone;
+}
+
 } // namespace
 
 int wrongCall(const std::string& message) {
@@ -162,9 +176,9 @@ int run(const Options& opt) {
         return stopped(e.what());
     }
 
-    const Status status = opt.command->direct
-                              ? guardedCall(ctx, opt.command->name, [&] { opt.command->direct(opt, ctx); })
-                              : press(ctx, *opt.command->button);
+    if (opt.command->own)
+        return runOwn(opt, ctx);
+    const Status status = press(ctx, *opt.command->button);
     listReports(platform);
     if (status != Status::Done)
         return commandStopped(dialogs, status);

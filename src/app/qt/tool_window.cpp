@@ -1,16 +1,15 @@
 #include "app/qt/tool_window.h"
 
-#include "app/command_guard.h"
+#include "app/qt/assembly_view_action.h"
 #include "app/qt/design_window.h"
+#include "app/qt/export_action.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
-#include "export/export_assembly.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
-#include "hosts/sheet/workbook.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -19,7 +18,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -190,22 +188,7 @@ void ToolWindow::addWindowActions() {
     quit->setObjectName("quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
-    // The assembly house's files of the active workbook and the open board, into a folder.
-    auto* exportFiles = new QAction(tr("Export for assembly…"), this);
-    exportFiles->setObjectName("exportForAssembly");
-    connect(exportFiles, &QAction::triggered, this, [this] {
-        const sheet::Workbook* book = m_ctx.excel.running() ? m_ctx.excel.activeWorkbook() : nullptr;
-        const std::filesystem::path near = !book                   ? std::filesystem::path()
-                                           : !book->path().empty() ? book->path()
-                                                                   : book->source();
-        const QString folder =
-            QFileDialog::getExistingDirectory(this, tr("Export for assembly"), pathToQt(near.parent_path()));
-        if (folder.isEmpty())
-            return;
-        const AssemblyExport request{pathFromQt(folder), "", "", {}};
-        guardedCall(m_ctx, "Export for assembly", [&] { exportForAssembly(m_ctx, request); });
-    });
-    addActions({exportFiles, about, quit});
+    addActions({about, makeAssemblyViewAction(this, m_ctx), makeExportAction(this, m_ctx), quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     askUnsaved = unsavedQuestionOver(this);
@@ -249,6 +232,7 @@ void ToolWindow::usePads(pads::PadsHosts& hosts) {
     m_layout.reset();
     m_ctx.pads = &hosts;
     m_layout = std::make_unique<DesignWindow>(hosts.layout, m_ctx.dialogs);
+    addAssemblyViewAction(*m_layout, m_ctx);
     m_logic = std::make_unique<DesignWindow>(hosts.logic, m_ctx.dialogs);
 }
 

@@ -28,24 +28,11 @@ void assemblyView(const Options& opt, Context& ctx) {
     AssemblyView(ctx, {opt.savePath, ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr});
 }
 
-// The values of a comma-separated list, without empty ones.
-std::vector<std::string> listValues(const std::string& list) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i <= list.size(); ++i)
-        if (i == list.size() || list[i] == ',') {
-            if (i > from)
-                out.push_back(list.substr(from, i - from));
-            from = i + 1;
-        }
-    return out;
-}
-
 // The assembly house's files of the --workbook opened and the --layout board, if any.
 void exportFiles(const Options& opt, Context& ctx) {
     exportForAssembly(ctx,
                       {opt.outDir.empty() ? std::filesystem::path(".") : std::filesystem::path(opt.outDir),
-                       "", opt.columns, listValues(opt.dnp)});
+                       "", opt.columns, splitList(opt.dnp)});
 }
 
 } // namespace

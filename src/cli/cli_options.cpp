@@ -115,6 +115,18 @@ const ValueOption* findValueOption(std::string_view name) {
     return nullptr;
 }
 
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    for (std::size_t i = 0; i <= list.size(); ++i)
+        if (i == list.size() || list[i] == ',') {
+            if (i > b)
+                out.push_back(list.substr(b, i - b));
+            b = i + 1;
+        }
+    return out;
+}
+
 const std::string* answerOf(const Options& opt, std::string_view id) {
     for (const auto& [qid, text] : opt.answers)
         if (qid == id)

@@ -49,6 +49,9 @@ bool takesPath(const ValueOption& o);
 // The option of that name ("--output" or "-o"); null for none.
 const ValueOption* findValueOption(std::string_view name);
 
+// The values of a comma-separated option ("--select R1,R2"), empty ones left out.
+std::vector<std::string> splitList(const std::string& list);
+
 // The call's answer to the question of that id; null when it gives none.
 const std::string* answerOf(const Options& opt, std::string_view id);
 

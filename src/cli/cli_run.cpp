@@ -31,18 +31,6 @@ void printShown(const ScriptedDialogs::Shown& s) {
         std::cout << "? " << s.id << ": " << s.answer << "\n";
 }
 
-std::vector<std::string> splitList(const std::string& list) {
-    std::vector<std::string> out;
-    std::size_t b = 0;
-    for (std::size_t i = 0; i <= list.size(); ++i)
-        if (i == list.size() || list[i] == ',') {
-            if (i > b)
-                out.push_back(list.substr(b, i - b));
-            b = i + 1;
-        }
-    return out;
-}
-
 // Opens the designs and the workbook asked for and selects the parts; the applications whose
 // design the call opened, or the exit code when the call ends here.
 std::optional<int> prepare(const Options& opt, Workspace& ws, std::vector<pads::PadsApp*>& opened) {

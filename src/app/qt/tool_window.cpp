@@ -247,12 +247,29 @@ Status ToolWindow::run(Button button) {
     m_ctx.software = fromQt(m_combo->currentText());
     m_ctx.findText = fromQt(m_find->text());
     const std::size_t booksBefore = m_ctx.excel.workbookCount();
+    // What the command may change is taken first, so its change is one step of undo. Find only
+    // selects and moves the view.
+    const bool undoable = button != Button::Find;
+    WorkbookWindow::Before books = undoable ? m_workbooks->beforeCommand() : WorkbookWindow::Before{};
+    std::optional<DesignWindow::Before> layout, logic;
+    if (undoable && m_layout)
+        layout = m_layout->beforeCommand();
+    if (undoable && m_logic)
+        logic = m_logic->beforeCommand();
     Status status;
     {
         const BusyCursor busy;
         status = press(m_ctx, button);
     }
     m_running = false;
+    if (undoable) {
+        const QString name = toQt(std::string(buttonName(button)));
+        m_workbooks->afterCommand(std::move(books), name);
+        if (m_layout)
+            m_layout->afterCommand(std::move(layout), name, m_ctx.changes);
+        if (m_logic)
+            m_logic->afterCommand(std::move(logic), name, m_ctx.changes);
+    }
     // Find part empties the box once it has searched.
     m_find->setText(toQt(m_ctx.findText));
     refreshWorkbooks();

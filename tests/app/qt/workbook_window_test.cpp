@@ -208,7 +208,7 @@ private slots:
         w.askUnsaved = unsaved.hook();
         w.chooseSavePath = [&](const QString&) { return saveAs.isEmpty() ? saveAs : dir.filePath(saveAs); };
         w.close();
-        QCOMPARE(unsaved.asked, QStringList{"以下工作簿尚未保存:\nBook1\n是否保存?"});
+        QCOMPARE(unsaved.asked, QStringList{"以下工作簿尚未保存:\nqt_protel99se_four_parts-bom\n是否保存?"});
         QCOMPARE(!w.isVisible(), closes);
         QCOMPARE(h.excel.running(), !closes);
         QCOMPARE(h.excel.workbookCount(), std::size_t(closes ? 0 : 1));

@@ -111,8 +111,8 @@ std::vector<QStringList> fromTabSeparated(const QString& text) {
 
 std::optional<QString> entryRefusal(const sheet::Worksheet& ws, const RangeRef& r) {
     for (const RangeRef& m : ws.merges())
-        if (overlaps(m, r) && !inside(m, r) && !(m.first.row == r.first.row && m.first.col == r.first.col &&
-                                                  r.rows() == 1 && r.cols() == 1))
+        if (overlaps(m, r) && !inside(m, r) &&
+            !(m.first.row == r.first.row && m.first.col == r.first.col && r.rows() == 1 && r.cols() == 1))
             return QObject::tr("Cannot change part of a merged cell (%1).").arg(toQt(rangeAddress(m)));
     return std::nullopt;
 }
@@ -128,41 +128,41 @@ void EntryStep::redo() {
     if (m_done.empty()) {
         for (const CellBlock& b : m_blocks) {
             const RangeRef r = b.range();
-            Done d{r, Table(r.rows(), r.cols()), Table(r.rows(), r.cols())};
+            Done block{r, Table(r.rows(), r.cols()), Table(r.rows(), r.cols())};
             for (std::size_t i = 1; i <= r.rows(); ++i)
                 for (std::size_t j = 1; j <= r.cols(); ++j) {
                     const std::size_t row = r.first.row + i - 1, col = r.first.col + j - 1;
-                    d.before(i, j) = ws.value(row, col);
+                    block.before(i, j) = ws.value(row, col);
                     const QStringList& fields = b.rows[i - 1];
                     const QString entry = j <= static_cast<std::size_t>(fields.size())
                                               ? fields[static_cast<qsizetype>(j - 1)]
                                               : QString();
                     if (!hidden(ws, row, col))
                         ws.setValue(row, col, Value(fromQt(entry)));
-                    d.after(i, j) = ws.value(row, col);
+                    block.after(i, j) = ws.value(row, col);
                 }
-            m_done.push_back(std::move(d));
+            m_done.push_back(std::move(block));
         }
     } else {
-        for (const Done& d : m_done)
-            for (std::size_t i = 1; i <= d.range.rows(); ++i)
-                for (std::size_t j = 1; j <= d.range.cols(); ++j)
-                    ws.storeValue(d.range.first.row + i - 1, d.range.first.col + j - 1, d.after(i, j));
+        for (const Done& block : m_done)
+            for (std::size_t i = 1; i <= block.range.rows(); ++i)
+                for (std::size_t j = 1; j <= block.range.cols(); ++j)
+                    ws.storeValue(block.range.first.row + i - 1, block.range.first.col + j - 1, block.after(i, j));
     }
     ws.markChanged();
-    for (const Done& d : m_done)
-        m_show(m_book, m_sheet, &d.range);
+    for (const Done& block : m_done)
+        m_show(m_book, m_sheet, &block.range);
 }
 
 void EntryStep::undo() {
     sheet::Worksheet& ws = m_book.sheet(m_sheet);
-    for (const Done& d : m_done)
-        for (std::size_t i = 1; i <= d.range.rows(); ++i)
-            for (std::size_t j = 1; j <= d.range.cols(); ++j)
-                ws.storeValue(d.range.first.row + i - 1, d.range.first.col + j - 1, d.before(i, j));
+    for (const Done& block : m_done)
+        for (std::size_t i = 1; i <= block.range.rows(); ++i)
+            for (std::size_t j = 1; j <= block.range.cols(); ++j)
+                ws.storeValue(block.range.first.row + i - 1, block.range.first.col + j - 1, block.before(i, j));
     ws.markChanged();
-    for (const Done& d : m_done)
-        m_show(m_book, m_sheet, &d.range);
+    for (const Done& block : m_done)
+        m_show(m_book, m_sheet, &block.range);
 }
 
 WorkbookStep::WorkbookStep(sheet::Workbook& book, sheet::Workbook::State before, ShowChange show,

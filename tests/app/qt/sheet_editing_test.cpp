@@ -123,10 +123,12 @@ private slots:
         h.ws().setValue(6, 3, Value("under"));
         h.book->markSaved();
         SheetView* v = h.view();
-        QApplication::clipboard()->setText("a\tb\tc\td\r\n1\t2\t3\t4\r\n\"x\ty\"\t\t007\t\"say \"\"hi\"\"\"\r\n");
+        QApplication::clipboard()->setText(
+            "a\tb\tc\td\r\n1\t2\t3\t4\r\n\"x\ty\"\t\t007\t\"say \"\"hi\"\"\"\r\n");
         goTo(v, 5, 2);
         h.trigger("paste");
-        const Value pasted[3][4] = {{"a", "b", "c", "d"}, {1.0, 2.0, 3.0, 4.0}, {"x\ty", Value(), 7.0, "say \"hi\""}};
+        const Value pasted[3][4] = {
+            {"a", "b", "c", "d"}, {1.0, 2.0, 3.0, 4.0}, {"x\ty", Value(), 7.0, "say \"hi\""}};
         for (std::size_t r = 0; r < 3; ++r)
             for (std::size_t c = 0; c < 4; ++c)
                 QCOMPARE(h.ws().value(5 + r, 2 + c), pasted[r][c]);

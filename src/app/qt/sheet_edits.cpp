@@ -147,7 +147,8 @@ void EntryStep::redo() {
         for (const Done& block : m_done)
             for (std::size_t i = 1; i <= block.range.rows(); ++i)
                 for (std::size_t j = 1; j <= block.range.cols(); ++j)
-                    ws.storeValue(block.range.first.row + i - 1, block.range.first.col + j - 1, block.after(i, j));
+                    ws.storeValue(block.range.first.row + i - 1, block.range.first.col + j - 1,
+                                  block.after(i, j));
     }
     ws.markChanged();
     for (const Done& block : m_done)
@@ -159,7 +160,8 @@ void EntryStep::undo() {
     for (const Done& block : m_done)
         for (std::size_t i = 1; i <= block.range.rows(); ++i)
             for (std::size_t j = 1; j <= block.range.cols(); ++j)
-                ws.storeValue(block.range.first.row + i - 1, block.range.first.col + j - 1, block.before(i, j));
+                ws.storeValue(block.range.first.row + i - 1, block.range.first.col + j - 1,
+                              block.before(i, j));
     ws.markChanged();
     for (const Done& block : m_done)
         m_show(m_book, m_sheet, &block.range);

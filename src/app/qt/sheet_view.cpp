@@ -218,8 +218,8 @@ void SheetView::applyLayout() {
             setSpan(static_cast<int>(m.first.row - 1), static_cast<int>(m.first.col - 1),
                     static_cast<int>(m.rows()), static_cast<int>(m.cols()));
     }
-    fitRowHeights(*ws, 1, ws->storedRows());
     makeRoomForFilterButtons(*ws);
+    fitRowHeights(*ws, 1, ws->storedRows());
 }
 
 void SheetView::makeRoomForFilterButtons(const sheet::Worksheet& ws) {
@@ -230,11 +230,13 @@ void SheetView::makeRoomForFilterButtons(const sheet::Worksheet& ws) {
     for (std::size_t c = f->first.col;
          c <= f->last.col && c <= static_cast<std::size_t>(m_model->columnCount()); ++c) {
         const sheet::CellFormat& fmt = ws.format(f->first.row, c);
-        if (fmt.wrap)
-            continue; // a wrapped heading makes its own room by wrapping
         const QFontMetrics metrics(m_model->cellFont(fmt.fontSize, fmt.bold));
-        const int need =
-            metrics.horizontalAdvance(toQt(ws.displayText(f->first.row, c))) + kFilterButton + 4 * margin;
+        // A wrapped heading needs room for its longest word only.
+        const QString text = toQt(ws.displayText(f->first.row, c));
+        int widest = 0;
+        for (const QString& word : fmt.wrap ? text.split(' ', Qt::SkipEmptyParts) : QStringList{text})
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        const int need = widest + kFilterButton + 4 * margin;
         const int col = static_cast<int>(c - 1);
         if (columnWidth(col) < need)
             setColumnWidth(col, need);
@@ -247,8 +249,12 @@ int SheetView::textWidth(const sheet::Worksheet& ws, std::size_t row, std::size_
         if (m.first.row == row && m.first.col == col)
             for (std::size_t c = col + 1; c <= m.last.col; ++c)
                 width += columnWidth(static_cast<int>(c - 1));
-    // The item view's text margins on both sides.
-    return std::max(1, width - 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1));
+    // The item view's text margins on both sides, and a filter button's room.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const auto& f = ws.autoFilter();
+    if (f && row == f->first.row && col >= f->first.col && col <= f->last.col)
+        width -= kFilterButton + margin;
+    return std::max(1, width - 2 * margin);
 }
 
 void SheetView::fitRowHeights(const sheet::Worksheet& ws, std::size_t first, std::size_t last) {
@@ -435,9 +441,7 @@ QString SheetView::cutText(const QModelIndex& index) const {
     const sheet::CellFormat& f = ws->format(row, col);
     const QFont font = m_model->cellFont(f.fontSize, f.bold);
     const QFontMetrics metrics(font);
-    int width = textWidth(*ws, row, col);
-    if (index.data(SheetModel::kFilterRole).toBool())
-        width -= kFilterButton;
+    const int width = textWidth(*ws, row, col);
     if (!f.wrap)
         return metrics.horizontalAdvance(text) > width ? text : QString();
     const QStringList lines = wrappedLines(font, text, std::max(1, width));

@@ -1,6 +1,7 @@
 #include "tools/modify_write.h"
 
 #include "command/context.h"
+#include "command/file_filters.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/component.h"
@@ -109,7 +110,7 @@ bool Netlist::save() const {
 }
 
 std::filesystem::path askNetlistPath(Context& ctx) {
-    const auto path = ctx.dialogs.openFile(question::kNetlist, "Files,*.net,所有文件(*.*),*.*",
+    const auto path = ctx.dialogs.openFile(question::kNetlist, kNetlistFilter,
                                            "请选择Protel99se或者Altium Designer的net文件");
     if (!path)
         throw Cancelled();

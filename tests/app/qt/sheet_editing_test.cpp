@@ -4,8 +4,8 @@
 
 #include "app/qt/sheet_view.h"
 #include "app/qt/workbook_window.h"
-#include "qt_test_registry.h"
-#include "qt_test_support.h"
+#include "app/qt/qt_test_registry.h"
+#include "app/qt/qt_test_support.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,11 +1,25 @@
-#include "sources/pads_attach.h"
+#include "sources/pads_columns.h"
 
 #include "command/component_columns.h"
 #include "command/design_parts.h"
+#include "common/number_text.h"
 #include "common/value.h"
 #include "hosts/sheet/worksheet.h"
 
+#include <charconv>
+#include <string>
+
 namespace tw {
+namespace {
+
+// Format(x, "0.000").
+std::string threeDecimals(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
+    return std::string(buf, r.ptr);
+}
+
+} // namespace
 
 void writePadsTitles(sheet::Worksheet& ws, std::size_t columns) {
     std::vector<Value> cells;
@@ -26,6 +40,19 @@ void writeCommonColumns(Table& table, std::size_t r, const DesignPart& part) {
     table(r, kQuantity) = Value("1");
     table(r, kDesignator) = Value(part.designator);
     table(r, kManufacturer) = Value(part.attribute("Manufacturer #1").value_or(""));
+}
+
+void writeLayoutColumns(Table& table, std::size_t r, const DesignPart& p, bool mirrorBottom) {
+    using namespace component_column;
+    writeCommonColumns(table, r, p);
+    const std::string x = threeDecimals(p.x);
+    table(r, kPins) = Value(p.pins);
+    table(r, kLayer) = Value(p.layer);
+    table(r, kOrientation) = Value(p.orientation);
+    table(r, kX) = mirrorBottom && p.layer == "Bottom" ? Value(-parsePlainDecimal(x).value_or(0)) : Value(x);
+    table(r, kY) = Value(threeDecimals(p.y));
+    table(r, kSmd) = Value(p.smd ? "Yes" : "No");
+    table(r, kGlued) = Value(p.glued ? "Yes" : "No");
 }
 
 } // namespace tw

@@ -2,10 +2,10 @@
 // and Escape, Delete, copy and paste as tab-separated text, rows inserted and deleted, undo and
 // redo of each, and the unsaved mark.
 
-#include "app/qt/sheet_view.h"
-#include "app/qt/workbook_window.h"
 #include "app/qt/qt_test_registry.h"
 #include "app/qt/qt_test_support.h"
+#include "app/qt/sheet_view.h"
+#include "app/qt/workbook_window.h"
 
 #include <QAction>
 #include <QApplication>

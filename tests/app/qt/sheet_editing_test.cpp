@@ -94,7 +94,14 @@ private slots:
         QCOMPARE(h.ws().value(1, 4), Value("0805"));
         QCOMPARE(tabText(h.w()), QString("Book1 *"));
 
-        // Escape leaves the cell as it was; F2 opens it with a text that enters the same value.
+        // Typing over a cell replaces what it held; Escape leaves the cell as it was; F2 opens it
+        // with a text that enters the same value.
+        goTo(v, 1, 2);
+        type(v, "22K");
+        key(Qt::Key_Return);
+        QCOMPARE(h.ws().value(1, 2), Value("22K"));
+        h.trigger("undo");
+        QCOMPARE(h.ws().value(1, 2), Value(603.0));
         goTo(v, 1, 1);
         type(v, "zzz");
         key(Qt::Key_Escape);

@@ -21,10 +21,15 @@ std::size_t countField(RecordReader& r, std::size_t line, std::string_view field
     return static_cast<std::size_t>(*n);
 }
 
-// The drill of a pad stack line `level size shape ...`, by the fields each shape has.
+// The drill of a pad stack line `level size shape ... [drill [P|N [slot fields]]]`: the number
+// before the plating flag where the line has one (slot fields may follow it), else by the fields
+// each shape has.
 double drillOf(const std::vector<std::string_view>& t) {
     if (t.size() < 3)
         return 0;
+    for (std::size_t i = 4; i < t.size(); ++i)
+        if (t[i] == "P" || t[i] == "N")
+            return toNumber(t[i - 1]).value_or(0);
     const std::string_view shape = t[2];
     std::vector<double> nums;
     for (std::size_t i = 3; i < t.size(); ++i)

@@ -2,7 +2,9 @@
 #include "bom/bom_build.h"
 #include "cells_text.h"
 #include "common/errors.h"
+#include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "sources/reader_run.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -124,8 +126,11 @@ TEST_F(CreateBom, BuildsTheThreeSheetsOfTheReadersWorkbook) {
 }
 
 TEST_F(CreateBom, NoPartsStillNamesAndFormatsTheSheets) {
-    test::ScratchDir dir;
-    ASSERT_EQ(run(dir.write("empty.net", "").string()), Status::Done);
+    // No netlist reader gets here without parts (an empty file stops it), so the reader's sheet is
+    // laid out for none directly.
+    h.excel.start();
+    writeRawComponentSheet(h.ctx, ReadResult{});
+    转换(h.ctx);
     sheet::Workbook& book = *h.ctx.readerBook;
     EXPECT_EQ(book.sheet(1).name(), "BOM Report");
     EXPECT_EQ(book.sheet(3).name(), "Change Report");

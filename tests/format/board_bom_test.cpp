@@ -456,10 +456,10 @@ TEST(SectionReport, AClassBlockBeyond65536RowsAndARowCursorBeyond32767) {
     const std::size_t last = n + 4; // header, section, class, groups, Total
     EXPECT_EQ(ws.lastFilledRow(1), last);
     EXPECT_EQ(ws.value(last, 1), Value("Total:"));
-    EXPECT_EQ(ws.value(last, 4), Value("70000"));
-    EXPECT_EQ(ws.value(last - 1, 1), Value("70000"));
+    EXPECT_EQ(ws.value(last, 4), Value(70000));
+    EXPECT_EQ(ws.value(last - 1, 1), Value(70000));
     EXPECT_EQ(ws.value(last - 1, 3), Value("0603")) << "text down to the last row";
-    EXPECT_EQ(ws.value(3, 4), Value("70000"));
+    EXPECT_EQ(ws.value(3, 4), Value(70000));
 }
 
 TEST(SectionReport, HeadingRemovalOnReportsOfOneAndOfManyClasses) {
@@ -503,7 +503,7 @@ void checkEveryPartOnce(const sheet::Worksheet& ws, const pads::Document& doc) {
     for (std::size_t r = 2; r < ws.lastFilledRow(1); ++r) {
         if (ws.format(r, 1).fill)
             continue;
-        EXPECT_EQ(ws.value(r, 1), Value(std::to_string(++serial))) << r;
+        EXPECT_EQ(ws.value(r, 1), Value(++serial)) << r;
         const std::string list = ws.value(r, 5).toText();
         std::size_t from = 0;
         for (std::size_t i = 0; i <= list.size(); ++i)
@@ -516,7 +516,7 @@ void checkEveryPartOnce(const sheet::Worksheet& ws, const pads::Document& doc) {
     for (std::size_t i = 0; i < doc.componentCount(); ++i)
         EXPECT_EQ(seen[doc.component(i).name()], 1) << doc.component(i).name();
     EXPECT_EQ(ws.value(ws.lastFilledRow(1), 1), Value("Total:"));
-    EXPECT_EQ(ws.value(ws.lastFilledRow(1), 4), Value(std::to_string(doc.componentCount())));
+    EXPECT_EQ(ws.value(ws.lastFilledRow(1), 4), Value(doc.componentCount()));
 }
 
 // The splits and the heading removal run on the three sheets of the board BOM's own workbook; an

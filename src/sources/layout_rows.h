@@ -8,8 +8,8 @@ namespace tw {
 class Table;
 struct DesignPart;
 
-// Row r of table; X is the negated number for a part on "Bottom" when mirrorBottom, else the text
-// with three decimals.
+// Row r of table; X is the negated number for a part on the bottom side (the last copper layer)
+// when mirrorBottom, else the text with three decimals.
 void writeLayoutColumns(Table& table, std::size_t r, const DesignPart& p, bool mirrorBottom);
 
 } // namespace tw

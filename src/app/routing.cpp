@@ -17,16 +17,19 @@
 namespace tw {
 namespace {
 
+using question::kDesign;
+using question::kNetlist;
+
 constexpr Route kRoutes[] = {
-    {Button::CreateBom, "Logic", Match::Exact, &Logic, &转换},
-    {Button::CreateBom, "Layout", Match::Exact, &Layout, &转换},
-    {Button::CreateBom, "Protel99se", Match::Exact, &Protel99se, &转换},
-    {Button::CreateBom, "Altium Designer", Match::Exact, &Protel99se, &转换},
-    {Button::CreateBom, "Allegro.dll", Match::Exact, &Allegro, &转换},
-    {Button::CreateBom, "Mentor.dll", Match::Exact, &Mentor, &转换},
-    {Button::CreateBom, "Pcad.dll", Match::Exact, &PCAD, &转换},
-    {Button::CreateBom, "Pads2k.dll", Match::Exact, &pads2k, &转换},
-    {Button::CreateBom, "Protel2.dll", Match::Exact, &Protel, &转换},
+    {Button::CreateBom, "Logic", Match::Exact, &Logic, &转换, kDesign},
+    {Button::CreateBom, "Layout", Match::Exact, &Layout, &转换, kDesign},
+    {Button::CreateBom, "Protel99se", Match::Exact, &Protel99se, &转换, kNetlist},
+    {Button::CreateBom, "Altium Designer", Match::Exact, &Protel99se, &转换, kNetlist},
+    {Button::CreateBom, "Allegro.dll", Match::Exact, &Allegro, &转换, kNetlist},
+    {Button::CreateBom, "Mentor.dll", Match::Exact, &Mentor, &转换, kNetlist},
+    {Button::CreateBom, "Pcad.dll", Match::Exact, &PCAD, &转换, kNetlist},
+    {Button::CreateBom, "Pads2k.dll", Match::Exact, &pads2k, &转换, kNetlist},
+    {Button::CreateBom, "Protel2.dll", Match::Exact, &Protel, &转换, kNetlist},
     // Format BOM of an existing BOM (the empty or untouched software box), or Layout's board BOM.
     {Button::FormatBom, "", Match::Exact, &FormatBOM},
     {Button::FormatBom, kInitialSoftwareText, Match::Exact, &FormatBOM},
@@ -34,11 +37,11 @@ constexpr Route kRoutes[] = {
     {Button::Rename, "Logic", Match::Exact, &Rename},
     {Button::Compare, "Layout", Match::Exact, &CompareLayout},
     {Button::Compare, "Logic", Match::Exact, &CompareLogic},
-    {Button::Compare, "Protel99se", Match::Exact, &CompareProtel99se},
+    {Button::Compare, "Protel99se", Match::Exact, &CompareProtel99se, nullptr, kNetlist},
     // An empty text is contained in every software text.
     {Button::AddValue, "", Match::Contains, &Command2},
     {Button::Modify, "", Match::Contains, &Command3},
-    {Button::PadsProtel, "", Match::Contains, &Command4},
+    {Button::PadsProtel, "", Match::Contains, &Command4, nullptr, kNetlist},
     {Button::Align, "", Match::Contains, &AlignLabels}, // checks for "Layout" itself
     {Button::Find, "", Match::Contains, &FindPart},
 };
@@ -73,9 +76,8 @@ Status runRoute(Context& ctx, const Route& r) {
 }
 
 Status route(Context& ctx, Button button) {
-    for (const Route& r : kRoutes)
-        if (r.button == button && matches(r, ctx.software))
-            return runRoute(ctx, r);
+    if (const Route* r = routeFor(button, ctx.software))
+        return runRoute(ctx, *r);
     for (const Refusal& r : kRefusals)
         if (r.button == button) {
             ctx.dialogs.notify(r.message);
@@ -86,6 +88,17 @@ Status route(Context& ctx, Button button) {
 }
 
 } // namespace
+
+std::span<const Route> routes() {
+    return kRoutes;
+}
+
+const Route* routeFor(Button button, const std::string& software) {
+    for (const Route& r : kRoutes)
+        if (r.button == button && matches(r, software))
+            return &r;
+    return nullptr;
+}
 
 std::string_view buttonName(Button button) {
     switch (button) {
@@ -131,13 +144,18 @@ Status guarded(Context& ctx, Button button, Routine routine) {
 }
 
 const std::vector<std::string>& softwareList() {
-    static const std::vector<std::string> items = {
-        "",           "Logic",    "Layout",     "Protel99se", "Altium Designer", "Allegro.dll",
-        "Mentor.dll", "Pcad.dll", "Pads2k.dll", "Protel2.dll"};
+    static const std::vector<std::string> items = [] {
+        std::vector<std::string> out{""};
+        for (const Route& r : kRoutes)
+            if (r.button == Button::CreateBom)
+                out.emplace_back(r.software);
+        return out;
+    }();
     return items;
 }
 
 Status press(Context& ctx, Button button) {
+    ctx.changes.clear();
     const Status s = route(ctx, button);
     // The part a command visited belongs to a design the user may close before the next one.
     ctx.state.CurComp = nullptr;

@@ -18,9 +18,7 @@ void 分类统计(Context& ctx) {
 
     ctx.readerBook->activate(1);
     bom::writeReportTitles(ws);
-    const std::size_t parts = st.PartCount.isNumber() && st.PartCount.number() > 0
-                                  ? static_cast<std::size_t>(st.PartCount.number())
-                                  : 0;
+    const std::size_t parts = partCount(st);
     const int cols = st.RefDesColumns + 4;
     if (parts > 0 && cols > 0)
         ws.cell(1, 1).resize(parts, static_cast<std::size_t>(cols)).setNumberFormat("@");

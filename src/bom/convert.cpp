@@ -33,12 +33,6 @@ Table& bomTableOf(ToolState& st) {
     return t;
 }
 
-std::size_t partCountOf(const ToolState& st) {
-    return st.PartCount.isNumber() && st.PartCount.number() > 0
-               ? static_cast<std::size_t>(st.PartCount.number())
-               : 0;
-}
-
 std::size_t lastRowOf(const ToolState& st) {
     return static_cast<std::size_t>(std::max<long long>(st.CurRow, 1));
 }
@@ -56,7 +50,7 @@ void checkBomWorkbook(Context& ctx) {
 
 void normaliseBom(Context& ctx) {
     Table& bom = bomTableOf(ctx.state);
-    normaliseRows(bom, std::min(partCountOf(ctx.state), bom.rows()), {kValueChanged, kDecalChanged});
+    normaliseRows(bom, std::min(partCount(ctx.state), bom.rows()), {kValueChanged, kDecalChanged});
 }
 
 void normaliseRows(Table& bom, std::size_t rows, ChangeFlagColumns flags) {
@@ -104,7 +98,7 @@ void 转换(Context& ctx) {
     bom::normaliseBom(ctx);
     bom::writeChangeSheets(ctx);
     分类统计(ctx);
-    ctx.platform.progress("parts built into the BOM", bom::partCountOf(ctx.state));
+    ctx.platform.progress("parts built into the BOM", partCount(ctx.state));
     bom::finishBomWorkbook(ctx);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What every command is given: the shared state, the hosts, the dialogs and the platform.
 
+#include "command/change_log.h"
 #include "command/tool_state.h"
 
 #include <string>
@@ -30,6 +31,8 @@ struct Context {
     std::string findText;            // the text of Text1
     // The workbook the last component reader made, or null when it stopped before making one.
     sheet::Workbook* readerBook = nullptr;
+    // What the last command changed in a design or netlist; emptied as each button is pressed.
+    ChangeLog changes;
 };
 
 } // namespace tw

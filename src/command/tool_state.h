@@ -4,6 +4,7 @@
 #include "common/dictionary.h"
 #include "common/value.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,5 +38,12 @@ struct ToolState {
     Value TotalQty;                        // total quantity of all classified parts
     std::string LastFoundPart;             // designator last selected by Find part
 };
+
+// PartCount as a count: 0 unless it holds a positive number.
+inline std::size_t partCount(const ToolState& st) {
+    return st.PartCount.isNumber() && st.PartCount.number() > 0
+               ? static_cast<std::size_t>(st.PartCount.number())
+               : 0;
+}
 
 } // namespace tw

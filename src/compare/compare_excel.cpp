@@ -40,7 +40,7 @@ void CompareExcel(Context& ctx) {
     const std::size_t lastRow = 1 + std::max(bom.size(), design.size());
     // Ordinals stop at the longer block: rows appended below it get none.
     for (std::size_t r = 2; r <= lastRow; ++r)
-        ws.setValue(r, 1, Value(r - 1));
+        ws.setValue(r, kNumberColumn, Value(r - 1));
 
     const Comparison c = compareBlocks(bom, design);
     writeHeader(ws, std::max(lastRow, c.placed.size() + 1));

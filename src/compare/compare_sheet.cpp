@@ -42,14 +42,14 @@ sheet::Worksheet& prepareCompareSheet(sheet::Workbook& book) {
 }
 
 void writeRow(sheet::Worksheet& ws, std::size_t row, std::size_t column, const BlockRow& part) {
-    ws.setValue(row, column, Value(part.designator));
-    ws.setValue(row, column + 1, Value(part.decal));
-    ws.setValue(row, column + 2, Value(part.value));
+    ws.setValue(row, column + kDesignatorField, Value(part.designator));
+    ws.setValue(row, column + kDecalField, Value(part.decal));
+    ws.setValue(row, column + kValueField, Value(part.value));
 }
 
 void writeBlock(sheet::Worksheet& ws, std::size_t column, const std::vector<BlockRow>& rows) {
     for (std::size_t i = 0; i < rows.size(); ++i)
-        writeRow(ws, i + 2, column, rows[i]);
+        writeRow(ws, i + kFirstRow, column, rows[i]);
 }
 
 std::vector<BlockRow> readBlock(const sheet::Worksheet& ws, std::size_t column) {
@@ -59,9 +59,10 @@ std::vector<BlockRow> readBlock(const sheet::Worksheet& ws, std::size_t column) 
         last = std::max(last, ws.lastFilledRow(c));
     std::vector<BlockRow> rows;
     rows.reserve(last - 1);
-    for (std::size_t r = 2; r <= last; ++r)
-        rows.push_back({ws.value(r, column).toText(), ws.value(r, column + 1).toText(),
-                        ws.value(r, column + 2).toText()});
+    for (std::size_t r = kFirstRow; r <= last; ++r)
+        rows.push_back({ws.value(r, column + kDesignatorField).toText(),
+                        ws.value(r, column + kDecalField).toText(),
+                        ws.value(r, column + kValueField).toText()});
     return rows;
 }
 

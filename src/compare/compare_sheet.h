@@ -1,7 +1,8 @@
 #pragma once
-// The Compare sheet as the sources and the comparison share it: the BOM block in B:D, the design
-// block in F:H, each row designator, decal, value, from row 2 down.
+// The Compare sheet as the sources and the comparison share it; its layout is in
+// command/compare_layout.h.
 
+#include "command/compare_layout.h"
 #include "hosts/sheet/cell_format.h"
 
 #include <cstdint>
@@ -18,11 +19,6 @@ class Worksheet;
 
 namespace compare {
 
-inline constexpr const char* kSheetName = "Compare";
-inline constexpr std::size_t kBomColumn = 2;    // B
-inline constexpr std::size_t kDesignColumn = 6; // F
-inline constexpr std::size_t kFields = 3;       // designator, decal, value
-inline constexpr std::size_t kLastColumn = 8;   // H
 inline constexpr std::uint32_t kMismatch = sheet::rgb(255, 100, 100);
 inline constexpr std::uint32_t kHeaderFill = sheet::rgb(220, 220, 220);
 

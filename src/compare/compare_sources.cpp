@@ -1,5 +1,6 @@
 #include "command/context.h"
 #include "command/design_parts.h"
+#include "command/file_filters.h"
 #include "command/host_attach.h"
 #include "common/errors.h"
 #include "common/text_file.h"
@@ -76,7 +77,7 @@ void CompareLogic(Context& ctx) {
 void CompareProtel99se(Context& ctx) {
     sheet::Workbook& book = compareWorkbook(ctx);
     sheet::Worksheet& ws = prepareCompareSheet(book);
-    const auto path = ctx.dialogs.openFile(question::kNetlist, "Files,*.net,所有文件(*.*),*.*",
+    const auto path = ctx.dialogs.openFile(question::kNetlist, kNetlistFilter,
                                            "请选择Protel99se或者Altium Designer的net文件");
     if (!path)
         throw Cancelled();

@@ -16,8 +16,7 @@
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
-#include "sources/layout_rows.h"
-#include "sources/pads_attach.h"
+#include "sources/pads_columns.h"
 #include "sources/placement_report.h"
 #include "sources/reader_run.h"
 
@@ -84,9 +83,7 @@ sheet::Workbook& activeBook(Context& ctx) {
 }
 
 Table changeReportRows(Context& ctx) {
-    const std::size_t n = ctx.state.PartCount.isNumber() && ctx.state.PartCount.number() > 0
-                              ? static_cast<std::size_t>(ctx.state.PartCount.number())
-                              : 0;
+    const std::size_t n = partCount(ctx.state);
     if (n == 0)
         return Table(0, kChangeColumns);
     return activeBook(ctx).sheet(3).range(rangeTo("A2", "O", n + 1)).values();

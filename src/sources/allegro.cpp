@@ -3,6 +3,7 @@
 // line ending with "," continues on the next line.
 
 #include "command/context.h"
+#include "command/file_filters.h"
 #include "common/text_file.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
@@ -99,8 +100,8 @@ ReadResult readAllegroNetlist(const TextFile& file) {
 }
 
 void Allegro(Context& ctx) {
-    runFileReader(ctx, {"请选择由Orcad产生的Allegro格式net文件", "Files,*.net,所有文件(*.*),*.*",
-                        readAllegroNetlist, "an OrCAD Allegro netlist"});
+    runFileReader(ctx, {"请选择由Orcad产生的Allegro格式net文件", kNetlistFilter, readAllegroNetlist,
+                        "an OrCAD Allegro netlist"});
 }
 
 } // namespace tw

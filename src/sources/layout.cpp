@@ -7,49 +7,25 @@
 #include "command/host_attach.h"
 #include "command/questions.h"
 #include "common/a1.h"
-#include "common/number_text.h"
 #include "common/utf8.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
-#include "sources/layout_rows.h"
-#include "sources/pads_attach.h"
+#include "sources/pads_columns.h"
 #include "sources/placement_report.h"
 #include "sources/reader_run.h"
 #include "sources/readers.h"
-
-#include <charconv>
 
 namespace tw {
 namespace {
 
 using namespace component_column;
 
-// Format(x, "0.000").
-std::string threeDecimals(double v) {
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3);
-    return std::string(buf, r.ptr);
-}
-
 std::size_t textLength(const Value& v) {
     return decodeUtf8(reportCellText(v)).size();
 }
 
 } // namespace
-
-void writeLayoutColumns(Table& table, std::size_t r, const DesignPart& p, bool mirrorBottom) {
-    writeCommonColumns(table, r, p);
-    const std::string x = threeDecimals(p.x);
-    table(r, kPins) = Value(p.pins);
-    table(r, kLayer) = Value(p.layer);
-    table(r, kOrientation) = Value(p.orientation);
-    // The bottom side is the last copper layer, whatever the board names it.
-    table(r, kX) = mirrorBottom && p.layerNumber != 1 ? Value(-parsePlainDecimal(x).value_or(0)) : Value(x);
-    table(r, kY) = Value(threeDecimals(p.y));
-    table(r, kSmd) = Value(p.smd ? "Yes" : "No");
-    table(r, kGlued) = Value(p.glued ? "Yes" : "No");
-}
 
 void Layout(Context& ctx) {
     ToolState& st = ctx.state;

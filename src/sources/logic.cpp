@@ -8,7 +8,7 @@
 #include "common/a1.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
-#include "sources/pads_attach.h"
+#include "sources/pads_columns.h"
 #include "sources/reader_run.h"
 #include "sources/readers.h"
 

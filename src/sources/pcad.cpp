@@ -2,6 +2,7 @@
 // writer's default form, "{I 14DIP300.PRT U1".
 
 #include "command/context.h"
+#include "command/file_filters.h"
 #include "common/text_file.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
@@ -36,8 +37,8 @@ ReadResult readPcadNetlist(const TextFile& file) {
 }
 
 void PCAD(Context& ctx) {
-    runFileReader(ctx, {"请选择由Orcad产生的PCAD格式net文件", "Files,*.net,所有文件(*.*),*.*",
-                        readPcadNetlist, "an OrCAD PCAD netlist"});
+    runFileReader(ctx, {"请选择由Orcad产生的PCAD格式net文件", kNetlistFilter, readPcadNetlist,
+                        "an OrCAD PCAD netlist"});
 }
 
 } // namespace tw

@@ -3,6 +3,7 @@
 // keywords, since the number of fields per block is a setting of the writer.
 
 #include "command/context.h"
+#include "command/file_filters.h"
 #include "common/text_file.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"
@@ -85,8 +86,8 @@ ReadResult readProtel2Netlist(const TextFile& file) {
 }
 
 void Protel(Context& ctx) {
-    runFileReader(ctx, {"请选择由Orcad产生的Protel2格式net文件", "Files,*.net,所有文件(*.*),*.*",
-                        readProtel2Netlist, "an OrCAD Protel2 netlist"});
+    runFileReader(ctx, {"请选择由Orcad产生的Protel2格式net文件", kNetlistFilter, readProtel2Netlist,
+                        "an OrCAD Protel2 netlist"});
 }
 
 } // namespace tw

@@ -2,6 +2,7 @@
 // three lines are designator, footprint and comment.
 
 #include "command/context.h"
+#include "command/file_filters.h"
 #include "common/text_file.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"
@@ -29,9 +30,8 @@ ReadResult readProtel99seNetlist(const TextFile& file) {
 
 void Protel99se(Context& ctx) {
     const bool altium = ctx.software == "Altium Designer";
-    runFileReader(ctx,
-                  {"请选择" + ctx.software + "的net文件", "Files,*.net,所有文件(*.*),*.*",
-                   readProtel99seNetlist, altium ? "an Altium Designer netlist" : "a Protel 99se netlist"});
+    runFileReader(ctx, {"请选择" + ctx.software + "的net文件", kNetlistFilter, readProtel99seNetlist,
+                        altium ? "an Altium Designer netlist" : "a Protel 99se netlist"});
 }
 
 } // namespace tw

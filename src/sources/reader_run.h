@@ -3,6 +3,7 @@
 // ask the prefix question, read, and lay the parts out as the raw component sheet of a new
 // workbook, leaving XlApp, PrefixMode, PartCount, CurRow and BomTable.
 
+#include "command/file_filters.h"
 #include "sources/raw_component.h"
 
 #include <functional>
@@ -19,7 +20,7 @@ class Worksheet;
 
 struct FileReader {
     std::string title; // title of the open-file dialogue
-    std::string filter = "Files,*.net,所有文件(*.*),*.*";
+    std::string filter = kNetlistFilter;
     std::function<ReadResult(const TextFile&)> read;
     std::string format = {}; // what the file is read as, for messages: "a Protel 99se netlist"
 };

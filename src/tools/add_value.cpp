@@ -49,7 +49,7 @@ void Command2(Context& ctx) {
             refused.add(part.name(), value, *why);
             continue;
         }
-        replaceAttribute(part, "Value", value);
+        replaceAttribute(part, "Value", value, ctx.changes);
     }
     refused.tell(ctx);
     ctx.dialogs.notify(host.done);

@@ -8,7 +8,10 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tw {
 namespace {
@@ -92,6 +95,69 @@ void alignOrdinary(pads::Component& part, const std::string& chosen, const pads:
     }
 }
 
+std::string justification(pads::Justify j) {
+    switch (j) {
+    case pads::Justify::Left:
+        return "LEFT";
+    case pads::Justify::HCenter:
+    case pads::Justify::VCenter:
+        return "CENTER";
+    case pads::Justify::Right:
+        return "RIGHT";
+    case pads::Justify::Up:
+        return "UP";
+    case pads::Justify::Down:
+        return "DOWN";
+    }
+    return "";
+}
+
+std::string rightReading(pads::RightReading r) {
+    switch (r) {
+    case pads::RightReading::Orthogonal:
+        return "ORTHO";
+    case pads::RightReading::Yes:
+        return "Y";
+    case pads::RightReading::No:
+        return "N";
+    case pads::RightReading::None:
+        break;
+    }
+    return "";
+}
+
+// A label's settings as the file writes them, named "Ref.Des. height" and so on.
+using Settings = std::vector<std::pair<std::string, std::string>>;
+
+Settings settingsOf(const pads::Label& label, const pads::Document& doc) {
+    const std::string n = label.text() + " ";
+    std::ostringstream angle;
+    angle << std::round(label.orientation() * 1000) / 1000 + 0.0; // no "-0"
+    return {{n + "height", doc.fileLength(label.height())},
+            {n + "line width", doc.fileLength(label.lineWidth())},
+            {n + "x", doc.fileLength(label.positionX())},
+            {n + "y", doc.fileLength(label.positionY())},
+            {n + "orientation", angle.str()},
+            {n + "horizontal justification", justification(label.horzJustification())},
+            {n + "vertical justification", justification(label.vertJustification())},
+            {n + "right reading", rightReading(label.rightReading())}};
+}
+
+std::vector<Settings> labelSettings(const pads::Component& part, const pads::Document& doc) {
+    std::vector<Settings> out;
+    for (const pads::Label& label : part.labels())
+        out.push_back(settingsOf(label, doc));
+    return out;
+}
+
+void logSettingChanges(const std::string& part, const std::vector<Settings>& before,
+                       const std::vector<Settings>& after, ChangeLog& log) {
+    for (std::size_t l = 0; l < before.size() && l < after.size(); ++l)
+        for (std::size_t i = 0; i < before[l].size(); ++i)
+            if (before[l][i].second != after[l][i].second)
+                log.push_back({part, before[l][i].first, before[l][i].second, after[l][i].second});
+}
+
 } // namespace
 
 bool isConnectorPart(std::string_view designator) {
@@ -109,10 +175,12 @@ void AlignLabels(Context& ctx) {
             if (!part.selected() || part.labels().empty())
                 continue;
             ctx.state.CurComp = &part;
+            const auto before = labelSettings(part, *doc);
             if (isConnectorPart(part.name()))
                 alignConnector(part, chosen, *doc);
             else
                 alignOrdinary(part, chosen, *doc);
+            logSettingChanges(part.name(), before, labelSettings(part, *doc), ctx.changes);
             ++count;
         }
     }

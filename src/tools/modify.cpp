@@ -1,6 +1,8 @@
 #include "tools/modify.h"
 
 #include "command/bom_sheet.h"
+#include "command/compare_layout.h"
+#include "command/component_columns.h"
 #include "command/context.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
@@ -45,8 +47,9 @@ struct Entry {
 
 std::vector<Entry> listReportEntries(const sheet::Worksheet& ws) {
     std::vector<Entry> out;
-    for (std::size_t r = 2; r <= ws.lastFilledRow(1); ++r)
-        out.push_back({{ws.value(r, 5).toText()}, ws.value(r, 6).toText()});
+    using namespace component_column;
+    for (std::size_t r = 2; r <= ws.lastFilledRow(kNumber); ++r)
+        out.push_back({{ws.value(r, kDesignator).toText()}, ws.value(r, kManufacturer).toText()});
     return out;
 }
 
@@ -61,20 +64,27 @@ std::vector<Entry> bomReportEntries(const sheet::Worksheet& ws) {
 // it; a design-only or repeated part appended there has empty or foreign BOM cells.
 std::vector<Entry> compareEntries(const sheet::Worksheet& ws) {
     std::vector<Entry> out;
-    for (std::size_t r = 2; r <= ws.lastFilledRow(6); ++r) {
-        const std::string design = ws.value(r, 6).toText();
-        if (design.empty() || ws.value(r, 2).toText() != design)
+    using namespace compare;
+    const std::size_t designColumn = kDesignColumn + kDesignatorField;
+    for (std::size_t r = kFirstRow; r <= ws.lastFilledRow(designColumn); ++r) {
+        const std::string design = ws.value(r, designColumn).toText();
+        if (design.empty() || ws.value(r, kBomColumn + kDesignatorField).toText() != design)
             continue;
-        out.push_back({{design}, ws.value(r, 4).toText()});
+        out.push_back({{design}, ws.value(r, kBomColumn + kValueField).toText()});
     }
     return out;
 }
 
 std::vector<Entry> readEntries(sheet::Worksheet& ws, Source source, ToolState& state) {
-    const std::size_t keyColumn = source == Source::Compare ? 6 : 1;
+    // List Report A:H and BOM Report A:E by the last filled A; the Compare sheet's two blocks by
+    // the last design designator.
+    const bool fromCompare = source == Source::Compare;
+    const std::size_t keyColumn = fromCompare ? compare::kDesignColumn : component_column::kNumber;
     const std::size_t last = ws.lastFilledRow(keyColumn);
-    const std::size_t first = source == Source::Compare ? 2 : 1;
-    const std::size_t lastColumn = source == Source::BomReport ? 5 : 8;
+    const std::size_t first = fromCompare ? compare::kBomColumn : component_column::kNumber;
+    const std::size_t lastColumn = source == Source::BomReport ? component_column::kDesignator
+                                   : fromCompare               ? compare::kLastColumn
+                                                               : component_column::kBomColumns;
     state.BomTable = last >= 2 ? Value(ws.range(2, first, last, lastColumn).values()) : Value();
     switch (source) {
     case Source::ListReport:
@@ -106,7 +116,7 @@ void modifyDesign(Context& ctx, const std::vector<Entry>& entries, Target target
                 refused.add(d, e.value, *why);
                 continue;
             }
-            replaceAttribute(*part, attr, e.value);
+            replaceAttribute(*part, attr, e.value, ctx.changes);
             ++count;
         }
     refused.tell(ctx);
@@ -142,6 +152,7 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
                 refused.addNoComment(d);
         }
     ctx.state.PartArray = net.lineTable();
+    net.logChanges(ctx.changes);
     net.save();
     refused.tell(ctx);
     ctx.dialogs.notify("修改了" + std::to_string(count) + "个元件属性");

@@ -1,6 +1,7 @@
 #include "tools/modify_write.h"
 
 #include "command/context.h"
+#include "command/file_filters.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/component.h"
@@ -44,7 +45,11 @@ void Refusals::tell(Context& ctx) const {
     ctx.dialogs.notify(text);
 }
 
-void replaceAttribute(pads::Component& part, std::string_view name, const std::string& value) {
+void replaceAttribute(pads::Component& part, std::string_view name, const std::string& value,
+                      ChangeLog& log) {
+    const auto before = part.attribute(name);
+    if (!before || *before != value)
+        log.push_back({part.name(), std::string(name), before.value_or(""), value});
     part.setSelected(true);
     try {
         part.deleteAttribute(name);
@@ -76,6 +81,17 @@ Value Netlist::lineTable() const {
     return Value(std::move(t));
 }
 
+void Netlist::logChanges(ChangeLog& log) const {
+    for (const Protel99seEntry& e : entries) {
+        if (!e.comment || !e.designator)
+            continue;
+        const TextLine& line = file.lines[*e.comment];
+        if (line.text != line.original)
+            log.push_back({file.lines[*e.designator].text, "line " + std::to_string(*e.comment + 1),
+                           line.original, line.text});
+    }
+}
+
 bool Netlist::save() const {
     const bool changed = std::any_of(file.lines.begin(), file.lines.end(),
                                      [](const TextLine& l) { return l.text != l.original; });
@@ -94,7 +110,7 @@ bool Netlist::save() const {
 }
 
 std::filesystem::path askNetlistPath(Context& ctx) {
-    const auto path = ctx.dialogs.openFile(question::kNetlist, "Files,*.net,所有文件(*.*),*.*",
+    const auto path = ctx.dialogs.openFile(question::kNetlist, kNetlistFilter,
                                            "请选择Protel99se或者Altium Designer的net文件");
     if (!path)
         throw Cancelled();

@@ -2,6 +2,7 @@
 // Writing values back into the user's own files: a PADS part's attribute, or the comment line of
 // a Protel 99se / Altium Designer netlist entry. Shared by Modify, PADS-Protel and Add Value.
 
+#include "command/change_log.h"
 #include "common/text_file.h"
 #include "common/value.h"
 #include "sources/protel99se_entries.h"
@@ -35,8 +36,9 @@ struct Refusals {
 };
 
 // Replaces the attribute as PADS does it: the part is selected, its own entry deleted (a part
-// without one is passed over) and the attribute added anew with the value.
-void replaceAttribute(pads::Component& part, std::string_view name, const std::string& value);
+// without one is passed over) and the attribute added anew with the value; logged when the value
+// differs or the part had none.
+void replaceAttribute(pads::Component& part, std::string_view name, const std::string& value, ChangeLog& log);
 
 // A netlist read whole, its component entries located by their structure.
 struct Netlist {
@@ -50,6 +52,8 @@ struct Netlist {
     TextLine* comment(std::size_t entry);
     // The lines as they stand, one a row from line 0: what the commands keep in PartArray.
     Value lineTable() const;
+    // Appends each comment line that differs from the file as read, named by its line number.
+    void logChanges(ChangeLog& log) const;
     // Writes the file back when a line changed; false when nothing changed (nothing written).
     bool save() const;
 };

@@ -78,6 +78,7 @@ void Command4(Context& ctx) {
             comment->text = value;
     }
     ctx.state.PartArray = net.lineTable();
+    net.logChanges(ctx.changes);
     net.save();
     refused.tell(ctx);
     ctx.dialogs.notify("Finish Netlist Check ");

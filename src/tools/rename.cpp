@@ -79,7 +79,9 @@ long long ChangePartNumbers(Context& ctx, std::string& Prefix, std::int16_t Star
         const std::string newName = prefix + std::to_string(number);
         const std::string head = part.name() + "\t" + part.partType() + "\t";
         try {
+            const std::string oldName = part.name();
             part.setName(newName);
+            ctx.changes.push_back({oldName, "Ref.Des.", oldName, newName});
             report.add(head + "Changed to: " + newName);
             ++count;
         } catch (const HostError&) {

@@ -1,10 +1,12 @@
 #include "app/routing.h"
 #include "support/test_support.h"
 
+#include "command/questions.h"
 #include "common/errors.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -117,6 +119,21 @@ TEST(Routing, SoftwareList) {
         "",           "Logic",    "Layout",     "Protel99se", "Altium Designer", "Allegro.dll",
         "Mentor.dll", "Pcad.dll", "Pads2k.dll", "Protel2.dll"};
     EXPECT_EQ(softwareList(), want);
+}
+
+// The list offers every text a row compares whole, and a row's file is asked by a file question.
+TEST(Routing, EveryRoutedTextIsListedAndEveryFileIsAFileQuestion) {
+    const auto& list = softwareList();
+    for (const Route& r : routes()) {
+        if (r.match == Match::Exact && r.software != kInitialSoftwareText) {
+            EXPECT_NE(std::find(list.begin(), list.end(), r.software), list.end()) << r.software;
+        }
+        if (r.file.empty())
+            continue;
+        const Question* q = findQuestion(r.file);
+        ASSERT_NE(q, nullptr) << r.software;
+        EXPECT_EQ(q->kind, QuestionKind::File) << r.software;
+    }
 }
 
 } // namespace

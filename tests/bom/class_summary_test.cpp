@@ -2,7 +2,7 @@
 #include "bom/bom_report.h"
 #include "bom/grouping.h"
 
-#include "cells_text.h"
+#include "bom/cells_text.h"
 #include "command/bom_sheet.h"
 #include "common/a1.h"
 #include "hosts/sheet/workbook.h"

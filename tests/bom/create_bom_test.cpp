@@ -1,6 +1,6 @@
 #include "app/routing.h"
 #include "bom/bom_build.h"
-#include "cells_text.h"
+#include "bom/cells_text.h"
 #include "common/errors.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"

@@ -2,7 +2,7 @@
 // the header, and the closing message.
 
 #include "compare/compare.h"
-#include "compare_test_support.h"
+#include "compare/compare_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -107,10 +107,10 @@ TEST(CompareExcel, OrdinalsStopAtTheLongerBlock) {
     compare::writeBlock(ws, kDesignColumn, {U1, {"U2", "SOIC-8", "LM358"}});
     CompareExcel(h.ctx);
     // Rows 2 and 3 hold C1 and R1; U1 and U2 are appended on rows 4 and 5.
-    EXPECT_EQ(ws.value(2, 1), Value("1"));
-    EXPECT_EQ(ws.value(3, 1), Value("2"));
-    EXPECT_TRUE(ws.value(4, 1).isEmpty());
-    EXPECT_TRUE(ws.value(5, 1).isEmpty());
+    EXPECT_EQ(ws.value(2, compare::kNumberColumn), Value("1"));
+    EXPECT_EQ(ws.value(3, compare::kNumberColumn), Value("2"));
+    EXPECT_TRUE(ws.value(4, compare::kNumberColumn).isEmpty());
+    EXPECT_TRUE(ws.value(5, compare::kNumberColumn).isEmpty());
     EXPECT_EQ(ws.value(5, kDesignColumn), Value("U2"));
 }
 

@@ -4,7 +4,7 @@
 #include "app/routing.h"
 #include "common/errors.h"
 #include "compare/compare.h"
-#include "compare_test_support.h"
+#include "compare/compare_test_support.h"
 #include "hosts/pads/pads_hosts.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +145,7 @@ TEST(CompareSources, AOneSheetWorkbookGetsItsSecondSheet) {
     h.dialogs.answer(question::kNetlist, dir.write("d.net", "[\nR1\n0805\n10K\n]\n").string());
     CompareProtel99se(h.ctx);
     ASSERT_EQ(h.book().sheetCount(), 2u);
-    EXPECT_EQ(h.book().sheet(1).value(2, 5), Value("R1"));
+    EXPECT_EQ(h.book().sheet(1).value(2, component_column::kDesignator), Value("R1"));
     EXPECT_EQ(h.book().sheet(2).name(), "Compare");
     EXPECT_EQ(test::blockRows(h.book().sheet(2), kDesignColumn), Rows{"R1|0805|10K"});
 }
@@ -237,12 +237,12 @@ TEST(ComparePads, TheHostsAreCheckedBeforeAnythingChanges) {
         SCOPED_TRACE(c.name);
         PadsCompare h;
         h.bomRow(2, "10K", "O805", "R1");
-        h.compareSheet().setValue(2, 2, Value("untouched"));
+        h.compareSheet().setValue(2, kBomColumn, Value("untouched"));
         c.setUp(h);
         EXPECT_EQ(stopMessage(c.routine, h.ctx), c.message);
         if (h.excel.activeWorkbook()) {
             EXPECT_EQ(h.compareSheet().name(), "Sheet2");
-            EXPECT_EQ(h.compareSheet().value(2, 2), Value("untouched"));
+            EXPECT_EQ(h.compareSheet().value(2, kBomColumn), Value("untouched"));
         }
     }
 }
@@ -250,11 +250,11 @@ TEST(ComparePads, TheHostsAreCheckedBeforeAnythingChanges) {
 TEST(ComparePads, ADesignWithoutPartsLeavesTheSheetNamedAndEmpty) {
     PadsCompare h;
     h.bomRow(2, "10K", "O805", "R1");
-    h.compareSheet().setValue(2, 2, Value("old"));
+    h.compareSheet().setValue(2, kBomColumn, Value("old"));
     h.open(h.pads.layout, "pads_layout_without_parts.asc");
     EXPECT_EQ(stopMessage(CompareLayout, h.ctx), "pads_layout_without_parts.asc\n  No Components !!!");
     EXPECT_EQ(h.compareSheet().name(), "Compare");
-    EXPECT_TRUE(h.compareSheet().value(2, 2).isEmpty());
+    EXPECT_TRUE(h.compareSheet().value(2, kBomColumn).isEmpty());
 }
 
 TEST(CompareProtel99se, ANetlistThatCannotBeReadIsNamed) {
@@ -271,10 +271,10 @@ TEST(CompareProtel99se, ANetlistThatCannotBeReadIsNamed) {
 TEST(CompareProtel99se, ACancelledDialogueLeavesTheSheetNamedAndEmpty) {
     NetlistCompare h;
     h.bomRow(2, "10K", "O805", "R1");
-    h.compareSheet().setValue(2, 2, Value("old"));
+    h.compareSheet().setValue(2, kBomColumn, Value("old"));
     EXPECT_THROW(CompareProtel99se(h.ctx), Cancelled);
     EXPECT_EQ(h.compareSheet().name(), "Compare");
-    EXPECT_TRUE(h.compareSheet().value(2, 2).isEmpty());
+    EXPECT_TRUE(h.compareSheet().value(2, kBomColumn).isEmpty());
     EXPECT_TRUE(h.dialogs.messages().empty());
 }
 
@@ -286,17 +286,17 @@ TEST(CompareProtel99se, RowsPastSixteenBitsAndLinesPastTheOld65536AreCompared) {
     std::string net;
     for (std::size_t i = 1; i <= kParts; ++i) {
         const std::string name = "R" + std::to_string(i);
-        bom.setValue(i + 1, 1, Value(i));
-        bom.setValue(i + 1, 2, Value("10K"));
-        bom.setValue(i + 1, 3, Value("0805"));
-        bom.setValue(i + 1, 5, Value(name));
+        bom.setValue(i + 1, component_column::kNumber, Value(i));
+        bom.setValue(i + 1, component_column::kValue, Value("10K"));
+        bom.setValue(i + 1, component_column::kDecal, Value("0805"));
+        bom.setValue(i + 1, component_column::kDesignator, Value(name));
         net += "[\n" + name + "\n0805\n" + (i == kParts ? "4K7" : "10K") + "\n\n\n\n]\n";
     }
     h.netlist(net);
     CompareProtel99se(h.ctx);
     EXPECT_EQ(test::markedCells(h.compareSheet()),
               "D" + std::to_string(kParts + 1) + " H" + std::to_string(kParts + 1));
-    EXPECT_EQ(h.compareSheet().value(kParts + 1, 1), Value(std::to_string(kParts)));
+    EXPECT_EQ(h.compareSheet().value(kParts + 1, compare::kNumberColumn), Value(std::to_string(kParts)));
 }
 
 TEST(CompareRouting, EachSourceTextReachesItsSource) {

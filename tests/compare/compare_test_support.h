@@ -2,6 +2,7 @@
 // What the Compare tests share: a running sheet host with a workbook, and the sheet as a user
 // sees it (the mismatch-filled cells, a block's rows).
 
+#include "command/component_columns.h"
 #include "common/a1.h"
 #include "compare/compare_sheet.h"
 #include "hosts/sheet/sheet_app.h"
@@ -31,11 +32,12 @@ struct CompareHarness : Harness {
         auto& ws = bomSheet();
         ws.range(1, 1, row, 5).setNumberFormat("@");
         ws.range(1, 1, 1, 5).setList({"No", "Value", "Decal", "QTY", "Name"});
-        ws.setValue(row, 1, Value(row - 1));
-        ws.setValue(row, 2, Value(value));
-        ws.setValue(row, 3, Value(decal));
-        ws.setValue(row, 4, Value(1));
-        ws.setValue(row, 5, Value(designators));
+        using namespace component_column;
+        ws.setValue(row, kNumber, Value(row - 1));
+        ws.setValue(row, kValue, Value(value));
+        ws.setValue(row, kDecal, Value(decal));
+        ws.setValue(row, kQuantity, Value(1));
+        ws.setValue(row, kDesignator, Value(designators));
     }
 };
 

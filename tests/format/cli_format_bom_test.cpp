@@ -1,10 +1,11 @@
 // Format BOM through the real tallowin-cli, its workbooks read back with openpyxl as users' tools
 // see them: sheet names and order, merges, filters, fills, texts that stay texts.
 
-#include "../hosts/pads/pads_samples.h"
 #include "cli/exit_codes.h"
+#include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
+#include "support/sample_test.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -211,7 +212,7 @@ void expectDecalsText(const std::string& view) {
         }
 }
 
-TEST(CliFormatBom, BoardBomOnEverySampleBoard) {
+TW_SAMPLE_TEST(CliFormatBom, BoardBomOnEverySampleBoard) {
     TW_REQUIRE_PYTHON();
     const char* const boards[] = {"kicad_issue23241_partsandattr_real.asc",
                                   "kicad_issue23540_test_import_real.asc", "kicad_issue23297_real.asc",

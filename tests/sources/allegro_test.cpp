@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_test_support.h"
+#include "support/sample_test.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ TEST(AllegroLines, LostDetailsAreReported) {
     EXPECT_EQ(r.warnings, kinds);
 }
 
-TEST(AllegroSamples, OneRowPerComponent) {
+TW_SAMPLE_TEST(AllegroSamples, OneRowPerComponent) {
     if (test::sampleFiles("allegro_telesis").empty())
         GTEST_SKIP() << "no samples under " << TALLOWIN_SAMPLES;
     test::checkSamples(

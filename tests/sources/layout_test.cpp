@@ -1,7 +1,6 @@
 // The PADS Layout reader: its table, sheet and placement report, on a small board and on the real
 // exports, and the command line's headless run.
 
-#include "../hosts/pads/pads_samples.h"
 #include "app/routing.h"
 #include "cli/exit_codes.h"
 #include "command/component_columns.h"
@@ -9,11 +8,13 @@
 #include "command/workspace.h"
 #include "common/errors.h"
 #include "hosts/pads/pads_hosts.h"
+#include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/xml_parts.h"
 #include "sources/placement_report.h"
 #include "sources/readers.h"
 #include "support/no_text_viewer.h"
+#include "support/sample_test.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -221,7 +222,7 @@ const char* const kBoards[] = {"kicad_issue23241_partsandattr_real.asc",
                                "kicad_issue23540_test_import_real.asc", "kicad_issue23297_real.asc",
                                "kicad_issue23391_synthetic.asc"};
 
-TEST(LayoutReader, CreateBomOnEverySampleListsEveryPartOnceInOrder) {
+TW_SAMPLE_TEST(LayoutReader, CreateBomOnEverySampleListsEveryPartOnceInOrder) {
     for (const char* name : kBoards) {
         const auto path = test::padsSample(name);
         TW_REQUIRE_SAMPLE(path);
@@ -267,7 +268,7 @@ TEST(LayoutReader, BothReportsAreReplacedOrNeither) {
     EXPECT_TRUE(run.platform.opened.empty());
 }
 
-TEST(LayoutReader, CliCreateBomWritesTheReportsAndSaysWhere) {
+TW_SAMPLE_TEST(LayoutReader, CliCreateBomWritesTheReportsAndSaysWhere) {
     const auto path = test::padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLE(path);
     test::ScratchDir dir;

@@ -1,11 +1,12 @@
 // The PADS Logic reader: one row per part with its gates merged, on a small schematic and on the
 // real exports.
 
-#include "../hosts/pads/pads_samples.h"
 #include "app/routing.h"
 #include "hosts/pads/pads_hosts.h"
+#include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/sheet_app.h"
 #include "sources/readers.h"
+#include "support/sample_test.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST(LogicReader, RowsOfTheTable) {
     EXPECT_EQ(ws.value(4, 5), Value("C1"));
 }
 
-TEST(LogicReader, ASchematicWithoutPartsStops) {
+TW_SAMPLE_TEST(LogicReader, ASchematicWithoutPartsStops) {
     const auto path = test::padsSample("kicad_v52_parttypes_logic_excerpt.txt");
     TW_REQUIRE_SAMPLE(path);
     LogicRun run(path);
@@ -68,7 +69,7 @@ TEST(LogicReader, ASchematicWithoutPartsStops) {
     EXPECT_EQ(run.h.state.BomTable, Value("earlier"));
 }
 
-TEST(LogicReader, CreateBomOnEverySampleListsEveryPartOnceInOrder) {
+TW_SAMPLE_TEST(LogicReader, CreateBomOnEverySampleListsEveryPartOnceInOrder) {
     for (const char* name : {"kicad_issue23855_logic_real.txt", "kicad_parts_schematic_synthetic.txt"}) {
         const auto path = test::padsSample(name);
         TW_REQUIRE_SAMPLE(path);

@@ -1,6 +1,7 @@
 #include "common/text_file.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_test_support.h"
+#include "support/sample_test.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST(Pads2kLines, LostDetailsAreReported) {
     EXPECT_EQ(r.warnings, kinds);
 }
 
-TEST(Pads2kSamples, OneRowPerComponent) {
+TW_SAMPLE_TEST(Pads2kSamples, OneRowPerComponent) {
     if (test::sampleFiles("pads").empty())
         GTEST_SKIP() << "no samples under " << TALLOWIN_SAMPLES;
     test::checkSamples(

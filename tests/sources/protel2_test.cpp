@@ -3,6 +3,7 @@
 #include "hosts/sheet/worksheet.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_test_support.h"
+#include "support/sample_test.h"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,7 @@ TEST(Protel2Run, SheetTakesTheTextFormatOverThePartsRows) {
     EXPECT_EQ(run.h.dialogs.shown().front().kind, "open");
 }
 
-TEST(Protel2Samples, OneRowPerComponent) {
+TW_SAMPLE_TEST(Protel2Samples, OneRowPerComponent) {
     if (test::sampleFiles("protel2").empty())
         GTEST_SKIP() << "no samples under " << TALLOWIN_SAMPLES;
     test::checkSamples("Protel2.dll", "protel2",

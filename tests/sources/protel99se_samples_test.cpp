@@ -1,13 +1,14 @@
 // The Protel / Tango netlists of real writers, read by the Protel 99se reader.
 
 #include "sources/reader_test_support.h"
+#include "support/sample_test.h"
 
 #include <gtest/gtest.h>
 
 namespace tw {
 namespace {
 
-TEST(Protel99seSamples, OneRowPerComponent) {
+TW_SAMPLE_TEST(Protel99seSamples, OneRowPerComponent) {
     if (test::sampleFiles("protel_tango").empty())
         GTEST_SKIP() << "no samples under " << TALLOWIN_SAMPLES;
     const std::string pin = "1 Pin Connector";

@@ -3,7 +3,7 @@
 
 #include "common/errors.h"
 #include "tools/add_value.h"
-#include "write_back_support.h"
+#include "tools/write_back_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,14 @@
 // Align labels on a board of shaped cases: the connector and ordinary rules, the pin-row turns,
 // the messages, and what the saved board holds; then the real exports.
 
-#include "../hosts/pads/pads_samples.h"
 #include "common/errors.h"
 #include "hosts/pads/pads_hosts.h"
-#include "saved_design_lines.h"
+#include "hosts/pads/pads_samples.h"
+#include "support/sample_test.h"
 #include "support/test_support.h"
 #include "tools/align.h"
-#include "write_back_support.h"
+#include "tools/saved_design_lines.h"
+#include "tools/write_back_support.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST(AlignLabels, SavedBoardHoldsTheLabelsAndDiffersOnlyInTheirLines) {
     EXPECT_EQ(after.substr(after.size() - 2), "\r\n") << "CR LF kept";
 }
 
-TEST(AlignLabels, RealExportsSavedAndReloadedHoldTheChangedLabelsOnly) {
+TW_SAMPLE_TEST(AlignLabels, RealExportsSavedAndReloadedHoldTheChangedLabelsOnly) {
     for (const char* name :
          {"kicad_issue23241_partsandattr_real.asc", "kicad_issue23540_test_import_real.asc"}) {
         const auto path = test::padsSample(name);

@@ -3,7 +3,7 @@
 
 #include "common/errors.h"
 #include "tools/modify.h"
-#include "write_back_support.h"
+#include "tools/write_back_support.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +277,27 @@ TEST(ModifyNetlist, TheLinesWrittenBackStayInTheSharedState) {
     ASSERT_EQ(kept.table().rows(), run.lines().size());
     EXPECT_EQ(kept.table()(4, 1), Value("10K"));
     EXPECT_EQ(kept.table()(12, 1), Value("2K"));
+}
+
+TEST(Modify, LogsExactlyTheValuesItChanges) {
+    {
+        SCOPED_TRACE("a design: a part that has the value, one with an empty value, one with none");
+        PadsHarness run;
+        run.open(kData / kBoard);
+        activeSheet(run.h, "BOM Report", {kBomHeading, {"1", "10K", "R0603", "3", "R1,R2,R3"}});
+        run.h.ctx.software = "Layout";
+        runModify(run.h);
+        EXPECT_EQ(run.h.ctx.changes, (ChangeLog{{"R2", "Value", "", "10K"}, {"R3", "Value", "", "10K"}}));
+    }
+    {
+        SCOPED_TRACE("a netlist: the comment lines by their number");
+        NetlistRun run(test::netlistOf({{"R1", "0805", "10K"}, {"R2", "0805", "1K"}, {"U1", "SO8", "LM358"}}),
+                       "BOM Report",
+                       {kBomHeading, {"1", "2K", "0805", "2", "R2,R1"}, {"2", "LM358", "", "1", "U1"}});
+        runModify(run.h);
+        EXPECT_EQ(run.h.ctx.changes,
+                  (ChangeLog{{"R1", "line 4", "10K", "2K"}, {"R2", "line 12", "1K", "2K"}}));
+    }
 }
 
 TEST(ModifyNetlist, StructureDecidesWhatIsAComment) {

@@ -4,9 +4,9 @@
 #include "cli/exit_codes.h"
 #include "common/text_file.h"
 #include "hosts/pads/document.h"
-#include "saved_design_lines.h"
 #include "support/test_support.h"
-#include "write_back_support.h"
+#include "tools/saved_design_lines.h"
+#include "tools/write_back_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,15 @@
 // Renumber parts on a small schematic: the names given, the change report "temp.txt", the
 // answers kept between runs, failures of the host, folder and viewer; then the saved file.
 
-#include "../hosts/pads/pads_samples.h"
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "hosts/pads/pads_hosts.h"
-#include "saved_design_lines.h"
+#include "hosts/pads/pads_samples.h"
+#include "support/sample_test.h"
 #include "support/test_support.h"
 #include "tools/rename.h"
-#include "write_back_support.h"
+#include "tools/saved_design_lines.h"
+#include "tools/write_back_support.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +77,10 @@ TEST(Rename, TheExampleRenamesThreeAndRefusesTheFourthInTheReport) {
     EXPECT_EQ(run.platform.written, std::vector<std::filesystem::path>{run.report()});
     EXPECT_TRUE(run.h.dialogs.messages().empty());
     EXPECT_TRUE(run.doc().component("R1").selected()) << "renamed parts keep their selection";
+    EXPECT_EQ(run.ctx.changes, (ChangeLog{{"R5", "Ref.Des.", "R5", "R1"},
+                                          {"R9", "Ref.Des.", "R9", "R2"},
+                                          {"C3", "Ref.Des.", "C3", "C1"}}))
+        << "the refused renaming is not a change";
 }
 
 TEST(Rename, NamesGivenForPrefixAndStartAnswers) {
@@ -297,7 +302,7 @@ TEST(Rename, SavedSchematicHoldsTheNewNamesEverywhereAndNothingElseChanges) {
         EXPECT_FALSE(again->find(ref)) << ref;
 }
 
-TEST(Rename, RealSchematicsSavedAndReloadedChangeOnlyTheLinesNamingTheParts) {
+TW_SAMPLE_TEST(Rename, RealSchematicsSavedAndReloadedChangeOnlyTheLinesNamingTheParts) {
     for (const char* name : {"kicad_issue23855_logic_real.txt", "kicad_parts_schematic_synthetic.txt"}) {
         const auto path = test::padsSample(name);
         TW_REQUIRE_SAMPLE(path);

@@ -2,7 +2,7 @@
 // A saved design against its original, line by line: renaming and aligning change lines, never
 // add or remove them.
 
-#include "write_back_support.h"
+#include "tools/write_back_support.h"
 
 #include <sstream>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "cli/exit_codes.h"
 #include "hosts/pads/document.h"
-#include "write_back_support.h"
+#include "tools/write_back_support.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,16 @@
 // the new values, every other attribute as it was, and differs from the original only in the
 // lines that hold the changed attribute (and the braces of a part's new attribute block).
 
-#include "../hosts/pads/pads_samples.h"
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "hosts/pads/line_tokens.h"
+#include "hosts/pads/pads_samples.h"
 #include "sources/protel99se_entries.h"
+#include "support/sample_test.h"
 #include "tools/add_value.h"
 #include "tools/modify.h"
 #include "tools/pads_protel.h"
-#include "write_back_support.h"
+#include "tools/write_back_support.h"
 
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ test::Harness& sheetFor(PadsHarness& run, pads::Document& doc, const SheetKind& 
     return run.h;
 }
 
-TEST(WriteBackSamples, ModifyFromEverySheetKind) {
+TW_SAMPLE_TEST(WriteBackSamples, ModifyFromEverySheetKind) {
     const auto designs = sampleDesigns();
     TW_REQUIRE_SAMPLES(designs);
     const SheetKind kinds[] = {
@@ -135,7 +136,7 @@ TEST(WriteBackSamples, ModifyFromEverySheetKind) {
         }
 }
 
-TEST(WriteBackSamples, AddValueOnEveryDesign) {
+TW_SAMPLE_TEST(WriteBackSamples, AddValueOnEveryDesign) {
     const auto designs = sampleDesigns();
     TW_REQUIRE_SAMPLES(designs);
     for (const auto& design : designs) {
@@ -171,7 +172,7 @@ TEST(WriteBackSamples, AddValueOnEveryDesign) {
     }
 }
 
-TEST(WriteBackSamples, PadsProtelOnEveryBoard) {
+TW_SAMPLE_TEST(WriteBackSamples, PadsProtelOnEveryBoard) {
     const auto designs = sampleDesigns();
     TW_REQUIRE_SAMPLES(designs);
     for (const auto& design : designs) {
@@ -224,7 +225,7 @@ std::vector<NetlistEntry> entriesOf(const std::string& bytes) {
     return out;
 }
 
-TEST(WriteBackSamples, ModifyEveryNetlist) {
+TW_SAMPLE_TEST(WriteBackSamples, ModifyEveryNetlist) {
     const auto netlists = sampleNetlists();
     TW_REQUIRE_SAMPLES(netlists);
     for (const auto& path : netlists) {
@@ -256,7 +257,7 @@ TEST(WriteBackSamples, ModifyEveryNetlist) {
     }
 }
 
-TEST(WriteBackSamples, PadsProtelOnEveryNetlist) {
+TW_SAMPLE_TEST(WriteBackSamples, PadsProtelOnEveryNetlist) {
     const auto netlists = sampleNetlists();
     const auto board = test::padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLES(netlists);

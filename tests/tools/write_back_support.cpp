@@ -1,4 +1,4 @@
-#include "write_back_support.h"
+#include "tools/write_back_support.h"
 
 #include "common/text_file.h"
 #include "hosts/sheet/sheet_app.h"

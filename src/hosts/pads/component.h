@@ -53,7 +53,8 @@ public:
 private:
     std::string field(std::size_t i) const;
     void setField(std::size_t i, const std::string& text);
-    std::pair<double, double> offset() const; // in file units
+    std::pair<double, double> offset() const;   // in file units
+    std::pair<double, double> position() const; // on the board, in design units
     void setPosition(double x, double y);
 
     Document* m_doc;

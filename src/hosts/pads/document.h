@@ -22,10 +22,14 @@ struct Extents {
 };
 
 class Document final {
+    struct Key;
+
 public:
     // Reads a design; the first line says which kind. Throws ParseError (file, line, text) for a
     // file that cannot be read, Error for one that cannot be opened; nothing is half-loaded.
     static std::unique_ptr<Document> open(const std::filesystem::path& path);
+    // Public for make_unique only: no one but open() has a Key.
+    Document(Key, LineStore lines, FileHeader header);
     ~Document();
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
@@ -82,10 +86,17 @@ public:
 private:
     friend class Component;
     friend class Label;
-    Document(LineStore lines, FileHeader header);
+    struct Key {
+        explicit Key() = default;
+    };
 
+    // Building, from the file's records.
     void buildBoard(BoardRecords r);
+    void indexAttrBlocks(std::vector<AttrBlock> blocks);
+    std::unique_ptr<Component> boardComponent(const BoardPartRecord& p, const BoardRecords& r);
     void buildSchematic(SchematicRecords r);
+    Component& gatePart(std::size_t gate); // the gate's part, made when the gate is its first
+    void addComponent(std::unique_ptr<Component> c);
     void changed();
 
     // Editing, on behalf of Component and Label.
@@ -97,6 +108,8 @@ private:
     void setLineField(std::size_t line, std::size_t field, const std::string& text);
     std::string lineField(std::size_t line, std::size_t field) const;
     void renamePinRefs(const std::string& from, const std::string& to);
+    void addGateAttribute(GateRecord& g, std::string_view name, std::string_view value);
+    AttrBlock& newPartBlock(const std::string& part); // an empty block of the part's attributes
 
     AttrBlock* ownBlock(const Component& c);
     const AttrBlock* ownBlock(const Component& c) const;

@@ -8,20 +8,6 @@
 #include <cmath>
 
 namespace tw::sheet {
-
-std::size_t CellFormatHash::operator()(const CellFormat& f) const noexcept {
-    std::size_t h = std::hash<std::string>{}(f.numberFormat);
-    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-    mix(f.bold);
-    mix(std::hash<double>{}(f.fontSize));
-    mix(f.fontColor);
-    mix(f.fill ? *f.fill + 1 : 0);
-    mix(f.wrap);
-    mix(static_cast<std::size_t>(f.top) | static_cast<std::size_t>(f.bottom) << 2 |
-        static_cast<std::size_t>(f.left) << 4 | static_cast<std::size_t>(f.right) << 6);
-    return h;
-}
-
 namespace {
 
 const Value kEmpty;
@@ -58,6 +44,23 @@ std::optional<RangeRef> filterAfterDeleting(RangeRef f, const RangeRef& r) {
     if (f.last.row < f.first.row)
         return std::nullopt;
     return f;
+}
+
+// The merges that are left, those below the deleted block moved up as its rows are. A merge
+// the block cuts goes; one beside a block that does not span its columns stays.
+std::vector<RangeRef> mergesAfterDeleting(const std::vector<RangeRef>& merges, const RangeRef& r) {
+    const std::size_t n = r.rows();
+    std::vector<RangeRef> kept;
+    for (auto m : merges) {
+        const bool across = allCols(r) || (m.first.col >= r.first.col && m.last.col <= r.last.col);
+        if (m.last.row < r.first.row || !across) {
+            kept.push_back(m);
+        } else if (m.first.row > r.last.row) {
+            m.first.row -= n, m.last.row -= n;
+            kept.push_back(m);
+        }
+    }
+    return kept;
 }
 
 } // namespace
@@ -178,26 +181,9 @@ void Worksheet::changeFormat(const RangeRef& r, const std::function<void(CellFor
         return nid;
     };
     m_changed = true;
-    const bool rowsAll = allRows(r), colsAll = allCols(r);
-    if (rowsAll || colsAll) {
+    if (allRows(r) || allCols(r)) {
         // Whole rows, columns or the sheet: change the defaults and what is stored.
-        if (rowsAll && colsAll) {
-            m_sheetFmt = apply(m_sheetFmt);
-            for (auto& [k, id] : m_colFmt)
-                id = apply(id);
-            for (auto& [k, id] : m_rowFmt)
-                id = apply(id);
-        } else if (rowsAll) {
-            for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
-                const auto it = m_colFmt.find(c);
-                m_colFmt[c] = apply(it != m_colFmt.end() ? it->second : m_sheetFmt);
-            }
-        } else {
-            for (std::size_t row = r.first.row; row <= r.last.row; ++row) {
-                const auto it = m_rowFmt.find(row);
-                m_rowFmt[row] = apply(it != m_rowFmt.end() ? it->second : m_sheetFmt);
-            }
-        }
+        changeDefaultFormats(r, apply);
         const std::size_t lastRow = std::min(r.last.row, m_rows.size());
         for (std::size_t row = r.first.row; row <= lastRow; ++row) {
             auto& cells = m_rows[row - 1];
@@ -212,6 +198,26 @@ void Worksheet::changeFormat(const RangeRef& r, const std::function<void(CellFor
         auto& cells = m_rows[row - 1];
         for (std::size_t c = r.first.col; c <= r.last.col; ++c)
             cells[c - 1].fmt = apply(cells[c - 1].fmt);
+    }
+}
+
+template <class Apply> void Worksheet::changeDefaultFormats(const RangeRef& r, Apply& apply) {
+    if (allRows(r) && allCols(r)) {
+        m_sheetFmt = apply(m_sheetFmt);
+        for (auto& [k, id] : m_colFmt)
+            id = apply(id);
+        for (auto& [k, id] : m_rowFmt)
+            id = apply(id);
+    } else if (allRows(r)) {
+        for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
+            const auto it = m_colFmt.find(c);
+            m_colFmt[c] = apply(it != m_colFmt.end() ? it->second : m_sheetFmt);
+        }
+    } else {
+        for (std::size_t row = r.first.row; row <= r.last.row; ++row) {
+            const auto it = m_rowFmt.find(row);
+            m_rowFmt[row] = apply(it != m_rowFmt.end() ? it->second : m_sheetFmt);
+        }
     }
 }
 
@@ -348,47 +354,44 @@ std::size_t Worksheet::endDown(std::size_t row, std::size_t col) const {
 
 void Worksheet::deleteShiftUp(const RangeRef& r) {
     m_changed = true;
-    const std::size_t n = r.rows();
-    if (allCols(r)) {
-        if (r.first.row <= m_rows.size()) {
-            const auto last = std::min(r.last.row, m_rows.size());
-            m_rows.erase(m_rows.begin() + static_cast<long>(r.first.row - 1),
-                         m_rows.begin() + static_cast<long>(last));
-        }
-        std::unordered_map<std::size_t, std::uint32_t> moved;
-        for (const auto& [row, id] : m_rowFmt) {
-            if (row < r.first.row)
-                moved[row] = id;
-            else if (row > r.last.row)
-                moved[row - n] = id;
-        }
-        m_rowFmt = std::move(moved);
-    } else {
-        for (std::size_t row = r.first.row; row <= m_rows.size(); ++row) {
-            const std::size_t from = row + n;
-            for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
-                const Cell* src = find(from, c);
-                if (!src && !find(row, c))
-                    continue;
-                Cell moved = src ? *src : Cell{Value(), defaultFmt(from, c)};
-                cellAt(row, c) = std::move(moved);
-            }
-        }
-    }
+    if (allCols(r))
+        deleteRows(r.first.row, r.last.row);
+    else
+        shiftCellsUp(r);
     // Merges and the filter below the deleted block move up with it.
-    std::vector<RangeRef> kept;
-    for (auto m : m_merges) {
-        const bool across = allCols(r) || (m.first.col >= r.first.col && m.last.col <= r.last.col);
-        if (m.last.row < r.first.row || !across) {
-            kept.push_back(m);
-        } else if (m.first.row > r.last.row) {
-            m.first.row -= n, m.last.row -= n;
-            kept.push_back(m);
-        }
-    }
-    m_merges = std::move(kept);
+    m_merges = mergesAfterDeleting(m_merges, r);
     if (m_filter)
         m_filter = filterAfterDeleting(*m_filter, r);
+}
+
+void Worksheet::deleteRows(std::size_t first, std::size_t last) {
+    if (first <= m_rows.size()) {
+        const auto end = std::min(last, m_rows.size());
+        m_rows.erase(m_rows.begin() + static_cast<long>(first - 1), m_rows.begin() + static_cast<long>(end));
+    }
+    const std::size_t n = last - first + 1;
+    std::unordered_map<std::size_t, std::uint32_t> moved;
+    for (const auto& [row, id] : m_rowFmt) {
+        if (row < first)
+            moved[row] = id;
+        else if (row > last)
+            moved[row - n] = id;
+    }
+    m_rowFmt = std::move(moved);
+}
+
+void Worksheet::shiftCellsUp(const RangeRef& r) {
+    const std::size_t n = r.rows();
+    for (std::size_t row = r.first.row; row <= m_rows.size(); ++row) {
+        const std::size_t from = row + n;
+        for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
+            const Cell* src = find(from, c);
+            if (!src && !find(row, c))
+                continue;
+            Cell moved = src ? *src : Cell{Value(), defaultFmt(from, c)};
+            cellAt(row, c) = std::move(moved);
+        }
+    }
 }
 
 void Worksheet::merge(const RangeRef& r) {
@@ -448,142 +451,6 @@ void Worksheet::autoFitColumns(const RangeRef& r) {
         m_widths[c] = std::min(255.0, std::round((w + 0.71) * 100) / 100);
         m_changed = true;
     }
-}
-
-// ---- Range
-
-const Value& Range::value() const {
-    return m_ws->value(m_ref.first.row, m_ref.first.col);
-}
-
-Table Range::values() const {
-    Table t(rows(), cols());
-    for (std::size_t r = 1; r <= rows(); ++r)
-        for (std::size_t c = 1; c <= cols(); ++c)
-            t(r, c) = m_ws->value(m_ref.first.row + r - 1, m_ref.first.col + c - 1);
-    return t;
-}
-
-void Range::setValue(const Value& v) {
-    if (v.isArray()) {
-        setValues(v.table());
-        return;
-    }
-    if (rows() * cols() > 50'000'000)
-        throw HostError("too many cells in one write: " + address());
-    for (std::size_t r = m_ref.first.row; r <= m_ref.last.row; ++r)
-        for (std::size_t c = m_ref.first.col; c <= m_ref.last.col; ++c)
-            m_ws->setValue(r, c, v);
-}
-
-void Range::setValues(const Table& t) {
-    const std::size_t nr = std::min(rows(), t.rows());
-    const std::size_t nc = std::min(cols(), t.cols());
-    for (std::size_t r = 1; r <= nr; ++r)
-        for (std::size_t c = 1; c <= nc; ++c)
-            m_ws->setValue(m_ref.first.row + r - 1, m_ref.first.col + c - 1, t(r, c));
-}
-
-void Range::setList(const std::vector<Value>& list, bool transpose) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (transpose)
-            m_ws->setValue(m_ref.first.row + i, m_ref.first.col, list[i]);
-        else
-            m_ws->setValue(m_ref.first.row, m_ref.first.col + i, list[i]);
-    }
-}
-
-Range Range::resize(std::size_t nrows, std::size_t ncols) const {
-    if (nrows < 1 || ncols < 1)
-        throw HostError("a range needs at least one row and one column");
-    return m_ws->range(RangeRef{m_ref.first, {m_ref.first.row + nrows - 1, m_ref.first.col + ncols - 1}});
-}
-
-Range Range::offset(long dr, long dc) const {
-    const long r1 = static_cast<long>(m_ref.first.row) + dr, c1 = static_cast<long>(m_ref.first.col) + dc;
-    const long r2 = static_cast<long>(m_ref.last.row) + dr, c2 = static_cast<long>(m_ref.last.col) + dc;
-    if (r1 < 1 || c1 < 1)
-        throw HostError("offset leaves the sheet");
-    return m_ws->range(RangeRef{{static_cast<std::size_t>(r1), static_cast<std::size_t>(c1)},
-                                {static_cast<std::size_t>(r2), static_cast<std::size_t>(c2)}});
-}
-
-Range Range::cell(std::size_t row, std::size_t col) const {
-    return m_ws->cell(m_ref.first.row + row - 1, m_ref.first.col + col - 1);
-}
-
-Range Range::entireRow() const {
-    return Range(*m_ws, RangeRef{{m_ref.first.row, 1}, {m_ref.last.row, kMaxCols}});
-}
-
-Range Range::entireColumn() const {
-    return Range(*m_ws, RangeRef{{1, m_ref.first.col}, {kMaxRows, m_ref.last.col}});
-}
-
-Range Range::currentRegion() const {
-    return Range(*m_ws, m_ws->currentRegion(m_ref.first));
-}
-
-void Range::setNumberFormat(const std::string& f) {
-    m_ws->changeFormat(m_ref, [&f](CellFormat& x) { x.numberFormat = f; });
-}
-void Range::setBold(bool on) {
-    m_ws->changeFormat(m_ref, [on](CellFormat& x) { x.bold = on; });
-}
-void Range::setFontSize(double size) {
-    if (!(size >= 1 && size <= 409))
-        throw HostError("font size must lie between 1 and 409");
-    m_ws->changeFormat(m_ref, [size](CellFormat& x) { x.fontSize = size; });
-}
-void Range::setFontColor(std::uint32_t color) {
-    m_ws->changeFormat(m_ref, [color](CellFormat& x) { x.fontColor = color; });
-}
-void Range::setFill(std::uint32_t color) {
-    m_ws->changeFormat(m_ref, [color](CellFormat& x) { x.fill = color; });
-}
-void Range::setWrap(bool on) {
-    m_ws->changeFormat(m_ref, [on](CellFormat& x) { x.wrap = on; });
-}
-
-void Range::setBorders() {
-    m_ws->changeFormat(m_ref, [](CellFormat& x) { x.top = x.bottom = x.left = x.right = Line::Thin; });
-}
-
-void Range::borderAround() {
-    const RangeRef& r = m_ref;
-    m_ws->changeFormat({r.first, {r.first.row, r.last.col}}, [](CellFormat& x) { x.top = Line::Medium; });
-    m_ws->changeFormat({{r.last.row, r.first.col}, r.last}, [](CellFormat& x) { x.bottom = Line::Medium; });
-    m_ws->changeFormat({r.first, {r.last.row, r.first.col}}, [](CellFormat& x) { x.left = Line::Medium; });
-    m_ws->changeFormat({{r.first.row, r.last.col}, r.last}, [](CellFormat& x) { x.right = Line::Medium; });
-}
-
-void Range::merge() {
-    m_ws->merge(m_ref);
-}
-
-void Range::setColumnWidth(double width) {
-    for (std::size_t c = m_ref.first.col; c <= m_ref.last.col; ++c)
-        m_ws->setColumnWidth(c, width);
-}
-
-void Range::autoFitColumns() {
-    m_ws->autoFitColumns(m_ref);
-}
-
-void Range::autoFitRows() {
-    // Rows take the height of their font; the engine keeps no custom heights to undo.
-}
-
-void Range::autoFilter() {
-    // On one cell Excel filters the region around it; on a block, the block.
-    if (rows() == 1 && cols() == 1)
-        m_ws->setAutoFilter(m_ws->currentRegion(m_ref.first));
-    else
-        m_ws->setAutoFilter(m_ref);
-}
-
-void Range::deleteShiftUp() {
-    m_ws->deleteShiftUp(m_ref);
 }
 
 } // namespace tw::sheet

@@ -1,10 +1,10 @@
 // Compare in the window: after Create BOM, the Compare sheet is the one the workbook window shows,
 // with its marks.
 
+#include "app/qt/qt_test_registry.h"
+#include "app/qt/qt_test_support.h"
 #include "app/qt/sheet_view.h"
 #include "app/qt/workbook_window.h"
-#include "qt_test_registry.h"
-#include "qt_test_support.h"
 
 #include <QColor>
 #include <QComboBox>

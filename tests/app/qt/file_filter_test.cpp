@@ -1,10 +1,10 @@
 // The commands' filter texts in Qt's form.
 
 #include "app/qt/file_filter.h"
+#include "app/qt/qt_test_registry.h"
 #include "app/qt/qt_text.h"
 #include "command/host_attach.h"
 #include "hosts/pads/pads_hosts.h"
-#include "qt_test_registry.h"
 
 #include <QTest>
 

@@ -2,10 +2,10 @@
 // board BOM of a board that PADS Layout opens in the design window when none was open.
 
 #include "app/qt/design_window.h"
+#include "app/qt/qt_test_registry.h"
+#include "app/qt/qt_test_support.h"
 #include "app/qt/sheet_view.h"
 #include "app/qt/workbook_window.h"
-#include "qt_test_registry.h"
-#include "qt_test_support.h"
 
 #include <QColor>
 #include <QComboBox>

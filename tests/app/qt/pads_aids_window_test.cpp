@@ -3,9 +3,9 @@
 
 #include "app/qt/design_window.h"
 #include "app/qt/pads_plan.h"
+#include "app/qt/qt_test_registry.h"
+#include "app/qt/qt_test_support.h"
 #include "hosts/pads/pads_hosts.h"
-#include "qt_test_registry.h"
-#include "qt_test_support.h"
 
 #include "app/qt/pads_design_model.h"
 #include <QComboBox>

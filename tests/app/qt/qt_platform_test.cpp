@@ -1,8 +1,8 @@
 // The platform in Qt: where reports go and the dates written into them.
 
 #include "app/qt/qt_dialogs.h"
+#include "app/qt/qt_test_registry.h"
 #include "app/qt/qt_text.h"
-#include "qt_test_registry.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,7 +1,7 @@
 // Runs every registered Qt Test class; the exit status counts the failed classes.
 
 #include "app/qt/fonts.h"
-#include "qt_test_registry.h"
+#include "app/qt/qt_test_registry.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -2,14 +2,14 @@
 
 #include "app/qt/design_window.h"
 #include "app/qt/fonts.h"
+#include "app/qt/qt_test_registry.h"
+#include "app/qt/qt_test_support.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
 #include "app/routing.h"
 #include "command/context.h"
 #include "common/version.h"
 #include "hosts/pads/pads_hosts.h"
-#include "qt_test_registry.h"
-#include "qt_test_support.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,10 +1,10 @@
 // The workbook window: what a Create BOM leaves, as a spreadsheet shows it, and the File menu.
 
+#include "app/qt/qt_test_registry.h"
+#include "app/qt/qt_test_support.h"
 #include "app/qt/sheet_model.h"
 #include "app/qt/sheet_view.h"
 #include "app/qt/workbook_window.h"
-#include "qt_test_registry.h"
-#include "qt_test_support.h"
 
 #include <QComboBox>
 #include <QFont>

@@ -4,7 +4,8 @@
 #include "common/errors.h"
 #include "hosts/pads/document.h"
 #include "hosts/pads/pads_hosts.h"
-#include "pads_samples.h"
+#include "hosts/pads/pads_samples.h"
+#include "support/sample_test.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ std::multiset<std::string> minus(const std::multiset<std::string>& a, const std:
     return out;
 }
 
-TEST(PadsDocument, EverySampleLoadsAndSavesUnchangedByteForByte) {
+TW_SAMPLE_TEST(PadsDocument, EverySampleLoadsAndSavesUnchangedByteForByte) {
     test::ScratchDir dir;
     for (const char* name : kSamples) {
         const auto path = padsSample(name);
@@ -68,7 +69,7 @@ struct PartFacts {
     double x, y, orientation;
 };
 
-TEST(PadsDocument, BoardFactsFromTheFile) {
+TW_SAMPLE_TEST(PadsDocument, BoardFactsFromTheFile) {
     const PartFacts cases[] = {
         // V5 BASIC: 38100 units a mil; R1's own Value beats its part type's 1.3K.
         {"kicad_issue23241_partsandattr_real.asc", "R1", "0805", "RES0805", 2, 2, "4.7K", true, 560, 2860,
@@ -110,7 +111,7 @@ TEST(PadsDocument, BoardFactsFromTheFile) {
     }
 }
 
-TEST(PadsDocument, BoardCountsOrderAndPins) {
+TW_SAMPLE_TEST(PadsDocument, BoardCountsOrderAndPins) {
     const auto path = padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLE(path);
     const auto doc = Document::open(path);
@@ -137,7 +138,7 @@ TEST(PadsDocument, BoardCountsOrderAndPins) {
     EXPECT_NEAR(b->component("X1").centerX(), 3000 + 100 / 0.0254, 1e-6);
 }
 
-TEST(PadsDocument, V10LayerNamesAndRotatedPins) {
+TW_SAMPLE_TEST(PadsDocument, V10LayerNamesAndRotatedPins) {
     const auto path = padsSample("kicad_issue23540_test_import_real.asc");
     TW_REQUIRE_SAMPLE(path);
     const auto doc = Document::open(path);
@@ -150,7 +151,7 @@ TEST(PadsDocument, V10LayerNamesAndRotatedPins) {
     EXPECT_NEAR(p1.positionY * 38100, -1159290, 1);
 }
 
-TEST(PadsDocument, SchematicFactsAndGates) {
+TW_SAMPLE_TEST(PadsDocument, SchematicFactsAndGates) {
     const auto path = padsSample("kicad_issue23855_logic_real.txt");
     TW_REQUIRE_SAMPLE(path);
     const auto doc = Document::open(path);
@@ -213,7 +214,7 @@ TEST(PadsDocument, GatesOnSeveralSheetsAreOnePart) {
     EXPECT_EQ(again->component("U7").attribute("Part_Type"), "74HC00");
 }
 
-TEST(PadsDocument, BoardEditsSavedAndReadBackChangeOnlyTheirLines) {
+TW_SAMPLE_TEST(PadsDocument, BoardEditsSavedAndReadBackChangeOnlyTheirLines) {
     const auto path = padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLE(path);
     test::ScratchDir dir;
@@ -284,7 +285,7 @@ TEST(PadsDocument, AttributeValueGluedToItsQuotedNameKeepsEveryByte) {
     EXPECT_EQ(doc->component("R9").attribute("Description"), "电阻 0603");
 }
 
-TEST(PadsDocument, RenameCarriesIntoTheRoutesPinPairs) {
+TW_SAMPLE_TEST(PadsDocument, RenameCarriesIntoTheRoutesPinPairs) {
     const auto path = padsSample("kicad_issue23540_test_import_real.asc");
     TW_REQUIRE_SAMPLE(path);
     test::ScratchDir dir;
@@ -300,7 +301,7 @@ TEST(PadsDocument, RenameCarriesIntoTheRoutesPinPairs) {
     EXPECT_NE(saved.find("\nC10             CMS710-0603/100NF -5612130"), std::string::npos);
 }
 
-TEST(PadsDocument, LabelPositionIsOnTheBoardAndRoundTrips) {
+TW_SAMPLE_TEST(PadsDocument, LabelPositionIsOnTheBoardAndRoundTrips) {
     const auto path = padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLE(path);
     test::ScratchDir dir;
@@ -350,7 +351,7 @@ TEST(PadsDocument, UnreadableFilesSayFileLineAndText) {
     }
 }
 
-TEST(PadsDocument, EveryPrefixOfASampleReadsOrFailsCleanly) {
+TW_SAMPLE_TEST(PadsDocument, EveryPrefixOfASampleReadsOrFailsCleanly) {
     const auto path = padsSample("kicad_issue23391_synthetic.asc");
     TW_REQUIRE_SAMPLE(path);
     const std::string bytes = readFileBytes(path);
@@ -363,7 +364,7 @@ TEST(PadsDocument, EveryPrefixOfASampleReadsOrFailsCleanly) {
     }
 }
 
-TEST(PadsHosts, OpenKeepsTheDesignWhenTheFileIsWrongAndRefusesTheOtherKind) {
+TW_SAMPLE_TEST(PadsHosts, OpenKeepsTheDesignWhenTheFileIsWrongAndRefusesTheOtherKind) {
     const auto board = padsSample("kicad_issue23391_synthetic.asc");
     const auto schematic = padsSample("kicad_parts_schematic_synthetic.txt");
     TW_REQUIRE_SAMPLE(board);

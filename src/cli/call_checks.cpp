@@ -1,0 +1,134 @@
+#include "cli/call_checks.h"
+
+#include "app/routing.h"
+#include "cli/cli_commands.h"
+#include "cli/cli_options.h"
+#include "command/questions.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+namespace tw::cli {
+namespace {
+
+using Fault = std::optional<std::string>;
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    // Absolute first: a relative path of which nothing exists yet would stay relative.
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
+    if (ec)
+        return false;
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
+    return !ec && ca == cb;
+}
+
+bool endsWithXlsx(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return ext == ".xlsx";
+}
+
+// The design the workbook is named after: the first of these files the call names.
+std::optional<std::filesystem::path> designFile(const Options& opt) {
+    for (const char* option : {"--netlist", "--layout", "--logic", "--design", "--workbook"})
+        if (const std::string* file = givenValue(opt, option))
+            return std::filesystem::path(*file);
+    return std::nullopt;
+}
+
+bool isSoftwareText(const std::string& text) {
+    const auto& list = softwareList();
+    return text == kInitialSoftwareText || std::find(list.begin(), list.end(), text) != list.end();
+}
+
+Fault checkSoftware(const Options& opt) {
+    if (isSoftwareText(opt.software))
+        return std::nullopt;
+    std::string texts;
+    for (const auto& t : softwareList())
+        texts += (texts.empty() ? "\"" : ", \"") + t + "\"";
+    return "--software \"" + opt.software + "\" is none of the software texts: " + texts + ", \"" +
+           kInitialSoftwareText + "\"";
+}
+
+Fault checkFileNeed(const Options& opt) {
+    const FileNeed* need = fileNeedFor(opt.command->button, opt.software);
+    if (!need || std::any_of(need->options.begin(), need->options.end(),
+                             [&](const std::string& o) { return givenValue(opt, o) != nullptr; }))
+        return std::nullopt;
+    const bool anySoftware = need->route->match == Match::Contains && need->route->software.empty();
+    return std::string(opt.command->name) + (anySoftware ? "" : " with --software \"" + opt.software + "\"") +
+           " needs " + alternatives(*need);
+}
+
+// Where the workbook will be saved, refused when it would overwrite a file of the call or would
+// not be an .xlsx.
+Fault checkOutput(Options& opt) {
+    const char* suffix = opt.command->outputSuffix;
+    if (!opt.output.empty() && !suffix)
+        return std::string("-o: ") + opt.command->name + " makes no workbook to save";
+    if (!suffix)
+        return std::nullopt;
+    opt.savePath = opt.output;
+    if (const auto design = designFile(opt); design && opt.savePath.empty())
+        opt.savePath = design->stem().string() + suffix;
+    for (const auto& [option, file] : namedFiles(opt))
+        if (!opt.savePath.empty() && sameFile(opt.savePath, file))
+            return "the workbook would be saved over " + option + " " + file +
+                   (opt.output.empty() ? "; give -o FILE" : "; give -o another file");
+    if (!opt.output.empty() && !endsWithXlsx(opt.output))
+        return "-o " + opt.output + ": the workbook is saved as .xlsx, so its name must end in \".xlsx\"";
+    return std::nullopt;
+}
+
+// The design is saved to --design-out after the command: never over another file of the call.
+Fault checkDesignOut(const Options& opt) {
+    if (opt.designOut.empty())
+        return std::nullopt;
+    const std::string& opened = opt.layoutFile.empty() ? opt.logicFile : opt.layoutFile;
+    for (const auto& [option, file] : namedFiles(opt))
+        if (option != "--design-out" && file != opened && sameFile(opt.designOut, file))
+            return "the design would be saved over " + option + " " + file +
+                   "; give --design-out another file";
+    return std::nullopt;
+}
+
+// A report the command writes must not replace a file the call reads or saves.
+Fault checkReports(const Options& opt) {
+    const std::filesystem::path folder = opt.reportDir.empty() ? "." : opt.reportDir;
+    for (const auto& [name, onYes] : opt.command->reports) {
+        const std::string* answer = onYes.empty() ? nullptr : answerOf(opt, onYes);
+        if (!onYes.empty() && !(answer && parseYesNo(*answer).value_or(false)))
+            continue;
+        for (const auto& [option, file] : namedFiles(opt))
+            if (sameFile(folder / name, file))
+                return option + " " + file + " is the report \"" + std::string(name) + "\" " +
+                       opt.command->name + " writes into the report folder; give --report-dir another one";
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> checkCall(Options& opt) {
+    if (auto fault = checkSoftware(opt))
+        return fault;
+    if (!opt.designOut.empty() && opt.layoutFile.empty() == opt.logicFile.empty())
+        return "--design-out needs exactly one of --layout and --logic";
+    if (std::error_code ec; !opt.reportDir.empty() && !std::filesystem::is_directory(opt.reportDir, ec))
+        return "--report-dir " + opt.reportDir + ": no such folder";
+    if (auto fault = checkFileNeed(opt))
+        return fault;
+    if (auto fault = checkDesignOut(opt))
+        return fault;
+    if (auto fault = checkReports(opt))
+        return fault;
+    return checkOutput(opt);
+}
+
+} // namespace tw::cli

@@ -1,0 +1,111 @@
+#include "cli/cli_commands.h"
+
+#include "cli/cli_options.h"
+#include "command/questions.h"
+#include "command/tool_state.h"
+#include "hosts/dialogs.h"
+#include "sources/placement_report.h"
+#include "tools/rename.h"
+
+#include <algorithm>
+
+namespace tw::cli {
+namespace {
+
+// The board BOM mirrors bottom X as a Layout reader run was answered; --mirror-bottom
+// stands for that answer, and without it no reader ran.
+void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
+    if (const std::string* text = answerOf(opt, question::kMirrorBottom))
+        st.MirrorAnswer = Value(parseYesNo(*text).value_or(false) ? kMirrorYes : kMirrorNo);
+}
+
+} // namespace
+
+const std::vector<Command>& commands() {
+    static const std::vector<Command> table = {
+        {"create-bom",
+         Button::CreateBom,
+         "Create BOM: read the design, build the BOM workbook",
+         {question::kNetlist, question::kPrefixMode, question::kDesign, question::kPlacementReport,
+          question::kMirrorBottom},
+         "-bom.xlsx",
+         nullptr,
+         {{kPlacementReportText, question::kPlacementReport},
+          {kPlacementReportCsv, question::kPlacementReport}}},
+        {"format-bom",
+         Button::FormatBom,
+         "Format BOM: the \"Special BOM\" of --workbook, or with --software Layout the board's BOM split\n"
+         "                by side or by mount type (there --mirror-bottom is the answer a Layout reader\n"
+         "                run gave; none without it)",
+         {question::kConfirmWorkbook, question::kChooseWorkbook, question::kRefDesColumns,
+          question::kSplitByLayer, question::kKeepPartType, question::kDesign},
+         "-special.xlsx",
+         &mirrorAnswerOfAReaderRun,
+         {},
+         {question::kMirrorBottom}},
+        {"compare",
+         Button::Compare,
+         "Compare a BOM sheet with the design",
+         {question::kNetlist},
+         "-compare.xlsx"},
+        {"modify", Button::Modify, "Modify the design or netlist from a BOM sheet", {question::kNetlist}},
+        {"pads-protel",
+         Button::PadsProtel,
+         "PADS-Protel netlist check",
+         {question::kConfirmBoard, question::kDesign, question::kNetlist}},
+        {"add-value", Button::AddValue, "Add Value"},
+        {"rename",
+         Button::Rename,
+         "Renumber parts",
+         {question::kRenumberPrefix, question::kRenumberStart},
+         nullptr,
+         nullptr,
+         {{kRenumberReportName}}},
+        {"align", Button::Align, "Align labels", {question::kCenterRefDes}},
+        {"find", Button::Find, "Find part"},
+    };
+    return table;
+}
+
+const Command* findCommand(std::string_view name) {
+    const auto& table = commands();
+    const auto it =
+        std::find_if(table.begin(), table.end(), [&](const Command& c) { return name == c.name; });
+    return it == table.end() ? nullptr : &*it;
+}
+
+const std::vector<FileNeed>& fileNeeds() {
+    static const std::vector<FileNeed> table = [] {
+        std::vector<FileNeed> out;
+        for (const Route& r : routes()) {
+            if (r.file.empty())
+                continue;
+            // A PADS design is given by opening it as the running application or as the answer.
+            FileNeed need{&r, {}};
+            for (const ValueOption& o : valueOptions())
+                if (r.file == question::kDesign && o.opens && r.software == o.opens)
+                    need.options.emplace_back(o.name);
+            need.options.push_back("--" + std::string(r.file));
+            out.push_back(std::move(need));
+        }
+        return out;
+    }();
+    return table;
+}
+
+const FileNeed* fileNeedFor(Button button, const std::string& software) {
+    const Route* route = routeFor(button, software);
+    for (const FileNeed& n : fileNeeds())
+        if (n.route == route)
+            return &n;
+    return nullptr;
+}
+
+std::string alternatives(const FileNeed& need) {
+    std::string out;
+    for (const auto& o : need.options)
+        out += (out.empty() ? "" : " or ") + o;
+    return out;
+}
+
+} // namespace tw::cli

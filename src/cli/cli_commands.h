@@ -1,0 +1,65 @@
+#pragma once
+// The commands of tallowin-cli as data: the help, the call checks and the run read these tables,
+// and so can a page generated from them.
+
+#include "app/routing.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tw {
+struct ToolState;
+}
+
+namespace tw::cli {
+
+struct Options;
+
+// What an earlier command of the window would have left in ToolState, set from the call's answers.
+using PriorState = void (*)(const Options&, ToolState&);
+
+// A file a command may write into the report folder.
+struct Report {
+    std::string_view name;
+    std::string_view onYes = {}; // a question whose Yes the report needs; empty: always
+};
+
+// A new command is one row in cli_commands.cpp and one in the routing. asks: the ids of the
+// questions it can ask, as `COMMAND --help` lists them. outputSuffix: for a command that leaves a
+// workbook to save, the end of its default file name after the design's name ("board" +
+// "-bom.xlsx"); null for a command that makes none: it saves no workbook and refuses -o.
+struct Command {
+    const char* name;
+    Button button;
+    const char* help;
+    std::vector<std::string_view> asks = {};
+    const char* outputSuffix = nullptr;
+    PriorState prior = nullptr;
+    std::vector<Report> reports = {};
+    std::vector<std::string_view> earlier = {}; // answers of an earlier command that prior sets
+};
+
+// In the order the help lists them.
+const std::vector<Command>& commands();
+
+// The command of that name; null for none.
+const Command* findCommand(std::string_view name);
+
+// The file a routing row reads, and the options of which one must give it: a call without any
+// is wrong, not a cancel. One for each row of the routing that names its file question.
+struct FileNeed {
+    const Route* route;
+    std::vector<std::string> options; // "--netlist", or "--layout" and "--design"
+};
+
+// In the order of the routing.
+const std::vector<FileNeed>& fileNeeds();
+
+// The file the row that runs for the button and the software text needs; null when it needs none.
+const FileNeed* fileNeedFor(Button button, const std::string& software);
+
+// The options of the need as the messages name them: "--layout or --design".
+std::string alternatives(const FileNeed& need);
+
+} // namespace tw::cli

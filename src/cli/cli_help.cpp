@@ -1,0 +1,85 @@
+#include "cli/cli_help.h"
+
+#include "cli/cli_commands.h"
+#include "cli/cli_options.h"
+#include "command/questions.h"
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace tw::cli {
+namespace {
+
+// "  --name ARG" and the help, in the column the help lines share.
+void helpLine(std::ostream& out, const std::string& option, std::string_view help) {
+    out << "  " << option << std::string(option.size() < 21 ? 21 - option.size() : 1, ' ') << help << "\n";
+}
+
+void optionLine(std::ostream& out, const ValueOption& o) {
+    helpLine(out, (o.shortName ? std::string(o.shortName) + ", " : std::string()) + o.name + " " + o.arg,
+             o.help);
+}
+
+void questionLine(std::ostream& out, const Question& q) {
+    helpLine(out, "--" + std::string(q.id) + " " + std::string(q.arg), helpText(q));
+}
+
+// The software texts a file need holds for, as the help names them.
+std::string softwareOf(const FileNeed& n) {
+    const std::string quoted = "\"" + std::string(n.route->software) + "\"";
+    if (n.route->match == Match::Exact)
+        return quoted;
+    return n.route->software.empty() ? std::string("any") : "containing " + quoted;
+}
+
+void questionsOf(std::ostream& out, const std::vector<std::string_view>& ids) {
+    for (const auto& id : ids)
+        if (const Question* q = findQuestion(id))
+            questionLine(out, *q);
+}
+
+} // namespace
+
+void usage(std::ostream& out) {
+    out << "usage: tallowin-cli COMMAND [options]\n       tallowin-cli COMMAND --help\n"
+           "       tallowin-cli --version\n\ncommands:\n";
+    for (const auto& c : commands())
+        out << "  " << c.name << std::string(14 - std::string(c.name).size(), ' ') << c.help << "\n";
+    out << "\noptions (--name VALUE or --name=VALUE):\n";
+    for (const ValueOption& o : valueOptions())
+        optionLine(out, o);
+    helpLine(out, "--help", "this list");
+    out << "\nanswers to questions (unanswered ones take their default and say so):\n";
+    for (const Question& q : questions())
+        questionLine(out, q);
+}
+
+void commandHelp(std::ostream& out, const Command& c) {
+    out << "usage: tallowin-cli " << c.name << " [options]\n" << c.help << "\n\noptions:\n";
+    for (const ValueOption& o : valueOptions())
+        if (o.name != kOutputOption || c.outputSuffix)
+            optionLine(out, o);
+    if (c.outputSuffix)
+        out << "  (the default output is the design's name with \"" << c.outputSuffix << "\")\n";
+    else
+        out << "  (" << c.name << " makes no workbook: nothing is saved but the design)\n";
+    bool first = true;
+    for (const FileNeed& n : fileNeeds())
+        if (n.route->button == c.button) {
+            if (std::exchange(first, false))
+                out << "\nfiles it needs, by --software:\n";
+            helpLine(out, softwareOf(n), alternatives(n));
+        }
+    out << "\nquestions it can ask (unanswered ones take their default and say so):\n";
+    questionsOf(out, c.asks);
+    if (c.asks.empty())
+        out << "  none\n";
+    if (c.earlier.empty())
+        return;
+    out << "\nanswers of an earlier command it stands for:\n";
+    questionsOf(out, c.earlier);
+}
+
+} // namespace tw::cli

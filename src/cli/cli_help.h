@@ -1,0 +1,16 @@
+#pragma once
+// The help of tallowin-cli, written from the command, option, file and question tables.
+
+#include <iosfwd>
+
+namespace tw::cli {
+
+struct Command;
+
+// Every command, option and question.
+void usage(std::ostream& out);
+
+// One command's options, the files it needs by software and the questions it can ask.
+void commandHelp(std::ostream& out, const Command& c);
+
+} // namespace tw::cli

@@ -1,0 +1,171 @@
+#include "cli/cli_options.h"
+
+#include "cli/cli_commands.h"
+#include "command/questions.h"
+#include "common/number_text.h"
+
+#include <optional>
+#include <set>
+
+namespace tw::cli {
+namespace {
+
+const ValueOption kValueOptions[] = {
+    {nullptr, "--software", "TEXT", "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
+     &Options::software},
+    {"-o", "--output", "FILE",
+     "save the workbook the command made or changed there (.xlsx; default: the design's name and the "
+     "command's suffix, in the current folder)",
+     &Options::output},
+    {nullptr, "--workbook", "FILE", "the workbook to work on", &Options::workbook},
+    {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName},
+    {nullptr, "--find", "TEXT", "the find box text", &Options::findText},
+    {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile,
+     "Layout"},
+    {nullptr, "--logic", "FILE", "open a schematic (.txt) as the running PADS Logic", &Options::logicFile,
+     "Logic"},
+    {nullptr, "--select", "R1,R2", "select these parts of the open design", &Options::selection},
+    {nullptr, "--design-out", "FILE", "save the design there instead of in place after the command",
+     &Options::designOut},
+    {nullptr, "--report-dir", "DIR", "where placement reports and temp.txt go (default: the current folder)",
+     &Options::reportDir},
+};
+
+bool isHelp(const std::string& a) {
+    return a == "--help" || a == "-h";
+}
+
+// The question an option "--<id>" answers; null for any other name.
+const Question* questionOption(std::string_view name) {
+    return name.starts_with("--") ? findQuestion(name.substr(2)) : nullptr;
+}
+
+// "--name=value" as the name and the value; any other argument as itself, without a value.
+std::pair<std::string, std::optional<std::string>> splitInline(const std::string& a) {
+    const auto eq = a.find('=');
+    if (!a.starts_with("--") || eq == std::string::npos)
+        return {a, std::nullopt};
+    return {a.substr(0, eq), a.substr(eq + 1)};
+}
+
+// Why the box of the question would not take the answer; empty when it would.
+std::string answerFault(const Question& q, const std::string& answer) {
+    switch (q.kind) {
+    case QuestionKind::YesNo:
+        return parseYesNo(answer) ? "" : "takes yes or no";
+    case QuestionKind::Number:
+        return inputTo16(answer) ? "" : "takes a number from -32768 to 32767";
+    case QuestionKind::File:
+        return answer.empty() ? "needs a file name" : "";
+    case QuestionKind::Text:
+        return "";
+    }
+    return "";
+}
+
+// Takes one option and its value into opt; what is wrong when the call is wrong.
+std::string takeOption(const std::string& name, const std::string& value, Options& opt,
+                       std::set<std::string>& seen) {
+    const ValueOption* o = findValueOption(name);
+    const Question* q = o ? nullptr : questionOption(name);
+    const std::string key = o ? o->name : name;
+    if (!seen.insert(key).second)
+        return key + " is given twice";
+    if (o) {
+        if (takesPath(*o) && value.empty())
+            return name + " needs a " + (std::string_view(o->arg) == "DIR" ? "folder" : "file") +
+                   " name, not \"\"";
+        opt.*(o->field) = value;
+        return "";
+    }
+    // A mistyped answer must not quietly count as No, nor an ignored one as the default.
+    if (const std::string fault = answerFault(*q, value); !fault.empty())
+        return name + " " + fault + ", not \"" + value + "\"";
+    opt.answers.emplace_back(q->id, value);
+    return "";
+}
+
+Parsed wrong(Parsed call, std::string fault) {
+    call.kind = Parsed::Kind::Wrong;
+    call.fault = std::move(fault);
+    return call;
+}
+
+} // namespace
+
+std::span<const ValueOption> valueOptions() {
+    return kValueOptions;
+}
+
+bool takesPath(const ValueOption& o) {
+    return std::string_view(o.arg) == "FILE" || std::string_view(o.arg) == "DIR";
+}
+
+const ValueOption* findValueOption(std::string_view name) {
+    for (const ValueOption& o : kValueOptions)
+        if (name == o.name || (o.shortName && name == o.shortName))
+            return &o;
+    return nullptr;
+}
+
+const std::string* answerOf(const Options& opt, std::string_view id) {
+    for (const auto& [qid, text] : opt.answers)
+        if (qid == id)
+            return &text;
+    return nullptr;
+}
+
+const std::string* givenValue(const Options& opt, std::string_view option) {
+    for (const ValueOption& o : kValueOptions)
+        if (option == o.name)
+            return (opt.*(o.field)).empty() ? nullptr : &(opt.*(o.field));
+    return option.starts_with("--") ? answerOf(opt, option.substr(2)) : nullptr;
+}
+
+std::vector<std::pair<std::string, std::string>> namedFiles(const Options& opt) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const ValueOption& o : kValueOptions)
+        if (std::string_view(o.arg) == "FILE" && o.name != kOutputOption && !(opt.*(o.field)).empty())
+            out.emplace_back(o.name, opt.*(o.field));
+    for (const auto& [id, text] : opt.answers)
+        if (const Question* q = findQuestion(id); q && q->kind == QuestionKind::File)
+            out.emplace_back("--" + id, text);
+    return out;
+}
+
+Parsed parseArguments(const std::vector<std::string>& args) {
+    Parsed call;
+    if (args.empty()) {
+        call.kind = Parsed::Kind::Usage;
+        return call;
+    }
+    if (isHelp(args[0])) {
+        call.kind = Parsed::Kind::Help;
+        return call;
+    }
+    if (args[0] == "--version") {
+        call.kind = Parsed::Kind::Version;
+        return call;
+    }
+    Options& opt = call.options;
+    opt.command = findCommand(args[0]);
+    if (!opt.command)
+        return wrong(std::move(call), "unknown command \"" + args[0] + "\"");
+    std::set<std::string> seen;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        auto [name, value] = splitInline(args[i]);
+        if (isHelp(name)) {
+            call.kind = Parsed::Kind::CommandHelp;
+            return call;
+        }
+        if (!findValueOption(name) && !questionOption(name))
+            return wrong(std::move(call), "unknown option " + name);
+        if (!value && i + 1 >= args.size())
+            return wrong(std::move(call), name + " needs a value");
+        if (std::string fault = takeOption(name, value ? *value : args[++i], opt, seen); !fault.empty())
+            return wrong(std::move(call), std::move(fault));
+    }
+    return call;
+}
+
+} // namespace tw::cli

@@ -1,0 +1,79 @@
+#pragma once
+// The options of tallowin-cli as data, and the reading of a call's arguments into a plain struct.
+// The answers to questions are options too, named for the question ids of command/questions.h.
+
+#include "app/routing.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tw::cli {
+
+struct Command;
+
+// What the call asked for.
+struct Options {
+    const Command* command = nullptr;
+    std::string software = kInitialSoftwareText;
+    std::string findText;
+    std::string output, workbook, sheetName, layoutFile, logicFile, selection, designOut;
+    std::vector<std::pair<std::string, std::string>> answers; // question id, answer, in order
+    std::string reportDir;
+    std::string savePath; // where the workbook goes: -o, or the design's name and the suffix
+};
+
+// An option that takes a value into Options; a new option is one row in cli_options.cpp.
+struct ValueOption {
+    const char* shortName; // or null
+    const char* name;
+    const char* arg; // "FILE" and "DIR" take a path, never ""
+    const char* help;
+    std::string Options::*field;
+    // The software text whose running application the option opens its file in: the option
+    // gives that software's PADS design. Null for the others.
+    const char* opens = nullptr;
+};
+
+// In the order the help lists them.
+std::span<const ValueOption> valueOptions();
+
+inline constexpr std::string_view kOutputOption = "--output";
+
+// Whether the option's value names a file or a folder.
+bool takesPath(const ValueOption& o);
+
+// The option of that name ("--output" or "-o"); null for none.
+const ValueOption* findValueOption(std::string_view name);
+
+// The call's answer to the question of that id; null when it gives none.
+const std::string* answerOf(const Options& opt, std::string_view id);
+
+// The value an option of the call was given ("--layout", "--netlist"); null when not given.
+const std::string* givenValue(const Options& opt, std::string_view option);
+
+// The files the call names besides the output, with the option naming each.
+std::vector<std::pair<std::string, std::string>> namedFiles(const Options& opt);
+
+// What the arguments of a call come to before anything is checked across them.
+struct Parsed {
+    enum class Kind {
+        Run,         // options holds the command and its options
+        Usage,       // no arguments: the usage, on standard error
+        Help,        // --help
+        CommandHelp, // COMMAND --help: options.command is the command
+        Version,     // --version
+        Wrong,       // fault says why; options.command is null when the command is unknown
+    };
+    Kind kind = Kind::Run;
+    Options options;
+    std::string fault;
+};
+
+// Reads the arguments after the program's name: an unknown option, an option without a value or
+// given twice, an answer its question's box would not take and an empty file name are wrong.
+Parsed parseArguments(const std::vector<std::string>& args);
+
+} // namespace tw::cli

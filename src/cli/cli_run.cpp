@@ -1,0 +1,183 @@
+#include "cli/cli_run.h"
+
+#include "app/routing.h"
+#include "cli/cli_commands.h"
+#include "cli/cli_options.h"
+#include "cli/exit_codes.h"
+#include "command/local_platform.h"
+#include "command/scripted_dialogs.h"
+#include "command/workspace.h"
+#include "hosts/sheet/workbook.h"
+#include "hosts/sheet/xlsx.h"
+#include "tools/find.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace tw::cli {
+namespace {
+
+void printShown(const ScriptedDialogs::Shown& s) {
+    if (s.kind == "message")
+        std::cout << s.text << (s.answer != "OK" ? " [" + s.answer + "]" : "") << "\n";
+    else
+        std::cout << "? " << s.id << ": " << s.answer << "\n";
+}
+
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    for (std::size_t i = 0; i <= list.size(); ++i)
+        if (i == list.size() || list[i] == ',') {
+            if (i > b)
+                out.push_back(list.substr(b, i - b));
+            b = i + 1;
+        }
+    return out;
+}
+
+// Opens the designs and the workbook asked for and selects the parts; the applications whose
+// design the call opened, or the exit code when the call ends here.
+std::optional<int> prepare(const Options& opt, Workspace& ws, std::vector<pads::PadsApp*>& opened) {
+    pads::PadsHosts& pads = *ws.pads();
+    for (auto [app, file] :
+         {std::pair{&pads.layout, opt.layoutFile}, std::pair{&pads.logic, opt.logicFile}}) {
+        if (file.empty())
+            continue;
+        app->start();
+        app->open(file);
+        opened.push_back(app);
+    }
+    for (const auto& name : splitList(opt.selection)) {
+        pads::Component* c = nullptr;
+        for (auto* app : opened)
+            if (!c)
+                c = app->activeDocument()->find(name);
+        if (!c) {
+            return wrongCall("--select: no part " + name + " in the open design");
+        }
+        c->setSelected(true);
+    }
+    if (!opt.workbook.empty()) {
+        ws.excel().start();
+        sheet::Workbook& book = ws.excel().openWorkbook(opt.workbook);
+        if (!opt.sheetName.empty())
+            book.activate(book.indexOf(book.sheet(opt.sheetName)));
+    }
+    return std::nullopt;
+}
+
+// The design as PADS would keep it: a changed one is written back.
+void saveDesigns(const Options& opt, Workspace& ws, const std::vector<pads::PadsApp*>& opened) {
+    for (auto* app : {&ws.pads()->layout, &ws.pads()->logic}) {
+        pads::Document* doc = app->activeDocument();
+        if (!doc)
+            continue;
+        if (!opt.designOut.empty() && std::find(opened.begin(), opened.end(), app) != opened.end()) {
+            doc->saveAs(opt.designOut);
+            std::cout << "saved " << opt.designOut << "\n";
+        } else if (doc->modified()) {
+            doc->save();
+            std::cout << "saved " << doc->path().string() << "\n";
+        }
+    }
+}
+
+// A stop: its message on standard output, where the system's messages go, and on standard error.
+int stopped(const std::string& message) {
+    std::cout << message << "\n" << std::flush;
+    std::cerr << message << "\n";
+    return kExitStopped;
+}
+
+// A command that ended before its end: the message it stopped with, already on standard output,
+// goes to standard error too.
+int commandStopped(const ScriptedDialogs& dialogs, Status status) {
+    const auto messages = dialogs.messages();
+    if (status == Status::Cancelled || messages.empty())
+        return stopped(status == Status::Cancelled ? "tallowin-cli: cancelled" : "tallowin-cli: stopped");
+    std::cerr << messages.back() << "\n";
+    return kExitStopped;
+}
+
+// Saves the workbook the command left active; false when there is none.
+bool saveWorkbook(const std::string& path, Workspace& ws, Platform& platform) {
+    const sheet::Workbook* book = ws.excel().activeWorkbook();
+    if (!book)
+        return false;
+    sheet::saveXlsx(*book, path);
+    platform.progress("sheets saved to " + path, book->sheetCount());
+    std::cout << "saved " << path << "\n";
+    return true;
+}
+
+// Every report the command wrote or opened, each once: a written one need not have been opened.
+void listReports(const LocalPlatform& platform) {
+    std::vector<std::filesystem::path> listed;
+    for (const auto* files : {&platform.written, &platform.opened})
+        for (const auto& file : *files)
+            if (std::find(listed.begin(), listed.end(), file) == listed.end()) {
+                listed.push_back(file);
+                std::cout << "report written: " << file.string() << "\n";
+            }
+}
+
+} // namespace
+
+int wrongCall(const std::string& message) {
+    const std::string line = "tallowin-cli: " + message + "\n";
+    std::cout << line << std::flush;
+    std::cerr << line;
+    return kExitUsage;
+}
+
+int run(const Options& opt) {
+    ScriptedDialogs dialogs;
+    const std::filesystem::path reports =
+        opt.reportDir.empty() ? std::filesystem::current_path() : std::filesystem::path(opt.reportDir);
+    // Progress is for a person watching, never for a script reading a pipe.
+    LocalPlatform platform(reports, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
+    Workspace ws(dialogs, platform);
+    Context& ctx = ws.context();
+    ctx.software = opt.software;
+    ctx.findText = opt.findText;
+    for (const auto& [id, text] : opt.answers)
+        dialogs.answer(id, text);
+    if (opt.command->prior)
+        opt.command->prior(opt, ws.state());
+    dialogs.onShown = printShown;
+
+    std::vector<pads::PadsApp*> opened;
+    try {
+        if (const auto exit = prepare(opt, ws, opened))
+            return *exit;
+    } catch (const std::exception& e) {
+        return stopped(e.what());
+    }
+
+    const Status status = press(ctx, opt.command->button);
+    listReports(platform);
+    if (status != Status::Done)
+        return commandStopped(dialogs, status);
+    if (opt.command->button == Button::Find)
+        for (const auto& line : findSummary(ctx))
+            std::cout << line << "\n";
+    try {
+        saveDesigns(opt, ws, opened);
+        if (opt.command->outputSuffix && opt.savePath.empty())
+            return wrongCall("no design file to name the workbook after: give -o FILE");
+        if (!opt.savePath.empty() && !saveWorkbook(opt.savePath, ws, platform))
+            return stopped("no workbook to save");
+    } catch (const std::exception& e) {
+        return stopped(e.what());
+    }
+    return kExitDone;
+}
+
+} // namespace tw::cli

@@ -1,0 +1,192 @@
+#include "hosts/sheet/xlsx_package.h"
+
+#include "common/errors.h"
+#include "hosts/sheet/xlsx_xml.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <vector>
+
+namespace tw::sheet::xlsx_read {
+namespace {
+
+struct CloseZipFile {
+    void operator()(zip_file_t* file) const noexcept { zip_fclose(file); }
+};
+
+std::string folderOf(const std::string& part) {
+    const auto slash = part.rfind('/');
+    return slash == std::string::npos ? "" : part.substr(0, slash + 1);
+}
+
+// A relationship target as a part name: relative to the source's folder, ".." resolved.
+std::string resolve(const std::string& folder, const std::string& target) {
+    const std::string joined = target.starts_with('/') ? target.substr(1) : folder + target;
+    std::vector<std::string> segments;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        const auto slash = std::min(joined.find('/', start), joined.size());
+        const std::string seg = joined.substr(start, slash - start);
+        if (seg == "..") {
+            if (!segments.empty())
+                segments.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            segments.push_back(seg);
+        }
+        start = slash + 1;
+    }
+    std::string out;
+    for (const auto& s : segments) {
+        if (!out.empty())
+            out += '/';
+        out += s;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string withCommas(std::size_t n) {
+    const std::string digits = std::to_string(n);
+    std::string s;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            s += ',';
+        s += digits[i];
+    }
+    return s;
+}
+
+Package::Package(std::filesystem::path file) : m_file(std::move(file)) {
+    open();
+}
+
+void Package::Discard::operator()(zip* archive) const noexcept {
+    zip_discard(archive);
+}
+
+void Package::failFile(const std::string& why) const {
+    throw Error(m_file.string() + ": " + why);
+}
+
+void Package::fail(const std::string& part, const std::string& why) const {
+    throw Error(m_file.string() + ": " + part + ": " + why);
+}
+
+std::size_t Package::number(const std::string& part, pugi::xml_attribute a, std::size_t fallback) const {
+    if (!a)
+        return fallback;
+    const std::string_view s = a.value();
+    std::size_t n = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (ec != std::errc() || end != s.data() + s.size())
+        fail(part, std::string("attribute ") + a.name() + "=\"" + std::string(s) + "\" is not a count");
+    return n;
+}
+
+void Package::open() {
+    std::error_code ec;
+    if (!std::filesystem::exists(m_file, ec))
+        failFile("cannot open: no such file");
+    if (!std::filesystem::is_regular_file(m_file, ec))
+        failFile("cannot open: not a file");
+    if (std::filesystem::file_size(m_file, ec) == 0)
+        failFile("not an xlsx file: the file is empty");
+    int code = 0;
+    m_zip.reset(zip_open(m_file.c_str(), ZIP_RDONLY, &code));
+    if (m_zip)
+        return;
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, code);
+    const std::string why = zip_error_strerror(&ze);
+    zip_error_fini(&ze);
+    if (code == ZIP_ER_NOZIP)
+        failFile("not an xlsx file: it is not a zip archive");
+    if (code == ZIP_ER_INCONS)
+        failFile("not an xlsx file: the zip archive is damaged (" + why + ")");
+    failFile("cannot open: " + why);
+}
+
+std::optional<std::string> Package::readPart(const std::string& name) {
+    const zip_int64_t index = zip_name_locate(m_zip.get(), name.c_str(), ZIP_FL_NOCASE);
+    if (index < 0)
+        return std::nullopt;
+    const auto idx = static_cast<zip_uint64_t>(index);
+    const std::unique_ptr<zip_file_t, CloseZipFile> zf(zip_fopen_index(m_zip.get(), idx, 0));
+    if (!zf)
+        fail(name, std::string("cannot be read: ") + zip_strerror(m_zip.get()));
+    std::string bytes;
+    zip_stat_t st;
+    if (zip_stat_index(m_zip.get(), idx, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+        bytes.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, kMaxPart)));
+    std::array<char, 65536> chunk;
+    for (;;) {
+        const zip_int64_t n = zip_fread(zf.get(), chunk.data(), chunk.size());
+        if (n < 0)
+            fail(name, std::string("is damaged: ") + zip_file_strerror(zf.get()));
+        if (n == 0)
+            return bytes;
+        bytes.append(chunk.data(), static_cast<std::size_t>(n));
+        m_total += static_cast<std::size_t>(n);
+        if (bytes.size() > kMaxPart || m_total > kMaxTotal)
+            fail(name, bytes.size() > kMaxPart ? "is larger than 256 MiB uncompressed"
+                                               : "the parts together exceed 1 GiB uncompressed");
+    }
+}
+
+bool Package::load(const std::string& name, XmlPart& part) {
+    auto bytes = readPart(name);
+    if (!bytes)
+        return false;
+    part.name = name;
+    part.bytes = std::move(*bytes);
+    const std::string_view b(part.bytes);
+    // No part of an xlsx has a DOCTYPE; refusing it means no entity is ever expanded.
+    if (b.find("<!DOCTYPE") != std::string_view::npos || b.find("<!ENTITY") != std::string_view::npos)
+        fail(name, "has a DOCTYPE or entity declaration, which an xlsx never has");
+    if (static_cast<std::size_t>(std::count(b.begin(), b.end(), '<')) > kMaxElements)
+        fail(name, "has more than " + withCommas(kMaxElements) + " XML elements");
+    const pugi::xml_parse_result res = part.doc.load_buffer_inplace(
+        part.bytes.data(), part.bytes.size(),
+        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype);
+    if (!res)
+        fail(name,
+             std::string("malformed XML at byte ") + std::to_string(res.offset) + ": " + res.description());
+    // The same for a part in UTF-16, which the byte search above cannot see.
+    for (pugi::xml_node n = part.doc.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_doctype)
+            fail(name, "has a DOCTYPE or entity declaration, which an xlsx never has");
+    return true;
+}
+
+Relationships Package::relationships(const std::string& source) {
+    const auto folder = folderOf(source);
+    const std::string relsPart = folder + "_rels/" + source.substr(folder.size()) + ".rels";
+    Relationships rels;
+    XmlPart part;
+    if (!load(relsPart, part))
+        return rels;
+    eachChild(part.doc.document_element(), "Relationship", [&](pugi::xml_node r) {
+        if (std::string_view(r.attribute("TargetMode").value()) == "External")
+            return;
+        rels[r.attribute("Id").value()] = {r.attribute("Type").value(),
+                                           resolve(folder, r.attribute("Target").value())};
+    });
+    return rels;
+}
+
+std::string Package::officeDocument() {
+    return partOfType(relationships(""), "/officeDocument", "xl/workbook.xml");
+}
+
+std::string partOfType(const Relationships& rels, std::string_view type, const char* fallback) {
+    for (const auto& [id, r] : rels)
+        if (r.type.ends_with(type))
+            return r.target;
+    return fallback;
+}
+
+} // namespace tw::sheet::xlsx_read

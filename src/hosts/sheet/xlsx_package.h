@@ -1,0 +1,79 @@
+#pragma once
+// The package layer of an .xlsx being read, treated as hostile: the zip archive, its parts
+// inflated under size bounds and parsed with no entity ever expanded, and the relationships
+// between them. Every error names the file and the part.
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct zip;
+
+namespace tw::sheet::xlsx_read {
+
+// Bounds for a hostile file, far above what a BOM workbook needs.
+inline constexpr std::size_t kMaxPart = std::size_t{256} << 20; // one part, uncompressed
+inline constexpr std::size_t kMaxTotal = std::size_t{1} << 30;  // all parts together
+inline constexpr std::size_t kMaxElements = 32'000'000;         // XML elements of one part
+inline constexpr std::size_t kMaxSheets = 4096;
+inline constexpr std::size_t kMaxUnits = 16'777'216; // stored cells, rows and merges
+inline constexpr std::size_t kMaxMergedCells = std::size_t{1} << 28;
+
+// A bound as the messages write it: "4,096".
+std::string withCommas(std::size_t n);
+
+// An XML part parsed in place: the bytes live as long as the tree.
+struct XmlPart {
+    std::string name;
+    std::string bytes;
+    pugi::xml_document doc;
+};
+
+struct Relationship {
+    std::string type;
+    std::string target; // a part name
+};
+using Relationships = std::map<std::string, Relationship>; // by id
+
+class Package final {
+public:
+    // Opens the archive; Error when the file is missing, empty, not a zip or damaged.
+    explicit Package(std::filesystem::path file);
+
+    const std::filesystem::path& file() const noexcept { return m_file; }
+    [[noreturn]] void failFile(const std::string& why) const;
+    [[noreturn]] void fail(const std::string& part, const std::string& why) const;
+    // A count attribute of a part; fallback when it is absent.
+    std::size_t number(const std::string& part, pugi::xml_attribute a, std::size_t fallback) const;
+
+    // Parses a part; false when it is missing.
+    bool load(const std::string& name, XmlPart& part);
+    // The relationships of a part, "" for the package's own; external targets left out.
+    Relationships relationships(const std::string& source);
+    // The workbook part the package's relationships name.
+    std::string officeDocument();
+
+private:
+    struct Discard {
+        void operator()(zip* archive) const noexcept;
+    };
+
+    void open();
+    // The bytes of a part, inflated under the size bounds; nothing when the part is missing.
+    std::optional<std::string> readPart(const std::string& name);
+
+    std::filesystem::path m_file;
+    std::unique_ptr<zip, Discard> m_zip;
+    std::size_t m_total = 0;
+};
+
+// The target of the first relationship of the type; fallback when there is none.
+std::string partOfType(const Relationships& rels, std::string_view type, const char* fallback);
+
+} // namespace tw::sheet::xlsx_read

@@ -1,0 +1,245 @@
+#include "hosts/sheet/xlsx_sheets.h"
+
+#include "common/number_text.h"
+#include "common/utf8.h"
+#include "hosts/sheet/worksheet.h"
+#include "hosts/sheet/xlsx_xml.h"
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace tw::sheet::xlsx_read {
+namespace {
+
+void setAll(Worksheet& ws, const RangeRef& r, const CellFormat& f) {
+    ws.changeFormat(r, [&f](CellFormat& x) { x = f; });
+}
+
+// Excel's column width in characters from the stored width, for 7-pixel digits.
+double characters(double stored) {
+    const double pixels = std::floor((256 * stored + std::floor(128.0 / 7)) / 256 * 7);
+    const double chars = pixels <= 12 ? pixels / 12 : (pixels - 5) / 7;
+    return std::round(chars * 100) / 100;
+}
+
+bool isElement(pugi::xml_node n, std::string_view name) {
+    return n.type() == pugi::node_element && localName(n.name()) == name;
+}
+
+} // namespace
+
+std::vector<std::string> readSharedStrings(Package& package, const Relationships& workbookRels) {
+    std::vector<std::string> strings;
+    XmlPart part;
+    if (!package.load(partOfType(workbookRels, "/sharedStrings", "xl/sharedStrings.xml"), part))
+        return strings;
+    eachChild(part.doc.document_element(), "si", [&](pugi::xml_node si) {
+        strings.push_back(itemText(si));
+        if (!isValidUtf8(strings.back()))
+            package.fail(part.name, "string " + std::to_string(strings.size() - 1) + " is not UTF-8");
+    });
+    return strings;
+}
+
+void SheetReader::read(const std::string& partName, Worksheet& ws) {
+    XmlPart part;
+    if (!m_package.load(partName, part))
+        m_package.fail(partName, "is missing");
+    const pugi::xml_node root = part.doc.document_element();
+    if (localName(root.name()) != "worksheet")
+        m_package.fail(part.name, "is not a worksheet");
+    // Cells without a style of their own look like format 0.
+    if (m_xfs[0] != CellFormat{})
+        setAll(ws, {{1, 1}, {kMaxRows, kMaxCols}}, m_xfs[0]);
+    readColumns(part, child(root, "cols"), ws);
+    readCells(part, child(root, "sheetData"), ws);
+    readMerges(part.name, child(root, "mergeCells"), ws);
+    readAutoFilter(part.name, child(root, "autoFilter"), ws);
+}
+
+template <class Where>
+const CellFormat& SheetReader::xf(const std::string& part, pugi::xml_attribute s, Where&& where) const {
+    const std::size_t id = m_package.number(part, s, 0);
+    if (id >= m_xfs.size())
+        m_package.fail(part, where() + " uses cell format " + std::to_string(id) + ", the file has " +
+                                 std::to_string(m_xfs.size()));
+    return m_xfs[id];
+}
+
+void SheetReader::spend(const std::string& part, std::size_t units) {
+    m_units += units;
+    if (m_units > kMaxUnits)
+        m_package.fail(part, "the workbook holds more than " + withCommas(kMaxUnits) + " cells and rows");
+}
+
+std::vector<SheetReader::Column> SheetReader::columnEntries(const XmlPart& part, pugi::xml_node cols) const {
+    const std::string& name = part.name;
+    std::vector<Column> columns;
+    std::size_t covered = 0;
+    eachChild(cols, "col", [&](pugi::xml_node c) {
+        const std::size_t first = m_package.number(name, attribute(c, "min"), 0);
+        const std::size_t last = m_package.number(name, attribute(c, "max"), first);
+        if (first < 1 || last < first || last > kMaxCols)
+            m_package.fail(name, "column entry " + std::to_string(first) + ".." + std::to_string(last) +
+                                     " lies outside the sheet");
+        // Entries never overlap in a sound file; this bounds the work for one that does.
+        covered += last - first + 1;
+        if (covered > kMaxCols)
+            m_package.fail(name, "its column entries overlap");
+        std::optional<double> w;
+        if (truth(attribute(c, "hidden"), false)) {
+            w = 0;
+        } else if (const pugi::xml_attribute a = attribute(c, "width")) {
+            const auto stored = parsePlainDecimal(a.value());
+            if (!stored || *stored < 0 || characters(*stored) > 255)
+                m_package.fail(name, std::string("column width \"") + a.value() + "\" is not one Excel has");
+            w = characters(*stored);
+        }
+        const pugi::xml_attribute s = attribute(c, "style");
+        if (s)
+            xf(name, s, [&] { return "column " + columnLetters(first); }); // checks the id
+        if (columns.size() <= last)
+            columns.resize(last + 1);
+        for (std::size_t col = first; col <= last; ++col) {
+            if (w)
+                columns[col].width = *w;
+            if (s)
+                columns[col].style = m_package.number(name, s, 0), columns[col].styled = true;
+        }
+    });
+    return columns;
+}
+
+void SheetReader::readColumns(const XmlPart& part, pugi::xml_node cols, Worksheet& ws) {
+    const std::vector<Column> columns = columnEntries(part, cols);
+    for (std::size_t col = 1; col < columns.size(); ++col)
+        if (columns[col].width >= 0 && columns[col].width != kDefaultColumnWidth)
+            ws.setColumnWidth(col, columns[col].width);
+    // Runs of columns with one style: the whole sheet when they span every column.
+    std::size_t start = 1;
+    for (std::size_t col = 2; col <= columns.size(); ++col) {
+        if (col < columns.size() && columns[col].styled == columns[start].styled &&
+            columns[col].style == columns[start].style)
+            continue;
+        if (columns[start].styled)
+            setAll(ws, {{1, start}, {kMaxRows, col - 1}}, m_xfs[columns[start].style]);
+        start = col;
+    }
+}
+
+void SheetReader::readCells(const XmlPart& part, pugi::xml_node data, Worksheet& ws) {
+    const std::string& name = part.name;
+    std::size_t row = 0;
+    for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
+        if (!isElement(r, "row"))
+            continue;
+        row = m_package.number(name, attribute(r, "r"), row + 1);
+        if (row < 1 || row > kMaxRows)
+            m_package.fail(name, "row " + std::to_string(row) + " lies outside the sheet");
+        if (truth(attribute(r, "customFormat"), false)) {
+            spend(name, 1);
+            setAll(ws, {{row, 1}, {row, kMaxCols}},
+                   xf(name, attribute(r, "s"), [row] { return "row " + std::to_string(row); }));
+        }
+        std::size_t col = 0;
+        for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+            if (!isElement(c, "c"))
+                continue;
+            CellRef at{row, col + 1};
+            if (const pugi::xml_attribute ref = attribute(c, "r")) {
+                const auto parsed = parseCell(ref.value());
+                if (!parsed)
+                    m_package.fail(name, std::string("cell reference \"") + ref.value() +
+                                             "\" is not a cell of the sheet");
+                at = *parsed;
+            } else if (at.col > kMaxCols) {
+                m_package.fail(name,
+                               "row " + std::to_string(row) + " has more cells than the sheet has columns");
+            }
+            col = at.col;
+            readCell(name, c, at, ws);
+        }
+    }
+}
+
+void SheetReader::readCell(const std::string& part, pugi::xml_node c, CellRef at, Worksheet& ws) {
+    const std::size_t rowsBefore = ws.storedRows(), colsBefore = ws.storedCols(at.row);
+    ws.storeValue(at.row, at.col, cellValue(part, c, at));
+    const CellFormat& f = xf(part, attribute(c, "s"), [at] { return "cell " + cellAddress(at); });
+    if (ws.format(at.row, at.col) != f)
+        ws.setFormat(at.row, at.col, f);
+    // What the cell made the sheet store; one cell adds at most a column and the rows above.
+    spend(part, ws.storedRows() - rowsBefore + ws.storedCols(at.row) - colsBefore);
+}
+
+Value SheetReader::cellValue(const std::string& part, pugi::xml_node c, CellRef at) const {
+    auto where = [at] { return "cell " + cellAddress(at); };
+    const std::string_view type = attribute(c, "t").value();
+    const pugi::xml_node v = child(c, "v");
+    const char* text = v.text().get();
+    if (type == "inlineStr")
+        return textValue(part, itemText(child(c, "is")), at);
+    if (!v)
+        return Value();
+    if (type.empty() || type == "n") {
+        const auto n = parsePlainDecimal(text);
+        if (!n || !std::isfinite(*n))
+            m_package.fail(part, where() + ": \"" + text + "\" is not a number");
+        return Value(*n);
+    }
+    if (type == "s") {
+        std::size_t index = 0;
+        const std::string_view s(text);
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
+        if (ec != std::errc() || end != s.data() + s.size() || index >= m_strings.size())
+            m_package.fail(part, where() + " refers to shared string \"" + std::string(s) +
+                                     "\", the file has " + std::to_string(m_strings.size()));
+        return m_strings[index].empty() ? Value() : Value(m_strings[index]);
+    }
+    if (type == "b") {
+        const std::string_view s(text);
+        if (s != "0" && s != "1" && s != "true" && s != "false")
+            m_package.fail(part, where() + ": \"" + std::string(s) + "\" is not a truth value");
+        return Value(s == "1" || s == "true");
+    }
+    if (type == "str" || type == "e" || type == "d")
+        return textValue(part, unescapeXlsx(text), at);
+    m_package.fail(part, where() + ": unknown cell type \"" + std::string(type) + "\"");
+}
+
+Value SheetReader::textValue(const std::string& part, std::string s, CellRef at) const {
+    if (!isValidUtf8(s))
+        m_package.fail(part, "cell " + cellAddress(at) + ": the text is not UTF-8");
+    return s.empty() ? Value() : Value(std::move(s));
+}
+
+void SheetReader::readMerges(const std::string& part, pugi::xml_node merges, Worksheet& ws) {
+    std::size_t merged = 0;
+    eachChild(merges, "mergeCell", [&](pugi::xml_node m) {
+        const std::string ref = attribute(m, "ref").value();
+        const auto r = parseRange(ref);
+        if (!r)
+            m_package.fail(part, "merge \"" + ref + "\" is not a range of the sheet");
+        if (r->rows() * r->cols() < 2)
+            return;
+        spend(part, 1);
+        merged += r->rows() * r->cols();
+        if (merged > kMaxMergedCells)
+            m_package.fail(part, "the merges cover more than " + withCommas(kMaxMergedCells) + " cells");
+        ws.storeMerge(*r);
+    });
+}
+
+void SheetReader::readAutoFilter(const std::string& part, pugi::xml_node filter, Worksheet& ws) const {
+    if (!filter)
+        return;
+    const std::string ref = attribute(filter, "ref").value();
+    const auto r = parseRange(ref);
+    if (!r)
+        m_package.fail(part, "auto filter \"" + ref + "\" is not a range of the sheet");
+    ws.setAutoFilter(*r);
+}
+
+} // namespace tw::sheet::xlsx_read

@@ -1,0 +1,58 @@
+#pragma once
+// The worksheet parts of an .xlsx being read: columns, cells with their values and formats,
+// merges and the auto filter, under one bound on what the whole workbook stores.
+
+#include "common/a1.h"
+#include "common/value.h"
+#include "hosts/sheet/cell_format.h"
+#include "hosts/sheet/xlsx_package.h"
+
+#include <string>
+#include <vector>
+
+namespace tw::sheet {
+class Worksheet;
+}
+
+namespace tw::sheet::xlsx_read {
+
+// The texts of the shared strings part, in file order; none when the workbook has no such part.
+std::vector<std::string> readSharedStrings(Package& package, const Relationships& workbookRels);
+
+class SheetReader final {
+public:
+    SheetReader(Package& package, std::vector<CellFormat> formats, std::vector<std::string> strings)
+        : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)) {}
+
+    // Reads the worksheet part into ws; Error when the part is missing or wrong.
+    void read(const std::string& partName, Worksheet& ws);
+
+private:
+    struct Column {
+        double width = -1; // none
+        std::size_t style = 0;
+        bool styled = false;
+    };
+
+    // The format a style attribute names; where says who names it, for the message.
+    template <class Where>
+    const CellFormat& xf(const std::string& part, pugi::xml_attribute s, Where&& where) const;
+    void spend(const std::string& part, std::size_t units);
+
+    void readColumns(const XmlPart& part, pugi::xml_node cols, Worksheet& ws);
+    // The columns' widths and styles, by column number.
+    std::vector<Column> columnEntries(const XmlPart& part, pugi::xml_node cols) const;
+    void readCells(const XmlPart& part, pugi::xml_node data, Worksheet& ws);
+    void readCell(const std::string& part, pugi::xml_node c, CellRef at, Worksheet& ws);
+    Value cellValue(const std::string& part, pugi::xml_node c, CellRef at) const;
+    Value textValue(const std::string& part, std::string s, CellRef at) const;
+    void readMerges(const std::string& part, pugi::xml_node merges, Worksheet& ws);
+    void readAutoFilter(const std::string& part, pugi::xml_node filter, Worksheet& ws) const;
+
+    Package& m_package;
+    std::vector<CellFormat> m_xfs;
+    std::vector<std::string> m_strings;
+    std::size_t m_units = 0;
+};
+
+} // namespace tw::sheet::xlsx_read

@@ -1,0 +1,160 @@
+// The reading and checking of a call in-process: the exact message of each wrong call, and the
+// files each routing row needs, without spawning the program.
+
+#include "cli/call_checks.h"
+#include "cli/cli_commands.h"
+#include "cli/cli_options.h"
+#include "command/questions.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace tw::cli {
+namespace {
+
+// What is wrong with the call, read and checked as main does; nothing for a call that would run.
+std::optional<std::string> faultOf(const std::vector<std::string>& args) {
+    Parsed call = parseArguments(args);
+    if (call.kind == Parsed::Kind::Wrong)
+        return call.fault;
+    EXPECT_EQ(call.kind, Parsed::Kind::Run);
+    return checkCall(call.options);
+}
+
+TEST(CallChecks, EachWrongCallSaysWhatIsWrong) {
+    test::ScratchDir dir;
+    std::filesystem::create_directory(dir.file("sub"));
+    const std::string sub = dir.file("sub").string();
+    const std::string nowhere = dir.file("nowhere").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string fault;
+    };
+    const Case cases[] = {
+        {{"bogus"}, "unknown command \"bogus\""},
+        {{"create-bom", "--no-such=x"}, "unknown option --no-such"},
+        {{"create-bom", "--software"}, "--software needs a value"},
+        {{"create-bom", "-o", "a.xlsx", "--output=b.xlsx"}, "--output is given twice"},
+        {{"create-bom", "--prefix-mode", "0", "--prefix-mode=1"}, "--prefix-mode is given twice"},
+        {{"create-bom", "--netlist", ""}, "--netlist needs a file name, not \"\""},
+        {{"create-bom", "--report-dir="}, "--report-dir needs a folder name, not \"\""},
+        {{"create-bom", "-o", ""}, "-o needs a file name, not \"\""},
+        {{"create-bom", "--placement-report", "Yes"}, "--placement-report takes yes or no, not \"Yes\""},
+        {{"create-bom", "--prefix-mode", "40000"},
+         "--prefix-mode takes a number from -32768 to 32767, not \"40000\""},
+        {{"create-bom", "--software", "Protel99se"},
+         "create-bom with --software \"Protel99se\" needs --netlist"},
+        {{"create-bom", "--software", "Layout", "--netlist", "board.net"},
+         "create-bom with --software \"Layout\" needs --layout or --design"},
+        {{"pads-protel", "--design", "board.asc"}, "pads-protel needs --netlist"},
+        {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "./sub/../board.net"},
+         "the workbook would be saved over --netlist board.net; give -o another file"},
+        {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--design", "board-bom.xlsx"},
+         "the workbook would be saved over --design board-bom.xlsx; give -o FILE"},
+        {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "bom.csv"},
+         "-o bom.csv: the workbook is saved as .xlsx, so its name must end in \".xlsx\""},
+        {{"align", "-o", "x.xlsx"}, "-o: align makes no workbook to save"},
+        {{"modify", "--design-out", "x.asc"}, "--design-out needs exactly one of --layout and --logic"},
+        {{"modify", "--layout", "a.asc", "--logic", "a.txt", "--design-out", "x.asc"},
+         "--design-out needs exactly one of --layout and --logic"},
+        {{"pads-protel", "--netlist", "board.net", "--layout", "board.asc", "--design-out", "board.net"},
+         "the design would be saved over --netlist board.net; give --design-out another file"},
+        {{"create-bom", "--report-dir", nowhere}, "--report-dir " + nowhere + ": no such folder"},
+        {{"rename", "--software", "Logic", "--logic", sub + "/temp.txt", "--report-dir", sub},
+         "--logic " + sub +
+             "/temp.txt is the report \"temp.txt\" rename writes into the report folder; "
+             "give --report-dir another one"},
+        {{"create-bom", "--software", "Layout", "--layout", sub + "/report.csv", "--placement-report", "yes",
+          "--report-dir", sub},
+         "--layout " + sub +
+             "/report.csv is the report \"report.csv\" create-bom writes into the report folder; give "
+             "--report-dir another one"},
+    };
+    for (const Case& c : cases) {
+        std::string call;
+        for (const auto& a : c.args)
+            call += a + " ";
+        EXPECT_EQ(faultOf(c.args), c.fault) << call;
+    }
+}
+
+// The right calls these wrong ones are near: the check lets them through.
+TEST(CallChecks, RightCallsPassAndTheWorkbookIsNamedAfterTheDesign) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string savePath;
+    };
+    const Case cases[] = {
+        {{"create-bom", "--software", "Protel99se", "--netlist", "dir/board.net"}, "board-bom.xlsx"},
+        {{"create-bom", "--software", "Layout", "--design", "board.asc", "-o", "out.XLSX"}, "out.XLSX"},
+        // A placement report is written only on a Yes, so a board may bear its name otherwise.
+        {{"create-bom", "--software", "Layout", "--layout", "report.csv", "--placement-report", "no"},
+         "report-bom.xlsx"},
+        {{"format-bom", "--workbook", "bom.xlsx"}, "bom-special.xlsx"},
+        {{"compare", "--software", "Logic", "--logic", "board.txt", "--workbook", "bom.xlsx"},
+         "board-compare.xlsx"},
+        {{"pads-protel", "--netlist", "board.net", "--layout", "board.asc", "--design-out", "board.asc"}, ""},
+        {{"align", "--software", "Layout"}, ""},
+    };
+    for (const Case& c : cases) {
+        Parsed call = parseArguments(c.args);
+        ASSERT_EQ(call.kind, Parsed::Kind::Run) << c.args[0] << ": " << call.fault;
+        EXPECT_EQ(checkCall(call.options), std::nullopt) << c.args[0];
+        EXPECT_EQ(call.options.savePath, c.savePath) << c.args[0];
+    }
+}
+
+TEST(CallChecks, HelpAndVersionRunNothing) {
+    EXPECT_EQ(parseArguments({}).kind, Parsed::Kind::Usage);
+    EXPECT_EQ(parseArguments({"--help"}).kind, Parsed::Kind::Help);
+    EXPECT_EQ(parseArguments({"--version"}).kind, Parsed::Kind::Version);
+    // Help comes first wherever it stands, before an option it would have refused.
+    const Parsed help = parseArguments({"compare", "--netlist", "a.net", "-h", "--no-such"});
+    EXPECT_EQ(help.kind, Parsed::Kind::CommandHelp);
+    ASSERT_NE(help.options.command, nullptr);
+    EXPECT_EQ(std::string(help.options.command->name), "compare");
+}
+
+// Every software text of the list is taken, anything else is refused with the list.
+TEST(CallChecks, SoftwareTextsAreTheListsOnly) {
+    for (const std::string& software : softwareList()) {
+        Parsed call = parseArguments({"align", "--software", software});
+        EXPECT_EQ(checkCall(call.options), std::nullopt) << software;
+    }
+    const auto fault = faultOf({"align", "--software", "pcad.dll"});
+    ASSERT_TRUE(fault);
+    EXPECT_TRUE(fault->starts_with("--software \"pcad.dll\" is none of the software texts: ")) << *fault;
+    for (const std::string& software : softwareList())
+        EXPECT_NE(fault->find("\"" + software + "\""), std::string::npos) << software;
+    EXPECT_NE(fault->find(std::string("\"") + kInitialSoftwareText + "\""), std::string::npos);
+}
+
+// Each routing row that reads a file makes a call without it wrong, and a call with any of its
+// options right: the table follows from the routing, one need per row that names its file.
+TEST(CallChecks, EveryRoutedFileIsNeededByTheCommandLine) {
+    const auto rowsWithAFile =
+        std::count_if(routes().begin(), routes().end(), [](const Route& r) { return !r.file.empty(); });
+    ASSERT_EQ(fileNeeds().size(), static_cast<std::size_t>(rowsWithAFile));
+    for (const FileNeed& need : fileNeeds()) {
+        const auto command = std::find_if(commands().begin(), commands().end(),
+                                          [&](const Command& c) { return c.button == need.route->button; });
+        ASSERT_NE(command, commands().end()) << need.route->software;
+        const std::string software = need.route->software.empty() ? std::string(kInitialSoftwareText)
+                                                                  : std::string(need.route->software);
+        SCOPED_TRACE(std::string(command->name) + " with " + software);
+        ASSERT_FALSE(need.options.empty());
+        EXPECT_EQ(need.options.back(), "--" + std::string(need.route->file));
+        const auto fault = faultOf({command->name, "--software", software});
+        ASSERT_TRUE(fault);
+        EXPECT_TRUE(fault->ends_with(" needs " + alternatives(need))) << *fault;
+        for (const std::string& option : need.options)
+            EXPECT_EQ(faultOf({command->name, "--software", software, option, "design.file"}), std::nullopt)
+                << option;
+    }
+}
+
+} // namespace
+} // namespace tw::cli

@@ -4,6 +4,7 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "command/questions.h"
+#include "common/text_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -122,6 +123,8 @@ std::optional<std::string> checkCall(Options& opt) {
         return "--design-out needs exactly one of --layout and --logic";
     if (std::error_code ec; !opt.reportDir.empty() && !std::filesystem::is_directory(opt.reportDir, ec))
         return "--report-dir " + opt.reportDir + ": no such folder";
+    if (!knownEncoding(opt.encoding))
+        return "--encoding \"" + opt.encoding + "\" is no encoding iconv knows (see iconv --list)";
     if (auto fault = checkFileNeed(opt))
         return fault;
     if (auto fault = checkDesignOut(opt))

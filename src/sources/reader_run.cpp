@@ -97,7 +97,7 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     if (!path)
         throw Cancelled();
     askPrefixMode(ctx);
-    const TextFile file = readTextFile(*path);
+    const TextFile file = readTextFile(*path, ctx.textEncoding);
     const ReadResult result = reader.read(file);
     if (!anyDesignated(result.parts))
         throw Error("no components found in " + path->string() + (reader.format.empty() ? "" : " as ") +

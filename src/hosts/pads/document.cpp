@@ -27,8 +27,8 @@ std::pair<std::string, std::string> splitGateSuffix(std::string_view designator)
     return {std::string(base), std::string(designator.substr(sep))};
 }
 
-std::unique_ptr<Document> Document::open(const std::filesystem::path& path) {
-    TextFile file = readTextFile(path);
+std::unique_ptr<Document> Document::open(const std::filesystem::path& path, const std::string& encoding) {
+    TextFile file = readTextFile(path, encoding);
     const std::string first = file.lines.empty() ? std::string() : file.lines.front().text;
     const auto header = recogniseHeader(first);
     if (!header)

@@ -26,8 +26,10 @@ class Document final {
 
 public:
     // Reads a design; the first line says which kind. Throws ParseError (file, line, text) for a
-    // file that cannot be read, Error for one that cannot be opened; nothing is half-loaded.
-    static std::unique_ptr<Document> open(const std::filesystem::path& path);
+    // file that cannot be read, Error for one that cannot be opened; nothing is half-loaded. The
+    // encoding as readTextFile takes it.
+    static std::unique_ptr<Document> open(const std::filesystem::path& path,
+                                          const std::string& encoding = {});
     // Public for make_unique only: no one but open() has a Key.
     Document(Key, LineStore lines, FileHeader header);
     ~Document();

@@ -51,6 +51,7 @@ void LineStore::save(const std::filesystem::path& target) {
     TextFile out;
     out.path = target;
     out.encoding = m_file.encoding;
+    out.encodingName = m_file.encodingName;
     out.bom = m_file.bom;
     std::string end = "\r\n";
     for (const auto& l : m_file.lines)

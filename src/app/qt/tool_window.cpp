@@ -1,6 +1,8 @@
 #include "app/qt/tool_window.h"
 
+#include "app/qt/assembly_view_action.h"
 #include "app/qt/design_window.h"
+#include "app/qt/export_action.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/recent_files.h"
@@ -194,7 +196,8 @@ void ToolWindow::addWindowActions() {
     quit->setObjectName("quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
-    addActions({addEncodingMenu(), about, quit});
+    addActions(
+        {addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx), makeExportAction(this, m_ctx), quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     askUnsaved = unsavedQuestionOver(this);
@@ -297,6 +300,7 @@ void ToolWindow::usePads(pads::PadsHosts& hosts) {
     m_ctx.pads = &hosts;
     setTextEncoding(m_ctx, m_ctx.textEncoding); // the hosts read as the window chose
     m_layout = std::make_unique<DesignWindow>(hosts.layout, m_ctx.dialogs);
+    addAssemblyViewAction(*m_layout, m_ctx);
     m_logic = std::make_unique<DesignWindow>(hosts.logic, m_ctx.dialogs);
 }
 

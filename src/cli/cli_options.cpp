@@ -29,6 +29,10 @@ const ValueOption kValueOptions[] = {
      &Options::designOut},
     {nullptr, "--report-dir", "DIR", "where placement reports and temp.txt go (default: the current folder)",
      &Options::reportDir},
+    {nullptr, "--encoding", "NAME",
+     "read netlists and PADS designs in this encoding, any iconv knows (CP1251, Big5, Shift_JIS, UTF-16 ...; "
+     "default: UTF-8, else GB18030)",
+     &Options::encoding},
     {nullptr, "--out-dir", "DIR", "where export writes its files (default: the current folder)",
      &Options::outDir},
     {nullptr, "--columns", "LIST",

@@ -148,6 +148,7 @@ int run(const Options& opt) {
     LocalPlatform platform(reports, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
     Workspace ws(dialogs, platform);
     Context& ctx = ws.context();
+    setTextEncoding(ctx, opt.encoding);
     ctx.software = opt.software;
     ctx.findText = opt.findText;
     for (const auto& [id, text] : opt.answers)

@@ -196,29 +196,28 @@ void Document::addGateAttribute(GateRecord& g, std::string_view attr, std::strin
 }
 
 AttrBlock& Document::newPartBlock(const std::string& part) {
-    LineRef anchor;
-    if (m_attrValuesClose) {
-        anchor = {*m_attrValuesClose - 1};
-    } else {
-        // No attribute values in the file yet: a *MISC* section of its own before *END*.
-        anchor = {m_endLine ? *m_endLine - 1 : m_lines.size() - 1};
-        anchor = m_lines.insertAfter(anchor, "*MISC*      MISCELLANEOUS PARAMETERS");
-        anchor = m_lines.insertAfter(anchor, "");
-        anchor = m_lines.insertAfter(anchor, "ATTRIBUTE VALUES");
-        anchor = m_lines.insertAfter(anchor, "{");
-        const LineRef close = m_lines.insertAfter(anchor, "}");
-        m_lines.insertAfter(close, "");
-        m_attrValuesClose.reset();
-        m_newBlockAnchor = anchor;
+    if (!m_newBlockAnchor) {
+        if (m_attrValuesClose) {
+            m_newBlockAnchor = LineRef{*m_attrValuesClose - 1};
+        } else {
+            // No attribute values in the file yet: one *MISC* section of its own before *END*.
+            LineRef anchor{m_endLine ? *m_endLine - 1 : m_lines.size() - 1};
+            anchor = m_lines.insertAfter(anchor, "*MISC*      MISCELLANEOUS PARAMETERS");
+            anchor = m_lines.insertAfter(anchor, "");
+            anchor = m_lines.insertAfter(anchor, "ATTRIBUTE VALUES");
+            anchor = m_lines.insertAfter(anchor, "{");
+            const LineRef close = m_lines.insertAfter(anchor, "}");
+            m_lines.insertAfter(close, "");
+            m_newBlockAnchor = anchor;
+        }
     }
-    if (m_newBlockAnchor)
-        anchor = *m_newBlockAnchor;
     AttrBlock nb;
     nb.type = "PART";
     nb.name = part;
-    nb.header = m_lines.insertAfter(anchor, "PART " + part);
+    nb.header = m_lines.insertAfter(*m_newBlockAnchor, "PART " + part);
     nb.open = m_lines.insertAfter(nb.header, "{");
-    m_lines.insertAfter(nb.open, "}");
+    // The next new block follows this one, so the blocks stand in the order they were made.
+    m_newBlockAnchor = m_lines.insertAfter(nb.open, "}");
     m_attrBlocks.push_back(std::move(nb));
     m_partBlocks[part] = m_attrBlocks.size() - 1;
     return m_attrBlocks.back();

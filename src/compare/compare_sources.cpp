@@ -59,7 +59,7 @@ std::string lineOf(const TextFile& file, std::optional<std::size_t> line) {
 // Designator, footprint and comment of every component entry, wherever the entries stand.
 std::vector<BlockRow> netlistRows(const TextFile& file) {
     std::vector<BlockRow> rows;
-    for (const Protel99seEntry& e : protel99seEntries(file))
+    for (const Protel99seEntry& e : requireProtel99seEntries(file))
         rows.push_back({lineOf(file, e.designator), lineOf(file, e.footprint), lineOf(file, e.comment)});
     return rows;
 }

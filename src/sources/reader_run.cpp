@@ -96,6 +96,10 @@ bool anyDesignated(const std::vector<RawComponent>& parts) {
 
 } // namespace
 
+std::string noComponentsFound(const std::filesystem::path& file, const std::string& format) {
+    return "no components found in " + file.string() + (format.empty() ? "" : " as ") + format;
+}
+
 void runFileReader(Context& ctx, const FileReader& reader) {
     attachSheetHost(ctx);
     const auto path = ctx.dialogs.openFile(question::kNetlist, reader.filter, reader.title);
@@ -105,8 +109,7 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     const TextFile file = readTextFile(*path);
     const ReadResult result = reader.read(file);
     if (!anyDesignated(result.parts) && hasText(file))
-        throw Error("no components found in " + path->string() + (reader.format.empty() ? "" : " as ") +
-                    reader.format);
+        throw Error(noComponentsFound(*path, reader.format));
     ctx.platform.progress("components read from " + path->filename().string(), result.parts.size());
     writeRawComponentSheet(ctx, result).setSource(*path);
     std::string notes = summariseWarnings(result.warnings);

@@ -62,7 +62,7 @@ void replaceAttribute(pads::Component& part, std::string_view name, const std::s
 Netlist Netlist::read(const std::filesystem::path& path) {
     Netlist n;
     n.file = readTextFile(path);
-    n.entries = protel99seEntries(n.file);
+    n.entries = requireProtel99seEntries(n.file);
     for (std::size_t i = 0; i < n.entries.size(); ++i)
         if (const auto d = n.entries[i].designator)
             n.byDesignator[n.file.lines[*d].text].push_back(i);

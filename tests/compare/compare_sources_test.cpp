@@ -52,7 +52,6 @@ TEST(CompareProtel99se, EntriesAreFoundByTheirStructure) {
          "[\nC1\n0603\n100nF\n]\n(\nGND\nC1-1\n)\n[\nX9\nX\nX\n]\n",
          {"C1|0603|100nF"}},
         {"an entry cut short", "[\nC1\n0603\n100nF\n]\n[\nR1\n", {"C1|0603|100nF", "R1||"}},
-        {"no entries", "(\nGND\nC1-1\n)\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +85,7 @@ TEST(CompareProtel99se, BomRowsOnePerDesignatorAsTheyStand) {
         SCOPED_TRACE(c.name);
         NetlistCompare h;
         h.bomRow(2, "100nF", "0603", c.designators);
-        h.netlist("(\n)\n");
+        h.netlist("[\nX1\nX\nX\n]\n");
         CompareProtel99se(h.ctx);
         EXPECT_EQ(test::blockRows(h.compareSheet(), kBomColumn), c.bom);
     }
@@ -266,6 +265,18 @@ TEST(CompareProtel99se, ANetlistThatCannotBeReadIsNamed) {
     EXPECT_NE(message.find("gone.net"), std::string::npos) << message;
     EXPECT_EQ(h.compareSheet().name(), "Compare");
     EXPECT_TRUE(h.compareSheet().value(2, kBomColumn).isEmpty());
+}
+
+// Nets only, or no entry naming a part: no netlist of the format, nothing to line up.
+TEST(CompareProtel99se, AFileWithoutComponentEntriesStops) {
+    for (const std::string bytes : {"(\nGND\nC1-1\n)\n", "[\n\n\n\n]\n", "x"}) {
+        NetlistCompare h;
+        h.bomRow(2, "10K", "O805", "R1");
+        h.netlist(bytes);
+        EXPECT_EQ(stopMessage(CompareProtel99se, h.ctx),
+                  "no components found in " + h.dir.file("d.net").string() + " as a Protel 99se netlist");
+        EXPECT_TRUE(h.compareSheet().value(2, kBomColumn).isEmpty());
+    }
 }
 
 TEST(CompareProtel99se, ACancelledDialogueLeavesTheSheetNamedAndEmpty) {

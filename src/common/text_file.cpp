@@ -114,9 +114,13 @@ std::size_t gb18030Invalid(std::string_view s) {
 // UTF-8 unless the bytes read better as GB18030. A few damaged bytes in UTF-8 text do not make
 // it GB18030: GBK text forms a valid multibyte UTF-8 character only now and then (about one in
 // ten of its characters, each of the others leaving invalid bytes), so two of them for each
-// invalid byte, or a GB18030 reading no better, mean UTF-8.
-Encoding guessEncoding(std::string_view body) {
+// invalid byte, or a GB18030 reading no better, mean UTF-8. Plain ASCII reads the same in both;
+// it is the system's code page, GB18030, that new text goes in, unless a byte order mark says
+// UTF-8.
+Encoding guessEncoding(std::string_view body, bool bom) {
     const Utf8Counts utf8 = countUtf8(body);
+    if (utf8.invalid == 0 && utf8.multibyte == 0)
+        return bom ? Encoding::Utf8 : Encoding::Gb18030;
     if (utf8.invalid == 0 || utf8.multibyte >= 2 * utf8.invalid)
         return Encoding::Utf8;
     return gb18030Invalid(body) >= utf8.invalid ? Encoding::Utf8 : Encoding::Gb18030;
@@ -157,6 +161,20 @@ std::string fromUtf8(std::string_view utf8, Encoding to) {
     return out;
 }
 
+const char* encodingName(Encoding encoding) {
+    return encoding == Encoding::Utf8 ? "UTF-8" : "GB18030";
+}
+
+bool canEncode(std::string_view utf8, Encoding to) {
+    if (!isValidUtf8(utf8))
+        return false;
+    if (to == Encoding::Utf8 ||
+        std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+        return true;
+    std::string out;
+    return Iconv("GB18030", "UTF-8").convert(utf8, out, {});
+}
+
 TextFile readTextFile(const std::filesystem::path& path, std::optional<Encoding> encoding) {
     return textFromBytes(readBytes(path), path, encoding);
 }
@@ -170,7 +188,7 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
         f.bom = true;
         body.remove_prefix(kBom.size());
     }
-    f.encoding = encoding ? *encoding : guessEncoding(body);
+    f.encoding = encoding ? *encoding : guessEncoding(body, f.bom);
     std::unique_ptr<Iconv> cv;
     if (f.encoding == Encoding::Gb18030)
         cv = std::make_unique<Iconv>("UTF-8", "GB18030");

@@ -34,8 +34,8 @@ struct TextFile {
 };
 
 // Reads the whole file. The encoding, unless one is named, is UTF-8 when the bytes are UTF-8
-// but for a few damaged ones, else GB18030. Throws Error naming the file and why it cannot be
-// read.
+// but for a few damaged ones (plain ASCII only with a byte order mark), else GB18030. Throws Error naming the
+// file and why it cannot be read.
 TextFile readTextFile(const std::filesystem::path& path, std::optional<Encoding> encoding = std::nullopt);
 
 // The same from bytes already in memory; path only names them.
@@ -48,6 +48,11 @@ std::string damagedLinesWarning(const TextFile& file);
 // Writes the lines back to file.path: untouched lines byte for byte, edited ones in the file's
 // encoding. The file is replaced only when the new one has been written whole.
 void writeTextFile(const TextFile& file);
+
+// "UTF-8", "GB18030".
+const char* encodingName(Encoding encoding);
+// Whether the text is UTF-8 with a form in the encoding, so a file in it can take it as a line.
+bool canEncode(std::string_view utf8, Encoding to);
 
 std::string toUtf8(std::string_view bytes, Encoding from);
 std::string fromUtf8(std::string_view utf8, Encoding to); // throws Error when a character has no form

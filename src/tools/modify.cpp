@@ -112,7 +112,7 @@ void modifyDesign(Context& ctx, const std::vector<Entry>& entries, Target target
             const auto current = part->attribute(attr);
             if (current && *current == e.value)
                 continue;
-            if (const auto why = attributeRefusal(e.value)) {
+            if (const auto why = attributeRefusal(e.value, doc->encoding())) {
                 refused.add(d, e.value, *why);
                 continue;
             }
@@ -140,7 +140,7 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
                 commented = commented || comment;
                 if (!comment || comment->text == e.value)
                     continue;
-                if (const auto why = commentRefusal(e.value)) {
+                if (const auto why = commentRefusal(e.value, net.file.encoding)) {
                     refused.add(d, e.value, *why);
                 } else {
                     comment->text = e.value;

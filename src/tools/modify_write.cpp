@@ -10,14 +10,16 @@
 
 namespace tw {
 
-std::optional<std::string> attributeRefusal(std::string_view value) {
+std::optional<std::string> attributeRefusal(std::string_view value, Encoding encoding) {
     if (value.find_first_of("\r\n") != std::string_view::npos)
         return "holds a line break";
+    if (!canEncode(value, encoding))
+        return std::string("cannot be written in ") + encodingName(encoding) + ", the file's encoding";
     return std::nullopt;
 }
 
-std::optional<std::string> commentRefusal(std::string_view value) {
-    if (auto why = attributeRefusal(value))
+std::optional<std::string> commentRefusal(std::string_view value, Encoding encoding) {
+    if (auto why = attributeRefusal(value, encoding))
         return why;
     // Read back, such a line would end the entry or start the nets.
     if (value == "[" || value == "]" || value == "(" || value == ")")

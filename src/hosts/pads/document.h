@@ -39,6 +39,8 @@ public:
     const std::filesystem::path& path() const noexcept { return m_lines.path(); }
     // The design's name, as PADS shows it: the file name.
     std::string name() const { return path().filename().string(); }
+    // What new text is written in: the encoding the file was read in.
+    Encoding encoding() const noexcept { return m_lines.encoding(); }
 
     std::size_t componentCount() const noexcept { return m_components.size(); }
     Component& component(std::size_t index) { return *m_components[index]; } // from 0, in file order

@@ -142,6 +142,10 @@ private:
     Extents m_view;
 };
 
+// A name the design's lines can hold and read back as a part's: one token that is not a number
+// (the files' coordinate lines) nor begins as a quoted text, a section or a junction does.
+bool canNameAPart(std::string_view name);
+
 // "U4-A" is gate A of U4 (also written "U4.A"); other designators have no gate suffix.
 std::pair<std::string, std::string> splitGateSuffix(std::string_view designator);
 

@@ -13,14 +13,12 @@ namespace {
 
 constexpr std::size_t kGateAttrsField = 11;
 
-// A name the design's lines can hold and read back as a part's: one token that is not a number
-// (the files' coordinate lines) nor begins as a quoted text, a section or a junction does.
+} // namespace
+
 bool canNameAPart(std::string_view name) {
     return !name.empty() && name.find_first_of(" \t\r\n") == std::string_view::npos && !isNumber(name) &&
            name.front() != '"' && name.front() != '*' && !name.starts_with("@@@");
 }
-
-} // namespace
 
 std::string Document::lineField(std::size_t line, std::size_t field) const {
     const auto t = fieldTexts(m_lines.text(line));

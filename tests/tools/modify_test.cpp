@@ -1,8 +1,10 @@
 // Modify: which case the software text and the active sheet choose, what it changes in a PADS
 // design, and how it rewrites a netlist's comment lines and nothing else.
 
+#include "common/a1.h"
 #include "common/errors.h"
 #include "common/text_file.h"
+#include "hosts/sheet/worksheet.h"
 #include "tools/modify.h"
 #include "tools/write_back_support.h"
 
@@ -195,6 +197,21 @@ TEST(Modify, AValueWithALineBreakIsRefusedNamingThePart) {
     EXPECT_EQ(m[1], "PCB文档修改了1个元件属性");
     EXPECT_EQ(selectedParts(doc), std::vector<std::string>{"R3"});
     EXPECT_EQ(doc.component("R2").attribute("Value"), "");
+}
+
+// A value cell merged over several rows, as a spreadsheet leaves it, gives its value to each.
+TEST(Modify, AMergedValueCellCountsForEveryRowOfTheMerge) {
+    PadsHarness run;
+    run.open(kData / kBoard);
+    sheet::Worksheet& ws = activeSheet(
+        run.h, "BOM Report", {kBomHeading, {"1", "22K", "R0603", "1", "R1"}, {"2", "", "R0603", "1", "R2"}});
+    ws.merge(*parseRange("B2:B3"));
+    run.h.ctx.software = "Layout";
+    runModify(run.h);
+    EXPECT_EQ(lastMessage(run.h), "PCB文档修改了2个元件属性");
+    const auto reloaded = run.saveAndReload();
+    EXPECT_EQ(reloaded->component("R1").attribute("Value"), "22K");
+    EXPECT_EQ(reloaded->component("R2").attribute("Value"), "22K");
 }
 
 // The netlist cases.

@@ -47,8 +47,7 @@ void comparePads(Context& ctx, pads::DesignKind kind) {
     if (doc.componentCount() == 0)
         throw Error(doc.name() + "\n  No Components !!!");
     warnOfDamagedLines(ctx, doc);
-    writeBlock(ws, kDesignColumn, designRows(ctx, doc));
-    writeBomBlock(ctx, book, ws);
+    writeBlocks(ctx, book, ws, designRows(ctx, doc));
     finishSources(ctx, ws);
 }
 
@@ -81,8 +80,7 @@ void CompareProtel99se(Context& ctx) {
                                            "请选择Protel99se或者Altium Designer的net文件");
     if (!path)
         throw Cancelled();
-    writeBlock(ws, kDesignColumn, netlistRows(readTextFile(*path)));
-    writeBomBlock(ctx, book, ws);
+    writeBlocks(ctx, book, ws, netlistRows(readTextFile(*path)));
     finishSources(ctx, ws);
 }
 

@@ -279,6 +279,25 @@ TEST(CompareProtel99se, AFileWithoutComponentEntriesStops) {
     }
 }
 
+// Every designator of either side gets a row: a comparison that would pass the sheet's last row
+// stops before anything is written, naming what it needs and what the sheet has.
+TEST(CompareProtel99se, AResultPastTheSheetsLastRowStopsBeforeTheWork) {
+    std::string designators, netlist;
+    for (int i = 1; i <= 600000; ++i)
+        designators += (i > 1 ? ",R" : "R") + std::to_string(i);
+    for (int i = 1; i <= 500000; ++i)
+        netlist += "[\nC" + std::to_string(i) + "\n0603\n1n\n]\n";
+    NetlistCompare h;
+    h.bomRow(2, "10K", "0603", designators);
+    h.netlist(netlist);
+    EXPECT_EQ(
+        stopMessage(CompareProtel99se, h.ctx),
+        "the comparison would take 1100000 rows below its heading, more than the 1048575 the sheet has; "
+        "nothing compared");
+    EXPECT_TRUE(h.compareSheet().value(2, kBomColumn).isEmpty());
+    EXPECT_TRUE(h.compareSheet().value(2, kDesignColumn).isEmpty());
+}
+
 TEST(CompareProtel99se, ACancelledDialogueLeavesTheSheetNamedAndEmpty) {
     NetlistCompare h;
     h.bomRow(2, "10K", "O805", "R1");

@@ -85,6 +85,20 @@ TEST(WriteBackCli, ADesignThatCannotBeSavedKeepsTheOriginal) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST(WriteBackCli, ASheetTheWorkbookLacksIsAWrongCall) {
+    test::ScratchDir dir;
+    const auto book = dir.file("bom.xlsx");
+    TW_MAKE_BOOK(book, "BOM Report", kBomRows);
+    const auto board = dir.write("board.asc", readFileBytes(kData / kBoard));
+    const auto r = runProcess(TALLOWIN_CLI, {"modify", "--software", "Layout", "--workbook", book.string(),
+                                             "--sheet", "BOM", "--layout", board.string()});
+    EXPECT_EQ(r.exitCode, cli::kExitUsage) << r.out;
+    EXPECT_TRUE(contains(r.stdErr, "--sheet \"BOM\": " + book.string() +
+                                       " has no such sheet; its sheets: \"Other\", \"BOM Report\""))
+        << r.out;
+    EXPECT_EQ(readFileBytes(board), readFileBytes(kData / kBoard));
+}
+
 TEST(WriteBackCli, ModifyRewritesTheNetlistInPlace) {
     test::ScratchDir dir;
     const auto book = dir.file("bom.xlsx");

@@ -4,6 +4,8 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "command/questions.h"
+#include "common/errors.h"
+#include "export/assembly_csv.h"
 #include "tools/find.h"
 
 #include <algorithm>
@@ -27,11 +29,12 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return !ec && ca == cb;
 }
 
-bool endsWithXlsx(const std::string& path) {
+// The file's ending in lower case: ".xlsx".
+std::string ending(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return ext == ".xlsx";
+    return ext;
 }
 
 // The design the workbook is named after: the first of these files the call names.
@@ -58,7 +61,17 @@ Fault checkSoftware(const Options& opt) {
 }
 
 Fault checkFileNeed(const Options& opt) {
-    const FileNeed* need = fileNeedFor(opt.command->button, opt.software);
+    if (!opt.command->button) {
+        const auto& needs = opt.command->needs;
+        if (needs.empty() ||
+            std::any_of(needs.begin(), needs.end(), [&](std::string_view o) { return givenValue(opt, o); }))
+            return std::nullopt;
+        std::string options;
+        for (const auto& o : needs)
+            options += (options.empty() ? "" : " or ") + std::string(o);
+        return std::string(opt.command->name) + " needs " + options;
+    }
+    const FileNeed* need = fileNeedFor(*opt.command->button, opt.software);
     if (!need || std::any_of(need->options.begin(), need->options.end(),
                              [&](const std::string& o) { return givenValue(opt, o) != nullptr; }))
         return std::nullopt;
@@ -67,8 +80,8 @@ Fault checkFileNeed(const Options& opt) {
            " needs " + alternatives(*need);
 }
 
-// Where the workbook will be saved, refused when it would overwrite a file of the call or would
-// not be an .xlsx.
+// Where the workbook (or the command's own file) will be saved, refused when it would overwrite a
+// file of the call or would not end as the command's suffix does (".xlsx").
 Fault checkOutput(Options& opt) {
     const char* suffix = opt.command->outputSuffix;
     if (!opt.output.empty() && !suffix)
@@ -80,13 +93,33 @@ Fault checkOutput(Options& opt) {
         opt.savePath = design->stem().string() + suffix;
     for (const auto& [option, file] : namedFiles(opt))
         if (!opt.savePath.empty() && sameFile(opt.savePath, file))
-            return "the workbook would be saved over " + option + " " + file +
-                   (opt.output.empty() ? "; give -o FILE" : "; give -o another file");
-    if (!opt.output.empty() && !endsWithXlsx(opt.output))
-        return "-o " + opt.output + ": the workbook is saved as .xlsx, so its name must end in \".xlsx\"";
+            return "the " + std::string(opt.command->outputKind) + " would be saved over " + option + " " +
+                   file + (opt.output.empty() ? "; give -o FILE" : "; give -o another file");
+    const std::string ext = ending(suffix);
+    if (!opt.output.empty() && ending(opt.output) != ext)
+        return "-o " + opt.output + ": the " + opt.command->outputKind + " is saved as " + ext +
+               ", so its name must end in \"" + ext + "\"";
     const std::filesystem::path folder = std::filesystem::path(opt.output).parent_path();
     if (std::error_code ec; !folder.empty() && !std::filesystem::is_directory(folder, ec))
         return "-o " + opt.output + ": no such folder " + folder.string();
+    return std::nullopt;
+}
+
+// The export's own options: only for it, and what they say must make sense before it runs.
+Fault checkExportOptions(const Options& opt) {
+    const bool exporting = std::string_view(opt.command->name) == kExportCommand;
+    for (const auto& [given, name] : {std::pair{&opt.outDir, "--out-dir"},
+                                      std::pair{&opt.columns, "--columns"}, std::pair{&opt.dnp, "--dnp"}})
+        if (!given->empty() && !exporting)
+            return std::string(name) + " is for export, not " + opt.command->name;
+    if (std::error_code ec; !opt.outDir.empty() && !std::filesystem::is_directory(opt.outDir, ec))
+        return "--out-dir " + opt.outDir + ": no such folder";
+    if (!opt.columns.empty())
+        try {
+            assembly::parseColumns(opt.columns);
+        } catch (const Error& e) {
+            return std::string(e.what());
+        }
     return std::nullopt;
 }
 
@@ -95,7 +128,7 @@ Fault checkOutput(Options& opt) {
 Fault checkDesignOut(const Options& opt) {
     if (opt.designOut.empty())
         return std::nullopt;
-    const Button button = opt.command->button;
+    const std::optional<Button> button = opt.command->button;
     if (button == Button::Compare || button == Button::Find)
         return std::string("--design-out: ") + opt.command->name +
                " changes no design, so there is none to save";
@@ -125,7 +158,7 @@ Fault checkReports(const Options& opt) {
 // Rename works on the schematic of PADS Logic, Align on the board of PADS Layout: a call that
 // opens only the other kind of design would change nothing.
 Fault checkDesignKind(const Options& opt) {
-    const Button button = opt.command->button;
+    const std::optional<Button> button = opt.command->button;
     if (button == Button::Rename && opt.logicFile.empty() && !opt.layoutFile.empty())
         return "rename renumbers the parts of a schematic open in PADS Logic; --layout " + opt.layoutFile +
                " opens a board: give --logic FILE";
@@ -150,6 +183,8 @@ std::optional<std::string> checkCall(Options& opt) {
     if (auto fault = checkFileNeed(opt))
         return fault;
     if (auto fault = checkDesignKind(opt))
+        return fault;
+    if (auto fault = checkExportOptions(opt))
         return fault;
     if (auto fault = checkDesignOut(opt))
         return fault;

@@ -1,9 +1,13 @@
 #include "cli/cli_commands.h"
 
 #include "cli/cli_options.h"
+#include "command/context.h"
 #include "command/questions.h"
 #include "command/tool_state.h"
+#include "export/assembly_view.h"
+#include "export/export_assembly.h"
 #include "hosts/dialogs.h"
+#include "hosts/sheet/sheet_app.h"
 #include "sources/placement_report.h"
 #include "tools/rename.h"
 
@@ -17,6 +21,18 @@ namespace {
 void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
     if (const std::string* text = answerOf(opt, question::kMirrorBottom))
         st.MirrorAnswer = Value(parseYesNo(*text).value_or(false) ? kMirrorYes : kMirrorNo);
+}
+
+// The page of the board --layout opened, its lines from the --workbook opened, if any.
+void assemblyView(const Options& opt, Context& ctx) {
+    AssemblyView(ctx, {opt.savePath, ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr});
+}
+
+// The assembly house's files of the --workbook opened and the --layout board, if any.
+void exportFiles(const Options& opt, Context& ctx) {
+    exportForAssembly(ctx,
+                      {opt.outDir.empty() ? std::filesystem::path(".") : std::filesystem::path(opt.outDir),
+                       "", opt.columns, splitList(opt.dnp)});
 }
 
 } // namespace
@@ -63,6 +79,29 @@ const std::vector<Command>& commands() {
          {{kRenumberReportName}}},
         {"align", Button::Align, "Align labels", {question::kCenterRefDes}},
         {"find", Button::Find, "Find part"},
+        {"assembly-view",
+         std::nullopt,
+         "Assembly view: one HTML page of the board --layout and its BOM lines, Create BOM's or\n"
+         "                those of the \"BOM Report\" of --workbook",
+         {question::kPrefixMode},
+         "-assembly.html",
+         nullptr,
+         {},
+         {},
+         &assemblyView,
+         {"--layout"},
+         "page"},
+        {kExportCommand,
+         std::nullopt,
+         "Export for assembly: from the BOM Report or Special BOM of --workbook and, with --layout,\n"
+         "                the board, NAME-bom.csv and NAME-placement.csv into --out-dir",
+         {},
+         nullptr,
+         nullptr,
+         {},
+         {},
+         &exportFiles,
+         {"--workbook"}},
     };
     return table;
 }

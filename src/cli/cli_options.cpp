@@ -14,8 +14,8 @@ const ValueOption kValueOptions[] = {
     {nullptr, "--software", "TEXT", "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
      &Options::software},
     {"-o", "--output", "FILE",
-     "save the workbook the command made or changed there (.xlsx; default: the design's name and the "
-     "command's suffix, in the current folder)",
+     "save the workbook the command made or changed there (.xlsx; assembly-view's page: .html; "
+     "default: the design's name and the command's suffix, in the current folder)",
      &Options::output},
     {nullptr, "--workbook", "FILE", "the workbook to work on", &Options::workbook},
     {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName},
@@ -29,6 +29,13 @@ const ValueOption kValueOptions[] = {
      &Options::designOut},
     {nullptr, "--report-dir", "DIR", "where placement reports and temp.txt go (default: the current folder)",
      &Options::reportDir},
+    {nullptr, "--out-dir", "DIR", "where export writes its files (default: the current folder)",
+     &Options::outDir},
+    {nullptr, "--columns", "LIST",
+     "export: the BOM file's columns (Comment,Designator,Footprint,Quantity; Value, Qty, a part attribute)",
+     &Options::columns},
+    {nullptr, "--dnp", "VALUES", "export: values whose parts are not placed, besides NC (DNI,NF)",
+     &Options::dnp},
 };
 
 bool isHelp(const std::string& a) {
@@ -106,6 +113,18 @@ const ValueOption* findValueOption(std::string_view name) {
         if (name == o.name || (o.shortName && name == o.shortName))
             return &o;
     return nullptr;
+}
+
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    for (std::size_t i = 0; i <= list.size(); ++i)
+        if (i == list.size() || list[i] == ',') {
+            if (i > b)
+                out.push_back(list.substr(b, i - b));
+            b = i + 1;
+        }
+    return out;
 }
 
 const std::string* answerOf(const Options& opt, std::string_view id) {

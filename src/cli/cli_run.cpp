@@ -7,6 +7,7 @@
 #include "command/local_platform.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
+#include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
 #include "tools/find.h"
@@ -28,18 +29,6 @@ void printShown(const ScriptedDialogs::Shown& s) {
         std::cout << s.text << (s.answer != "OK" ? " [" + s.answer + "]" : "") << "\n";
     else
         std::cout << "? " << s.id << ": " << s.answer << "\n";
-}
-
-std::vector<std::string> splitList(const std::string& list) {
-    std::vector<std::string> out;
-    std::size_t b = 0;
-    for (std::size_t i = 0; i <= list.size(); ++i)
-        if (i == list.size() || list[i] == ',') {
-            if (i > b)
-                out.push_back(list.substr(b, i - b));
-            b = i + 1;
-        }
-    return out;
 }
 
 // Opens the designs and the workbook asked for and selects the parts; the applications whose
@@ -142,6 +131,20 @@ void listReports(const LocalPlatform& platform) {
             }
 }
 
+// A command no button starts: its own file, or the message it stopped with.
+int runOwn(const Options& opt, Context& ctx) {
+    try {
+        opt.command->own(opt, ctx);
+    } catch (const Cancelled&) {
+        return stopped("tallowin-cli: cancelled");
+    } catch (const std::exception& e) {
+        return stopped(e.what());
+    }
+    if (!opt.savePath.empty()) // export says itself what it wrote
+        std::cout << "saved " << opt.savePath << "\n";
+    return kExitDone;
+}
+
 } // namespace
 
 int wrongCall(const std::string& message) {
@@ -175,7 +178,9 @@ int run(const Options& opt) {
         return stopped(e.what());
     }
 
-    const Status status = press(ctx, opt.command->button);
+    if (opt.command->own)
+        return runOwn(opt, ctx);
+    const Status status = press(ctx, *opt.command->button);
     listReports(platform);
     if (status != Status::Done)
         return commandStopped(dialogs, status);

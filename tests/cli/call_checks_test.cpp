@@ -68,6 +68,23 @@ TEST(CallChecks, EachWrongCallSaysWhatIsWrong) {
         {{"pads-protel", "--netlist", "board.net", "--layout", "board.asc", "--design-out", "board.net"},
          "the design would be saved over --netlist board.net; give --design-out another file"},
         {{"create-bom", "--report-dir", nowhere}, "--report-dir " + nowhere + ": no such folder"},
+        {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", nowhere + "/bom.xlsx"},
+         "-o " + nowhere + "/bom.xlsx: no such folder " + nowhere},
+        {{"compare", "--software", "Layout", "--layout", "a.asc", "--workbook", "b.xlsx", "--design-out",
+          "x.asc"},
+         "--design-out: compare changes no design, so there is none to save"},
+        {{"find", "--software", "Layout", "--layout", "a.asc", "--design-out", "x.asc"},
+         "--design-out: find changes no design, so there is none to save"},
+        {{"find", "--software", "Protel99se", "--find", "R1"},
+         "find with --software \"Protel99se\": Find needs PADS Layout or PADS Logic; give --software Layout "
+         "or "
+         "Logic, or none for both"},
+        {{"rename", "--software", "Logic", "--layout", "b.asc"},
+         "rename renumbers the parts of a schematic open in PADS Logic; --layout b.asc opens a board: give "
+         "--logic FILE"},
+        {{"align", "--software", "Layout", "--logic", "s.txt"},
+         "align aligns the labels of a board open in PADS Layout; --logic s.txt opens a schematic: give "
+         "--layout FILE"},
         {{"rename", "--software", "Logic", "--logic", sub + "/temp.txt", "--report-dir", sub},
          "--logic " + sub +
              "/temp.txt is the report \"temp.txt\" rename writes into the report folder; "
@@ -103,6 +120,10 @@ TEST(CallChecks, RightCallsPassAndTheWorkbookIsNamedAfterTheDesign) {
          "board-compare.xlsx"},
         {{"pads-protel", "--netlist", "board.net", "--layout", "board.asc", "--design-out", "board.asc"}, ""},
         {{"align", "--software", "Layout"}, ""},
+        {{"find", "--find", "R1"}, ""},
+        {{"find", "--software", "Logic", "--find", "R1"}, ""},
+        {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "./bom.xlsx"},
+         "./bom.xlsx"},
     };
     for (const Case& c : cases) {
         Parsed call = parseArguments(c.args);

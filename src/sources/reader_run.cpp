@@ -107,6 +107,7 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     if (!anyDesignated(result.parts) && hasText(file))
         throw Error("no components found in " + path->string() + (reader.format.empty() ? "" : " as ") +
                     reader.format);
+    checkPartsFitSheet(path->string(), result.parts.size());
     ctx.platform.progress("components read from " + path->filename().string(), result.parts.size());
     writeRawComponentSheet(ctx, result).setSource(*path);
     std::string notes = summariseWarnings(result.warnings);

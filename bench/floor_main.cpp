@@ -5,19 +5,19 @@
 // Timed as a whole process beside the command that made BOOK, the ratio says what the command
 // costs over writing its result.
 
+#include "common/a1.h"
 #include "common/value.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/worksheet.h"
 #include "hosts/sheet/xlsx.h"
-#include "common/a1.h"
 
 #include <xlsxwriter.h>
 
 #include <cstdio>
 #include <fstream>
-#include <unordered_map>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -28,7 +28,10 @@ using tw::sheet::CellFormat;
 std::string field(const std::string& s) {
     std::string out;
     for (const char c : s)
-        out += c == '\t' ? std::string("\\t") : c == '\n' ? std::string("\\n") : c == '\\' ? std::string("\\\\") : std::string(1, c);
+        out += c == '\t'   ? std::string("\\t")
+               : c == '\n' ? std::string("\\n")
+               : c == '\\' ? std::string("\\\\")
+                           : std::string(1, c);
     return out;
 }
 
@@ -52,10 +55,11 @@ int listCells(const char* book, const char* cells) {
     auto fmtId = [&](const CellFormat& f) {
         const auto [it, added] = ids.try_emplace(f, static_cast<int>(ids.size()));
         if (added)
-            out << "F\t" << it->second << '\t' << field(f.numberFormat) << '\t' << f.bold << '\t' << f.fontSize << '\t'
-                << f.fontColor << '\t' << (f.fill ? static_cast<long long>(*f.fill) : -1) << '\t' << f.wrap << '\t'
-                << static_cast<int>(f.top) << '\t' << static_cast<int>(f.bottom) << '\t' << static_cast<int>(f.left)
-                << '\t' << static_cast<int>(f.right) << '\n';
+            out << "F\t" << it->second << '\t' << field(f.numberFormat) << '\t' << f.bold << '\t'
+                << f.fontSize << '\t' << f.fontColor << '\t'
+                << (f.fill ? static_cast<long long>(*f.fill) : -1) << '\t' << f.wrap << '\t'
+                << static_cast<int>(f.top) << '\t' << static_cast<int>(f.bottom) << '\t'
+                << static_cast<int>(f.left) << '\t' << static_cast<int>(f.right) << '\n';
         return it->second;
     };
     fmtId(CellFormat{}); // 0: no format
@@ -76,18 +80,23 @@ int listCells(const char* book, const char* cells) {
             start = c;
         }
         for (const auto& m : ws.merges())
-            out << "M\t" << m.first.row << '\t' << m.first.col << '\t' << m.last.row << '\t' << m.last.col << '\n';
+            out << "M\t" << m.first.row << '\t' << m.first.col << '\t' << m.last.row << '\t' << m.last.col
+                << '\n';
         if (const auto& f = ws.autoFilter())
-            out << "A\t" << f->first.row << '\t' << f->first.col << '\t' << f->last.row << '\t' << f->last.col << '\n';
+            out << "A\t" << f->first.row << '\t' << f->first.col << '\t' << f->last.row << '\t' << f->last.col
+                << '\n';
         for (std::size_t r = 1; r <= ws.storedRows(); ++r)
             for (std::size_t c = 1; c <= ws.storedCols(r); ++c) {
                 const tw::Value& v = ws.value(r, c);
                 const int f = fmtId(ws.format(r, c));
                 if (v.isEmpty() && f == 0)
                     continue;
-                const char kind = v.isEmpty() ? 'E' : v.isText() ? 'T' : v.kind() == tw::Value::Kind::Bool ? 'B' : 'N';
-                out << "C\t" << r << '\t' << c << '\t' << f << '\t' << kind << '\t' << field(v.isEmpty() ? "" : v.toText())
-                    << '\n';
+                const char kind = v.isEmpty()                         ? 'E'
+                                  : v.isText()                        ? 'T'
+                                  : v.kind() == tw::Value::Kind::Bool ? 'B'
+                                                                      : 'N';
+                out << "C\t" << r << '\t' << c << '\t' << f << '\t' << kind << '\t'
+                    << field(v.isEmpty() ? "" : v.toText()) << '\n';
             }
     }
     return 0;
@@ -105,7 +114,8 @@ std::vector<std::string_view> split(std::string_view line) {
 }
 
 lxw_color_t color(unsigned long long packed) {
-    const auto c = static_cast<lxw_color_t>(((packed & 0xFF) << 16) | (packed & 0xFF00) | ((packed >> 16) & 0xFF));
+    const auto c =
+        static_cast<lxw_color_t>(((packed & 0xFF) << 16) | (packed & 0xFF00) | ((packed >> 16) & 0xFF));
     return c == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : c;
 }
 
@@ -155,18 +165,20 @@ int writeCells(const char* cells, const char* outFile) {
                 worksheet_activate(ws);
             break;
         case 'W': {
-            worksheet_set_column(ws, static_cast<lxw_col_t>(num(p[1]) - 1), static_cast<lxw_col_t>(num(p[2]) - 1),
-                                 std::stod(std::string(p[3])), p[4] == "-1" ? nullptr : formats[num(p[4])]);
+            worksheet_set_column(ws, static_cast<lxw_col_t>(num(p[1]) - 1),
+                                 static_cast<lxw_col_t>(num(p[2]) - 1), std::stod(std::string(p[3])),
+                                 p[4] == "-1" ? nullptr : formats[num(p[4])]);
             break;
         }
         case 'M':
-            worksheet_merge_range(ws, static_cast<lxw_row_t>(num(p[1]) - 1), static_cast<lxw_col_t>(num(p[2]) - 1),
-                                  static_cast<lxw_row_t>(num(p[3]) - 1), static_cast<lxw_col_t>(num(p[4]) - 1), "",
-                                  nullptr);
+            worksheet_merge_range(
+                ws, static_cast<lxw_row_t>(num(p[1]) - 1), static_cast<lxw_col_t>(num(p[2]) - 1),
+                static_cast<lxw_row_t>(num(p[3]) - 1), static_cast<lxw_col_t>(num(p[4]) - 1), "", nullptr);
             break;
         case 'A':
-            worksheet_autofilter(ws, static_cast<lxw_row_t>(num(p[1]) - 1), static_cast<lxw_col_t>(num(p[2]) - 1),
-                                 static_cast<lxw_row_t>(num(p[3]) - 1), static_cast<lxw_col_t>(num(p[4]) - 1));
+            worksheet_autofilter(ws, static_cast<lxw_row_t>(num(p[1]) - 1),
+                                 static_cast<lxw_col_t>(num(p[2]) - 1), static_cast<lxw_row_t>(num(p[3]) - 1),
+                                 static_cast<lxw_col_t>(num(p[4]) - 1));
             break;
         case 'C': {
             const auto r = static_cast<lxw_row_t>(num(p[1]) - 1);

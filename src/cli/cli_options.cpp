@@ -14,8 +14,8 @@ const ValueOption kValueOptions[] = {
     {nullptr, "--software", "TEXT", "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
      &Options::software},
     {"-o", "--output", "FILE",
-     "save the workbook the command made or changed there (.xlsx; default: the design's name and the "
-     "command's suffix, in the current folder)",
+     "save the workbook the command made or changed there (.xlsx; assembly-view's page: .html; "
+     "default: the design's name and the command's suffix, in the current folder)",
      &Options::output},
     {nullptr, "--workbook", "FILE", "the workbook to work on", &Options::workbook},
     {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName},

@@ -7,6 +7,7 @@
 #include "command/local_platform.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
+#include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
 #include "tools/find.h"
@@ -128,6 +129,19 @@ void listReports(const LocalPlatform& platform) {
             }
 }
 
+// A command no button starts: its own file, or the message it stopped with.
+int runOwn(const Options& opt, Context& ctx) {
+    try {
+        opt.command->own(ctx, opt.savePath);
+    } catch (const Cancelled&) {
+        return stopped("tallowin-cli: cancelled");
+    } catch (const std::exception& e) {
+        return stopped(e.what());
+    }
+    std::cout << "saved " << opt.savePath << "\n";
+    return kExitDone;
+}
+
 } // namespace
 
 int wrongCall(const std::string& message) {
@@ -161,7 +175,9 @@ int run(const Options& opt) {
         return stopped(e.what());
     }
 
-    const Status status = press(ctx, opt.command->button);
+    if (opt.command->own)
+        return runOwn(opt, ctx);
+    const Status status = press(ctx, *opt.command->button);
     listReports(platform);
     if (status != Status::Done)
         return commandStopped(dialogs, status);

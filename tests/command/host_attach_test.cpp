@@ -15,7 +15,8 @@ TEST(PartsFitSheet, OneRowIsKeptForTheTitles) {
         checkPartsFitSheet("board.net", 1048576);
         FAIL() << "no error";
     } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "board.net: 1048576 parts are more than a sheet holds below its title row (1048575)");
+        EXPECT_STREQ(e.what(),
+                     "board.net: 1048576 parts are more than a sheet holds below its title row (1048575)");
     }
 }
 

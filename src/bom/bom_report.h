@@ -2,6 +2,7 @@
 // The layout of the "BOM Report" sheet: the title row, a section per class, the final formats.
 
 #include "bom/grouping.h"
+#include "common/value.h"
 
 #include <cstddef>
 #include <string>
@@ -16,6 +17,15 @@ namespace tw::bom {
 
 inline constexpr std::uint32_t kReportTitleFill = 32 + 256u * 197 + 65536u * 251;
 inline constexpr std::uint32_t kClassRowFill = 254 + 256u * 176 + 65536u * 168;
+// The widest the fit makes the designator column: with the other four columns fitted it still
+// prints across a landscape page at nearly full size.
+inline constexpr double kDesignatorWidthCap = 60;
+
+// The cells of every BOM sheet, on every row, wherever the text format reaches: a value, decal,
+// name, designator or heading stays exactly its text ("007", "0201"); a serial number or quantity
+// is a number, also when it comes as the text of one, so that the column sums.
+void writeBomText(sheet::Worksheet& ws, std::size_t row, std::size_t col, const Value& v);
+void writeBomNumber(sheet::Worksheet& ws, std::size_t row, std::size_t col, const Value& v);
 
 // "No", "Value", "Decal", "QTY", "Name" in A1:E1, bold on their fill.
 void writeReportTitles(sheet::Worksheet& ws);
@@ -38,7 +48,8 @@ ClassSection writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::
 // Widths, font, wrap, fitted columns, the filter on the titles and the borders of the filled block.
 void formatBomReport(sheet::Worksheet& ws);
 // The same without the borders: widths 10, 15, 15, 5, 25 for A to E, font size 9 and wrap for the
-// sheet, the used columns fitted, the filter on A1:E1.
+// sheet, the used columns fitted (the designator column no wider than kDesignatorWidthCap), the
+// filter on A1:E1.
 void formatReportColumns(sheet::Worksheet& ws);
 
 } // namespace tw::bom

@@ -29,6 +29,17 @@ const ValueOption kValueOptions[] = {
      &Options::designOut},
     {nullptr, "--report-dir", "DIR", "where placement reports and temp.txt go (default: the current folder)",
      &Options::reportDir},
+    {nullptr, "--encoding", "NAME",
+     "read netlists and PADS designs in this encoding, any iconv knows (CP1251, Big5, Shift_JIS, UTF-16 ...; "
+     "default: UTF-8, else GB18030)",
+     &Options::encoding},
+    {nullptr, "--out-dir", "DIR", "where export writes its files (default: the current folder)",
+     &Options::outDir},
+    {nullptr, "--columns", "LIST",
+     "export: the BOM file's columns (Comment,Designator,Footprint,Quantity; Value, Qty, a part attribute)",
+     &Options::columns},
+    {nullptr, "--dnp", "VALUES", "export: values whose parts are not placed, besides NC (DNI,NF)",
+     &Options::dnp},
 };
 
 bool isHelp(const std::string& a) {
@@ -106,6 +117,18 @@ const ValueOption* findValueOption(std::string_view name) {
         if (name == o.name || (o.shortName && name == o.shortName))
             return &o;
     return nullptr;
+}
+
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    for (std::size_t i = 0; i <= list.size(); ++i)
+        if (i == list.size() || list[i] == ',') {
+            if (i > b)
+                out.push_back(list.substr(b, i - b));
+            b = i + 1;
+        }
+    return out;
 }
 
 const std::string* answerOf(const Options& opt, std::string_view id) {

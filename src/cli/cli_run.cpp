@@ -31,18 +31,6 @@ void printShown(const ScriptedDialogs::Shown& s) {
         std::cout << "? " << s.id << ": " << s.answer << "\n";
 }
 
-std::vector<std::string> splitList(const std::string& list) {
-    std::vector<std::string> out;
-    std::size_t b = 0;
-    for (std::size_t i = 0; i <= list.size(); ++i)
-        if (i == list.size() || list[i] == ',') {
-            if (i > b)
-                out.push_back(list.substr(b, i - b));
-            b = i + 1;
-        }
-    return out;
-}
-
 // Opens the designs and the workbook asked for and selects the parts; the applications whose
 // design the call opened, or the exit code when the call ends here.
 std::optional<int> prepare(const Options& opt, Workspace& ws, std::vector<pads::PadsApp*>& opened) {
@@ -132,13 +120,14 @@ void listReports(const LocalPlatform& platform) {
 // A command no button starts: its own file, or the message it stopped with.
 int runOwn(const Options& opt, Context& ctx) {
     try {
-        opt.command->own(ctx, opt.savePath);
+        opt.command->own(opt, ctx);
     } catch (const Cancelled&) {
         return stopped("tallowin-cli: cancelled");
     } catch (const std::exception& e) {
         return stopped(e.what());
     }
-    std::cout << "saved " << opt.savePath << "\n";
+    if (!opt.savePath.empty()) // export says itself what it wrote
+        std::cout << "saved " << opt.savePath << "\n";
     return kExitDone;
 }
 
@@ -159,6 +148,7 @@ int run(const Options& opt) {
     LocalPlatform platform(reports, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
     Workspace ws(dialogs, platform);
     Context& ctx = ws.context();
+    setTextEncoding(ctx, opt.encoding);
     ctx.software = opt.software;
     ctx.findText = opt.findText;
     for (const auto& [id, text] : opt.answers)

@@ -82,13 +82,8 @@ std::string summariseWarnings(const std::vector<std::string>& warnings) {
 
 namespace {
 
-bool hasText(const TextFile& file) {
-    return std::any_of(file.lines.begin(), file.lines.end(),
-                       [](const TextLine& l) { return !isBlankLine(l.text); });
-}
-
 // A part without a designator never reaches the BOM: a file of only such parts was no design of
-// this format.
+// this format, and an empty file (or one of blank lines) is no design at all.
 bool anyDesignated(const std::vector<RawComponent>& parts) {
     return std::any_of(parts.begin(), parts.end(),
                        [](const RawComponent& p) { return !isBlankLine(p.designator); });
@@ -106,9 +101,9 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     std::string damaged;
     {
         // The file's lines are let go before the workbook is built: they are most of the memory.
-        const TextFile file = readTextFile(*path);
+        const TextFile file = readTextFile(*path, ctx.textEncoding);
         result = reader.read(file);
-        if (!anyDesignated(result.parts) && hasText(file))
+        if (!anyDesignated(result.parts))
             throw Error("no components found in " + path->string() + (reader.format.empty() ? "" : " as ") +
                         reader.format);
         damaged = damagedLinesWarning(file);

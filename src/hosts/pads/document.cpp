@@ -27,8 +27,12 @@ std::pair<std::string, std::string> splitGateSuffix(std::string_view designator)
     return {std::string(base), std::string(designator.substr(sep))};
 }
 
-std::unique_ptr<Document> Document::open(const std::filesystem::path& path) {
-    TextFile file = readTextFile(path);
+std::unique_ptr<Document> Document::open(const std::filesystem::path& path, const std::string& encoding) {
+    return fromText(readTextFile(path, encoding));
+}
+
+std::unique_ptr<Document> Document::fromText(TextFile file) {
+    const std::filesystem::path path = file.path;
     const std::string first = file.lines.empty() ? std::string() : file.lines.front().text;
     const auto header = recogniseHeader(first);
     if (!header)

@@ -5,6 +5,7 @@
 #include "common/a1.h"
 #include "common/value.h"
 #include "hosts/sheet/cell_format.h"
+#include "hosts/sheet/page_setup.h"
 #include "hosts/sheet/range.h"
 
 #include <cstdint>
@@ -57,6 +58,10 @@ public:
 
     // Deletes the cells of r; the cells below move up (whole rows move when r spans all columns).
     void deleteShiftUp(const RangeRef& r);
+    // Inserts count blank rows above row, formatted as the row above them; the rows below, their
+    // merges and the auto filter move down, and a merge or filter across row grows. HostError
+    // when filled rows would be pushed off the sheet.
+    void insertRows(std::size_t row, std::size_t count);
 
     void merge(const RangeRef& r);
     // Keeps a merge as a file records it, without Excel's rules (for a file being opened).
@@ -79,6 +84,13 @@ public:
     }
     const std::optional<RangeRef>& autoFilter() const noexcept { return m_filter; }
 
+    // How the sheet prints; nothing for a sheet the program did not lay out.
+    const std::optional<PageSetup>& pageSetup() const noexcept { return m_pageSetup; }
+    void setPageSetup(PageSetup s) {
+        m_pageSetup = std::move(s);
+        m_changed = true;
+    }
+
     // Extent of what is stored: rows and columns that may hold something.
     std::size_t storedRows() const noexcept { return m_rows.size(); }
     std::size_t storedCols(std::size_t row) const noexcept {
@@ -93,6 +105,7 @@ public:
 
     bool changed() const noexcept { return m_changed; }
     void markSaved() noexcept { m_changed = false; }
+    void markChanged() noexcept { m_changed = true; }
 
 private:
     struct Cell {
@@ -124,6 +137,7 @@ private:
     bool m_mergeIndexStale = false;
     std::map<std::size_t, double> m_widths;
     std::optional<RangeRef> m_filter;
+    std::optional<PageSetup> m_pageSetup;
     bool m_changed = false;
 };
 

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -278,6 +279,10 @@ private:
         lxw_format* const sheetDefault = lxwFormat(ws.sheetFormat());
         std::vector<lxw_format*> colDefault(kMaxCols + 1, sheetDefault);
         writeColumns(ws, sh, colDefault);
+        // Page setup before any row; the heights it gives rows are set with the rows below.
+        std::map<std::size_t, double> heights;
+        if (const auto& setup = ws.pageSetup())
+            heights = writePageSetup(ws, *setup, sh);
 
         // Merges and the filter before any row: the engine only records them (merges with no
         // text or format), and in its row-by-row mode refuses anything above the row it writes.
@@ -297,22 +302,57 @@ private:
             sh->dim_colmin = std::min(sh->dim_colmin, col);
         }
 
-        // Rows strictly in order, each row's own format before its cells.
+        // Rows strictly in order, each row's own format and height before its cells.
         const std::vector<std::size_t> formatted = ws.formattedRows();
         auto nextFormatted = formatted.begin();
-        const std::size_t lastRow = std::max(ws.storedRows(), formatted.empty() ? 0 : formatted.back());
+        auto nextHeight = heights.begin();
+        const std::size_t lastRow = std::max({ws.storedRows(), formatted.empty() ? 0 : formatted.back(),
+                                              heights.empty() ? 0 : heights.rbegin()->first});
         for (std::size_t row = 1; row <= lastRow; ++row) {
             lxw_format* rowDefault = nullptr;
-            if (nextFormatted != formatted.end() && *nextFormatted == row) {
+            const bool hasFormat = nextFormatted != formatted.end() && *nextFormatted == row;
+            const bool hasHeight = nextHeight != heights.end() && nextHeight->first == row;
+            if (hasFormat) {
                 ++nextFormatted;
                 rowDefault = optionalFormat(ws.rowFormat(row));
-                check(worksheet_set_row(sh, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT, rowDefault),
-                      ws, row, 1);
             }
+            double height = LXW_DEF_ROW_HEIGHT;
+            if (hasHeight)
+                height = (nextHeight++)->second;
+            if (hasFormat || hasHeight)
+                check(worksheet_set_row(sh, static_cast<lxw_row_t>(row - 1), height, rowDefault), ws, row, 1);
             const std::size_t cols = ws.storedCols(row);
             for (std::size_t col = 1; col <= cols; ++col)
                 writeCell(ws, sh, row, col, rowDefault ? rowDefault : colDefault[col]);
         }
+    }
+
+    // The printed page: paper, orientation, one page wide, the title rows on every page, the print
+    // area, header and footer, and rows tall enough for their wrapped lines. Gridlines stay off
+    // the paper, as the engine leaves them.
+    // The sheet's page setup; returns the heights it gives rows, which the engine takes only as
+    // each row is written.
+    std::map<std::size_t, double> writePageSetup(const Worksheet& ws, const PageSetup& setup,
+                                                 lxw_worksheet* sh) {
+        const PageLayout page = pageLayout(ws, setup);
+        worksheet_set_paper(sh, setup.paper == Paper::Letter ? 1 : 9);
+        if (page.landscape)
+            worksheet_set_landscape(sh);
+        else
+            worksheet_set_portrait(sh);
+        worksheet_fit_to_pages(sh, 1, 0);
+        if (page.printArea && setup.titleRows > 0)
+            check(worksheet_repeat_rows(sh, 0, static_cast<lxw_row_t>(setup.titleRows - 1)), ws, 1, 1);
+        if (const auto& a = page.printArea)
+            check(worksheet_print_area(
+                      sh, static_cast<lxw_row_t>(a->first.row - 1), static_cast<lxw_col_t>(a->first.col - 1),
+                      static_cast<lxw_row_t>(a->last.row - 1), static_cast<lxw_col_t>(a->last.col - 1)),
+                  ws, a->first.row, a->first.col);
+        if (!setup.header.empty() && worksheet_set_header(sh, setup.header.c_str()) != LXW_NO_ERROR)
+            fail("sheet \"" + quoteForMessage(ws.name()) + "\": the page header is too long");
+        if (!setup.footer.empty() && worksheet_set_footer(sh, setup.footer.c_str()) != LXW_NO_ERROR)
+            fail("sheet \"" + quoteForMessage(ws.name()) + "\": the page footer is too long");
+        return page.rowHeights;
     }
 
     // Widths and whole-column formats, as runs of equal columns.

@@ -179,20 +179,36 @@ const char* iconvName(const TextFile& f) {
     return f.encoding == Encoding::Named ? f.encodingName.c_str() : "GB18030";
 }
 
-std::string dominantEnd(const TextFile& f) {
+std::string_view dominantEnd(const TextFile& f) {
     for (const auto& l : f.lines)
         if (!l.end.empty())
             return l.end;
-    return "\r\n";
+    return lineEnd("\r\n");
+}
+
+// The end of the line starting a body[j], one of "\r\n", "\r", "\n" or "" at the body's end.
+std::string_view endAt(std::string_view body, std::size_t j) {
+    if (j >= body.size())
+        return lineEnd("");
+    return body[j] == '\r' && j + 1 < body.size() && body[j + 1] == '\n' ? lineEnd("\r\n")
+                                                                         : lineEnd(body.substr(j, 1));
 }
 
 } // namespace
 
+std::string_view lineEnd(std::string_view end) {
+    static constexpr std::string_view kEnds[] = {"\r\n", "\r", "\n"};
+    for (std::string_view e : kEnds)
+        if (end == e)
+            return e;
+    return {};
+}
+
 void TextFile::appendLine(std::string text) {
-    std::string end = dominantEnd(*this);
+    const std::string_view end = dominantEnd(*this);
     if (!lines.empty() && lines.back().end.empty())
         lines.back().end = end; // the old last line now needs an end
-    lines.push_back({std::move(text), std::move(end), {}, {}});
+    lines.push_back({std::move(text), end, {}, {}});
 }
 
 std::string toUtf8(std::string_view bytes, Encoding from) {
@@ -249,44 +265,36 @@ bool knownEncoding(const std::string& name) {
     return true;
 }
 
-TextFile readTextFile(const std::filesystem::path& path, const std::string& encoding) {
-    return textFromBytes(readBytes(path), path, encoding);
-}
-
 namespace {
 
 // Lines cut from text already decoded to UTF-8 (UTF-16, UTF-32): a rewrite encodes the whole file.
-void splitDecoded(TextFile& f, std::string_view utf8) {
+void splitDecoded(TextFile& f, std::string utf8) {
+    f.decoded = std::make_shared<const std::string>(std::move(utf8));
+    const std::string_view all = *f.decoded;
     std::size_t i = 0;
-    while (i < utf8.size()) {
+    while (i < all.size()) {
         std::size_t j = i;
-        while (j < utf8.size() && utf8[j] != '\r' && utf8[j] != '\n')
+        while (j < all.size() && all[j] != '\r' && all[j] != '\n')
             ++j;
         TextLine line;
-        line.text.assign(utf8.substr(i, j - i));
-        if (j < utf8.size())
-            line.end = utf8[j] == '\r' && j + 1 < utf8.size() && utf8[j + 1] == '\n'
-                           ? "\r\n"
-                           : std::string(1, utf8[j]);
+        line.raw = line.original = all.substr(i, j - i);
+        line.text.assign(line.raw);
+        line.end = endAt(all, j);
         if (line.text.find("\xEF\xBF\xBD") != std::string::npos)
             f.damagedLines.push_back(f.lines.size() + 1);
-        line.raw = line.text;
-        line.original = line.text;
         i = j + line.end.size();
         f.lines.push_back(std::move(line));
     }
 }
 
-} // namespace
-
-TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
-                       const std::string& encoding) {
+TextFile textFromBuffer(std::string bytes, const std::filesystem::path& path, const std::string& encoding) {
     if (!knownEncoding(encoding))
         throw Error(path.string() + ": the encoding \"" + quoteForMessage(encoding) +
                     "\" is not known to iconv");
     TextFile f;
     f.path = path;
-    std::string_view body = bytes;
+    f.bytes = std::make_shared<const std::string>(std::move(bytes));
+    std::string_view body = *f.bytes;
     const Encoding named = encoding.empty() ? Encoding::Utf8 : encodingNamed(encoding);
     if (named != Encoding::Named && body.substr(0, kBom.size()) == kBom) {
         f.bom = true;
@@ -305,7 +313,8 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
             Iconv whole("UTF-8", f.encodingName.c_str());
             std::string utf8;
             whole.convert(body, utf8, "\xEF\xBF\xBD");
-            splitDecoded(f, utf8);
+            f.bytes.reset();
+            splitDecoded(f, std::move(utf8));
             return f;
         }
     }
@@ -313,6 +322,9 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
     if (f.encoding != Encoding::Utf8)
         cv = std::make_unique<Iconv>("UTF-8", iconvName(f));
 
+    // Lines whose text as read differs from their bytes keep it in one buffer: where it starts.
+    std::string decoded;
+    std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // line, offset in decoded
     f.lines.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
     std::size_t i = 0;
     while (i < body.size()) {
@@ -320,11 +332,8 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
         while (j < body.size() && body[j] != '\r' && body[j] != '\n')
             ++j;
         TextLine line;
-        line.raw.assign(body.substr(i, j - i));
-        if (j < body.size()) {
-            const bool crlf = body[j] == '\r' && j + 1 < body.size() && body[j + 1] == '\n';
-            line.end = crlf ? "\r\n" : std::string(1, body[j]);
-        }
+        line.raw = body.substr(i, j - i);
+        line.end = endAt(body, j);
         // ASCII reads the same in GB18030: only lines with other bytes go through iconv. A named
         // encoding may not keep ASCII as it is (ISO-2022-JP), so all its lines do.
         const bool ascii = f.encoding != Encoding::Named &&
@@ -341,11 +350,32 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
             line.text = line.raw;
         if (replaced > 0)
             f.damagedLines.push_back(f.lines.size() + 1);
-        line.original = line.text;
+        if (line.text == line.raw) {
+            line.original = line.raw;
+        } else {
+            decodedAt.emplace_back(f.lines.size(), decoded.size());
+            decoded += line.text;
+        }
         i = j + line.end.size();
         f.lines.push_back(std::move(line));
     }
+    if (!decodedAt.empty()) {
+        f.decoded = std::make_shared<const std::string>(std::move(decoded));
+        for (const auto& [n, at] : decodedAt)
+            f.lines[n].original = std::string_view(*f.decoded).substr(at, f.lines[n].text.size());
+    }
     return f;
+}
+
+} // namespace
+
+TextFile readTextFile(const std::filesystem::path& path, const std::string& encoding) {
+    return textFromBuffer(readBytes(path), path, encoding);
+}
+
+TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
+                       const std::string& encoding) {
+    return textFromBuffer(std::string(bytes), path, encoding);
 }
 
 std::string damagedLinesWarning(const TextFile& file) {
@@ -386,7 +416,7 @@ void writeTextFile(const TextFile& f) {
     if (f.encoding == Encoding::Named && !asciiLineEnds(f.encodingName)) {
         std::string utf8;
         for (const auto& l : f.lines)
-            utf8 += l.text + l.end;
+            utf8.append(l.text).append(l.end);
         if (f.bom) // the byte-order mark in the file's byte order
             bytes.append(encodeNamed("\xEF\xBB\xBF", f.encodingName));
         bytes.append(encodeNamed(utf8, f.encodingName));

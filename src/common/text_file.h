@@ -6,7 +6,9 @@
 #include "common/file_replace.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw {
@@ -14,12 +16,17 @@ namespace tw {
 // Named: an encoding iconv knows by the name in TextFile::encodingName ("CP1251", "Big5").
 enum class Encoding { Utf8, Gb18030, Named };
 
+// A file's lines hold only their text: the bytes as read and the text as read are views into
+// the buffers of the TextFile they came from, which must outlive them.
 struct TextLine {
-    std::string text;     // the line as UTF-8, without its end; edit this
-    std::string end;      // "\r\n", "\r", "\n", or "" for a last line without one
-    std::string raw;      // the bytes as read (empty for an added line)
-    std::string original; // text as read, to tell an edited line from an untouched one
+    std::string text;          // the line as UTF-8, without its end; edit this
+    std::string_view end;      // "\r\n", "\r", "\n", or "" for a last line without one (static)
+    std::string_view raw;      // the bytes as read (empty for an added line)
+    std::string_view original; // text as read, to tell an edited line from an untouched one
 };
+
+// The static form of a line end, for TextLine::end.
+std::string_view lineEnd(std::string_view end);
 
 struct TextFile {
     std::filesystem::path path;
@@ -29,6 +36,9 @@ struct TextFile {
     std::vector<TextLine> lines;
     // Lines (from 1) where bytes the encoding cannot decode became U+FFFD.
     std::vector<std::size_t> damagedLines;
+    // What the lines' raw and original texts view: the bytes as read, and the texts as read of
+    // the lines that decoding changed. Shared, so a copy of the file keeps them.
+    std::shared_ptr<const std::string> bytes, decoded;
 
     // Appends a line ending as the file's lines do (CR LF for a file without lines).
     void appendLine(std::string text);

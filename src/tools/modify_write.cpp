@@ -90,7 +90,7 @@ void Netlist::logChanges(ChangeLog& log) const {
         const TextLine& line = file.lines[*e.comment];
         if (line.text != line.original)
             log.push_back({file.lines[*e.designator].text, "line " + std::to_string(*e.comment + 1),
-                           line.original, line.text});
+                           std::string(line.original), line.text});
     }
 }
 

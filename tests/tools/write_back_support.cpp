@@ -46,7 +46,7 @@ sheet::Worksheet& activeSheet(Harness& h, const std::string& name,
 std::vector<std::string> splitLines(const std::string& bytes) {
     std::vector<std::string> out;
     for (const TextLine& l : textFromBytes(bytes, "lines").lines)
-        out.push_back(l.raw);
+        out.emplace_back(l.raw);
     return out;
 }
 
@@ -61,7 +61,8 @@ LineChanges lineChanges(const std::string& before, const std::string& after) {
 }
 
 std::vector<std::size_t> differingLines(const std::string& before, const std::string& after) {
-    const auto a = textFromBytes(before, "before").lines, b = textFromBytes(after, "after").lines;
+    const TextFile fa = textFromBytes(before, "before"), fb = textFromBytes(after, "after");
+    const auto &a = fa.lines, &b = fb.lines;
     EXPECT_EQ(a.size(), b.size()) << "the rewritten file has another number of lines";
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)

@@ -48,13 +48,21 @@ void LineStore::remove(LineRef ref) {
 }
 
 TextFile LineStore::asFile() const {
+    return lines(true);
+}
+
+// Lines for writing need no text where it is the text as read and their bytes are written as
+// read (a file decoded whole, as UTF-16, is encoded whole from its texts).
+TextFile LineStore::lines(bool texts) const {
     TextFile out;
     out.path = m_file.path;
     out.damagedLines = m_file.damagedLines;
     out.encoding = m_file.encoding;
     out.encodingName = m_file.encodingName;
     out.bom = m_file.bom;
-    std::string end = "\r\n";
+    out.bytes = m_file.bytes;
+    out.decoded = m_file.decoded;
+    std::string_view end = lineEnd("\r\n");
     for (const auto& l : m_file.lines)
         if (!l.end.empty()) {
             end = l.end;
@@ -66,7 +74,10 @@ TextFile LineStore::asFile() const {
         const bool hasAdded = std::any_of(m_after[i].begin(), m_after[i].end(),
                                           [&](std::size_t id) { return m_added[id].has_value(); });
         if (!m_removed[i]) {
-            out.lines.push_back(l);
+            if (texts || !m_file.bytes || l.text != l.original)
+                out.lines.push_back(l);
+            else
+                out.lines.push_back({{}, l.end, l.raw, {}});
             // A last line without an end gets one when lines follow it.
             if (hasAdded && out.lines.back().end.empty())
                 out.lines.back().end = end;
@@ -79,7 +90,7 @@ TextFile LineStore::asFile() const {
 }
 
 void LineStore::save(const std::filesystem::path& target) {
-    TextFile out = asFile();
+    TextFile out = lines(false);
     out.path = target;
     writeTextFile(out);
     // The edits stay in the store: the next save writes the same bytes for them again.

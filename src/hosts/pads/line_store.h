@@ -45,6 +45,8 @@ public:
     void markChanged() noexcept { m_changed = true; }
 
 private:
+    TextFile lines(bool texts) const;
+
     TextFile m_file;
     std::vector<std::vector<std::size_t>> m_after;   // ids of added lines after each line, in order
     std::vector<std::optional<std::string>> m_added; // by id; nothing once removed

@@ -97,7 +97,8 @@ void Label::setRightReading(RightReading r) {
         if (field(kRR).empty())
             return;
         const auto fields = splitFields(m_doc->m_lines.text(m_line));
-        m_doc->m_lines.setText({m_line}, m_doc->m_lines.text(m_line).substr(0, fields[kRR - 1].end));
+        m_doc->m_lines.setText({m_line},
+                               std::string(m_doc->m_lines.text(m_line).substr(0, fields[kRR - 1].end)));
         return m_doc->changed();
     }
     setField(kRR, r == RightReading::Orthogonal ? "ORTHO" : r == RightReading::Yes ? "Y" : "N");

@@ -7,22 +7,31 @@
 namespace tw::pads {
 
 LineStore::LineStore(TextFile file)
-    : m_file(std::move(file)), m_after(m_file.lines.size()), m_removed(m_file.lines.size(), false) {}
+    : m_file(std::move(file)), m_after(m_file.lines.size()), m_removed(m_file.lines.size(), false),
+      m_edited(m_file.lines.size(), false) {
+    for (std::size_t i = 0; i < m_file.lines.size(); ++i) {
+        TextLine& l = m_file.lines[i];
+        if (l.text == l.original)
+            std::string().swap(l.text);
+        else
+            m_edited[i] = true;
+    }
+}
 
-const std::string& LineStore::text(LineRef ref) const {
+std::string_view LineStore::text(LineRef ref) const {
     if (ref.added == LineRef::kRead)
-        return m_file.lines[ref.line].text;
-    static const std::string removed;
+        return text(ref.line);
     const auto& t = m_added[ref.added];
-    return t ? *t : removed;
+    return t ? std::string_view(*t) : std::string_view();
 }
 
 void LineStore::setText(LineRef ref, std::string text) {
     if (text == this->text(ref))
         return;
-    if (ref.added == LineRef::kRead)
+    if (ref.added == LineRef::kRead) {
         m_file.lines[ref.line].text = std::move(text);
-    else
+        m_edited[ref.line] = true;
+    } else
         m_added[ref.added] = std::move(text);
     m_changed = true;
 }
@@ -74,8 +83,10 @@ TextFile LineStore::lines(bool texts) const {
         const bool hasAdded = std::any_of(m_after[i].begin(), m_after[i].end(),
                                           [&](std::size_t id) { return m_added[id].has_value(); });
         if (!m_removed[i]) {
-            if (texts || !m_file.bytes || l.text != l.original)
+            if (m_edited[i])
                 out.lines.push_back(l);
+            else if (texts || !m_file.bytes)
+                out.lines.push_back({std::string(l.original), l.end, l.raw, l.original});
             else
                 out.lines.push_back({{}, l.end, l.raw, {}});
             // A last line without an end gets one when lines follow it.

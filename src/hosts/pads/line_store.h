@@ -1,6 +1,7 @@
 #pragma once
 // The lines of a design file as read, with the edits made since: changed texts, added and removed
-// lines. Saving writes the untouched lines byte for byte.
+// lines. Saving writes the untouched lines byte for byte. Only edited lines hold a text of their
+// own; the others are their text as read, a view into the file's buffers.
 
 #include "common/text_file.h"
 
@@ -9,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw::pads {
@@ -26,8 +28,10 @@ public:
     explicit LineStore(TextFile file);
 
     std::size_t size() const noexcept { return m_file.lines.size(); }
-    const std::string& text(LineRef ref) const;
-    const std::string& text(std::size_t line) const { return m_file.lines[line].text; }
+    std::string_view text(LineRef ref) const;
+    std::string_view text(std::size_t line) const {
+        return m_edited[line] ? std::string_view(m_file.lines[line].text) : m_file.lines[line].original;
+    }
     void setText(LineRef ref, std::string text);
     // Adds a line right after ref (before lines added after it earlier).
     LineRef insertAfter(LineRef ref, std::string text);
@@ -51,6 +55,7 @@ private:
     std::vector<std::vector<std::size_t>> m_after;   // ids of added lines after each line, in order
     std::vector<std::optional<std::string>> m_added; // by id; nothing once removed
     std::vector<bool> m_removed;
+    std::vector<bool> m_edited; // whether a read line's text is its own, not its text as read
     bool m_changed = false;
 };
 

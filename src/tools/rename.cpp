@@ -24,10 +24,12 @@ public:
             " on " + ctx.platform.shortDate() + " " + ctx.platform.shortTime());
     }
     void add(const std::string& line) { m_text += line + "\r\n"; }
-    // Writes the total line and the file, and opens it when a part changed. A folder or viewer that
-    // fails is a message: the renaming stands.
+    // Writes the total line and the file, and opens it when a part changed; a preview writes none.
+    // A folder or viewer that fails is a message: the renaming stands.
     void finish(Context& ctx, long long count) {
         add("Total part numbers changed: " + printForm(count));
+        if (ctx.preview)
+            return;
         try {
             const auto file = ctx.platform.reportFolder() / kRenumberReportName;
             writeReportFile(file, m_text);

@@ -4,11 +4,20 @@
 #include "command/questions.h"
 #include "common/number_text.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
 namespace tw::cli {
 namespace {
+
+// The commands that open a PADS design as the running application, and those that write one.
+const std::vector<std::string_view> kOpenBoard = {"create-bom",  "format-bom", "compare", "modify",
+                                                  "pads-protel", "add-value",  "align",   "find"};
+const std::vector<std::string_view> kOpenSchematic = {"create-bom", "compare", "modify",
+                                                      "add-value",  "rename",  "find"};
+const std::vector<std::string_view> kWriteDesigns = {"modify", "pads-protel", "add-value", "rename", "align"};
+const std::vector<std::string_view> kWorkOnSelection = {"rename", "align"};
 
 const ValueOption kValueOptions[] = {
     {nullptr, "--software", "TEXT", "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
@@ -17,22 +26,49 @@ const ValueOption kValueOptions[] = {
      "save the workbook the command made or changed there (.xlsx; default: the design's name and the "
      "command's suffix, in the current folder)",
      &Options::output},
-    {nullptr, "--workbook", "FILE", "the workbook to work on", &Options::workbook},
-    {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName},
-    {nullptr, "--find", "TEXT", "the find box text", &Options::findText},
+    {nullptr,
+     "--workbook",
+     "FILE",
+     "the workbook to work on",
+     &Options::workbook,
+     nullptr,
+     {"format-bom", "compare", "modify"}},
+    {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName, nullptr, {"modify"}},
+    {nullptr, "--find", "TEXT", "the find box text", &Options::findText, nullptr, {"find"}},
     {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile,
-     "Layout"},
+     "Layout", kOpenBoard},
     {nullptr, "--logic", "FILE", "open a schematic (.txt) as the running PADS Logic", &Options::logicFile,
-     "Logic"},
-    {nullptr, "--select", "R1,R2", "select these parts of the open design", &Options::selection},
-    {nullptr, "--design-out", "FILE", "save the design there instead of in place after the command",
-     &Options::designOut},
-    {nullptr, "--report-dir", "DIR", "where placement reports and temp.txt go (default: the current folder)",
-     &Options::reportDir},
+     "Logic", kOpenSchematic},
+    {nullptr, "--select", "R1,R2", "select these parts of the open design", &Options::selection, nullptr,
+     kWorkOnSelection},
+    {nullptr, "--select-file", "FILE", "select the parts the file names, one designator a line",
+     &Options::selectionFile, nullptr, kWorkOnSelection},
+    {nullptr, "--design-out", "FILE",
+     "save the design or netlist the command rewrites there instead of in place", &Options::designOut,
+     nullptr, kWriteDesigns},
+    {nullptr,
+     "--report-dir",
+     "DIR",
+     "where placement reports and temp.txt go (default: the current folder)",
+     &Options::reportDir,
+     nullptr,
+     {"create-bom", "rename"}},
+};
+
+const FlagOption kFlagOptions[] = {
+    {"--dry-run", "list each change the command would make, one line each, and write nothing",
+     &Options::dryRun, kWriteDesigns},
 };
 
 bool isHelp(const std::string& a) {
     return a == "--help" || a == "-h";
+}
+
+const FlagOption* findFlagOption(std::string_view name) {
+    for (const FlagOption& o : kFlagOptions)
+        if (name == o.name)
+            return &o;
+    return nullptr;
 }
 
 // The question an option "--<id>" answers; null for any other name.
@@ -53,8 +89,12 @@ std::string answerFault(const Question& q, const std::string& answer) {
     switch (q.kind) {
     case QuestionKind::YesNo:
         return parseYesNo(answer) ? "" : "takes yes or no";
-    case QuestionKind::Number:
-        return inputTo16(answer) ? "" : "takes a number from -32768 to 32767";
+    case QuestionKind::Number: {
+        const auto n = inputTo16(answer);
+        return n && *n >= q.least && *n <= q.most
+                   ? ""
+                   : "takes a number from " + std::to_string(q.least) + " to " + std::to_string(q.most);
+    }
     case QuestionKind::File:
         return answer.empty() ? "needs a file name" : "";
     case QuestionKind::Text:
@@ -95,6 +135,20 @@ Parsed wrong(Parsed call, std::string fault) {
 
 std::span<const ValueOption> valueOptions() {
     return kValueOptions;
+}
+
+std::span<const FlagOption> flagOptions() {
+    return kFlagOptions;
+}
+
+bool reads(const Command& c, const ValueOption& o) {
+    if (o.name == kOutputOption)
+        return c.outputSuffix != nullptr;
+    return o.readBy.empty() || std::find(o.readBy.begin(), o.readBy.end(), c.name) != o.readBy.end();
+}
+
+bool reads(const Command& c, const FlagOption& o) {
+    return std::find(o.readBy.begin(), o.readBy.end(), c.name) != o.readBy.end();
 }
 
 bool takesPath(const ValueOption& o) {
@@ -157,6 +211,14 @@ Parsed parseArguments(const std::vector<std::string>& args) {
         if (isHelp(name)) {
             call.kind = Parsed::Kind::CommandHelp;
             return call;
+        }
+        if (const FlagOption* flag = findFlagOption(name)) {
+            if (value)
+                return wrong(std::move(call), name + " takes no value");
+            if (!seen.insert(name).second)
+                return wrong(std::move(call), name + " is given twice");
+            opt.*(flag->field) = true;
+            continue;
         }
         if (!findValueOption(name) && !questionOption(name))
             return wrong(std::move(call), "unknown option " + name);

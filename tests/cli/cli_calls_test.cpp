@@ -28,6 +28,7 @@ bool contains(const std::string& s, const std::string& part) {
 
 const std::string kBoard = std::string(TALLOWIN_EXAMPLES) + "/board.net";
 const std::string kPcad = std::string(TALLOWIN_TEST_DATA) + "/pcad_indented_entries.net";
+const std::string kAlignBoard = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_label_alignment_cases.asc";
 
 // Every call runs in a fresh folder holding a copy of the example netlist as "board.net".
 TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
@@ -219,6 +220,37 @@ TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
          "--report-dir nowhere",
          nullptr,
          "board-bom.xlsx"},
+        {"no --software for a command that needs one",
+         {"create-bom", "--netlist", "board.net", "--prefix-mode", "0"},
+         usage,
+         "create-bom needs --software: \"Logic\"",
+         nullptr,
+         "board-bom.xlsx"},
+        {"a number out of its question's range",
+         {"format-bom", "--workbook", "bom.xlsx", "--refdes-columns", "25"},
+         usage,
+         "--refdes-columns takes a number from 5 to 20, not \"25\"",
+         nullptr,
+         "bom-special.xlsx"},
+        {"--dry-run for a command that makes a workbook",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--prefix-mode", "0",
+          "--dry-run"},
+         usage,
+         "--dry-run: create-bom does not take it",
+         nullptr,
+         "board-bom.xlsx"},
+        {"--design-out over the board when the netlist goes there",
+         {"pads-protel", "--netlist", "board.net", "--layout", "board.asc", "--design-out", "board.asc"},
+         usage,
+         "the netlist would be saved over --layout board.asc",
+         nullptr,
+         nullptr},
+        {"a selection file that is not there",
+         {"align", "--software", "Layout", "--layout", kAlignBoard, "--select-file", "parts.txt"},
+         stopped,
+         "parts.txt",
+         nullptr,
+         nullptr},
         {"unknown option",
          {"create-bom", "--no-such-option=x"},
          usage,
@@ -239,6 +271,10 @@ TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
             EXPECT_EQ(r.stdErr, "") << "nothing on standard error when all went well";
         } else {
             EXPECT_TRUE(contains(r.stdErr, c.says)) << r.out;
+        }
+        if (c.exit == usage) {
+            EXPECT_TRUE(contains(r.stdErr, "usage: tallowin-cli"))
+                << "a wrong call shows the usage: " << r.out;
         }
         if (c.written) {
             EXPECT_TRUE(std::filesystem::exists(dir.file(c.written)));

@@ -11,6 +11,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # tests and benchmark
   googletest libgtest-dev libbenchmark-dev libexpat1-dev python3 python3-openpyxl xvfb xauth
+  # the man pages read back as man shows them
+  man-db
   # Chinese text in the window and the sheets
   fonts-noto-cjk
   # the window's SVG icon; xdg-open, which hands reports and workbooks to the desktop's viewers

@@ -10,7 +10,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
+#include <set>
 #include <spawn.h>
+#include <sstream>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -350,6 +352,89 @@ TEST(CliCalls, EachCommandsHelpListsTheQuestionsItAsks) {
     EXPECT_EQ(optionsOfSection(format.stdOut, "answers of an earlier command"),
               std::vector<std::string>{"--mirror-bottom"})
         << format.out;
+}
+
+// The option names of a help's option lines ("  -o, --output FILE" gives -o and --output).
+std::vector<std::string> optionNames(const std::string& lines) {
+    std::vector<std::string> out;
+    std::istringstream in(lines);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.starts_with("  -"))
+            continue;
+        std::istringstream words(l);
+        for (std::string w; words >> w && w.starts_with("-");)
+            out.push_back(w.ends_with(",") ? w.substr(0, w.size() - 1) : w);
+    }
+    return out;
+}
+
+// The lines of the help from the heading to the blank line that ends its section.
+std::string section(const std::string& help, const std::string& heading) {
+    const auto at = help.find("\n" + heading);
+    if (at == std::string::npos)
+        return "";
+    const auto end = help.find("\n\n", at + 1);
+    return help.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+// Each command's help lists the options it reads and no other; the whole help lists them all.
+TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
+    using Names = std::vector<std::string>;
+    const std::pair<const char*, Names> commands[] = {
+        {"create-bom", {"--software", "-o", "--output", "--layout", "--logic", "--report-dir"}},
+        {"format-bom", {"--software", "-o", "--output", "--workbook", "--layout"}},
+        {"compare", {"--software", "-o", "--output", "--workbook", "--layout", "--logic"}},
+        {"modify",
+         {"--software", "--workbook", "--sheet", "--layout", "--logic", "--design-out", "--dry-run"}},
+        {"pads-protel", {"--software", "--layout", "--design-out", "--dry-run"}},
+        {"add-value", {"--software", "--layout", "--logic", "--design-out", "--dry-run"}},
+        {"rename",
+         {"--software", "--logic", "--select", "--select-file", "--design-out", "--report-dir", "--dry-run"}},
+        {"align", {"--software", "--layout", "--select", "--select-file", "--design-out", "--dry-run"}},
+        {"find", {"--software", "--find", "--layout", "--logic"}},
+    };
+    std::set<std::string> all;
+    for (const auto& [command, options] : commands) {
+        const auto help = runProcess(TALLOWIN_CLI, {command, "--help"});
+        EXPECT_EQ(optionNames(section(help.stdOut, "options:")), options) << command << ":\n" << help.out;
+        all.insert(options.begin(), options.end());
+    }
+    const auto full = runProcess(TALLOWIN_CLI, {"--help"});
+    const auto listed = optionNames(section(full.stdOut, "options"));
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), all.size() + 1) << full.out;
+    for (const std::string& o : all)
+        EXPECT_NE(std::find(listed.begin(), listed.end(), o), listed.end()) << o;
+}
+
+// The man page, as man shows it, names every option and question of the help.
+TEST(CliCalls, ManPageListsEveryOptionOfTheHelp) {
+    if (!std::filesystem::exists("/usr/bin/man"))
+        GTEST_SKIP() << "no man (man-db) to read the page with";
+    const auto page = runProcess("/usr/bin/man", {"-l", "-P", "cat", TALLOWIN_CLI_MAN});
+    ASSERT_EQ(page.exitCode, 0) << page.out;
+    // The entries of the page: the first word of each line indented as tags are, and the names
+    // after it that a comma joins ("-o, --output").
+    std::set<std::string> entries;
+    std::istringstream lines(page.stdOut);
+    for (std::string l; std::getline(lines, l);) {
+        if (!l.starts_with("       ") || l.starts_with("        "))
+            continue;
+        std::istringstream words(l);
+        for (std::string w; words >> w;) {
+            const bool joined = w.ends_with(",");
+            entries.insert(joined ? w.substr(0, w.size() - 1) : w);
+            if (!joined)
+                break;
+        }
+    }
+    const auto help = runProcess(TALLOWIN_CLI, {"--help"});
+    const auto names = optionNames(help.stdOut);
+    ASSERT_GT(names.size(), 20u) << help.out;
+    for (const std::string& name : names)
+        EXPECT_TRUE(entries.count(name)) << name << " is no entry of the page";
+    for (const auto& c : {"create-bom", "format-bom", "compare", "modify", "pads-protel", "add-value",
+                          "rename", "align", "find"})
+        EXPECT_TRUE(entries.count(c)) << c;
 }
 
 std::string todayShortDate() {

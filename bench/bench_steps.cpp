@@ -14,9 +14,11 @@ void runCreateBom(const Input& input);
 void runPadsLayout(const Input& input);
 void runBoardBom(const Input& input);
 void runProtel2(const Input& input);
+void runAssemblyView(const Input& input);
 
 const std::vector<Run>& runs() {
-    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout, runBoardBom, runProtel2};
+    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout,
+                                         runBoardBom, runProtel2,   runAssemblyView};
     return all;
 }
 

@@ -13,6 +13,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libexpat1-dev python3 python3-openpyxl xvfb xauth
   # the man pages read back as man shows them
   man-db
+  # the assembly view's checks in a real browser, driven through the DevTools protocol
+  chromium python3-websockets
   # Chinese text in the window and the sheets
   fonts-noto-cjk
   # the window's SVG icon; xdg-open, which hands reports and workbooks to the desktop's viewers

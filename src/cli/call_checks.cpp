@@ -27,11 +27,12 @@ bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return !ec && ca == cb;
 }
 
-bool endsWithXlsx(const std::string& path) {
+// The file's ending in lower case: ".xlsx".
+std::string ending(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return ext == ".xlsx";
+    return ext;
 }
 
 // The design the workbook is named after: the first of these files the call names.
@@ -58,7 +59,17 @@ Fault checkSoftware(const Options& opt) {
 }
 
 Fault checkFileNeed(const Options& opt) {
-    const FileNeed* need = fileNeedFor(opt.command->button, opt.software);
+    if (!opt.command->button) {
+        const auto& needs = opt.command->needs;
+        if (needs.empty() ||
+            std::any_of(needs.begin(), needs.end(), [&](std::string_view o) { return givenValue(opt, o); }))
+            return std::nullopt;
+        std::string options;
+        for (const auto& o : needs)
+            options += (options.empty() ? "" : " or ") + std::string(o);
+        return std::string(opt.command->name) + " needs " + options;
+    }
+    const FileNeed* need = fileNeedFor(*opt.command->button, opt.software);
     if (!need || std::any_of(need->options.begin(), need->options.end(),
                              [&](const std::string& o) { return givenValue(opt, o) != nullptr; }))
         return std::nullopt;
@@ -67,8 +78,8 @@ Fault checkFileNeed(const Options& opt) {
            " needs " + alternatives(*need);
 }
 
-// Where the workbook will be saved, refused when it would overwrite a file of the call or would
-// not be an .xlsx.
+// Where the workbook (or the command's own file) will be saved, refused when it would overwrite a
+// file of the call or would not end as the command's suffix does (".xlsx").
 Fault checkOutput(Options& opt) {
     const char* suffix = opt.command->outputSuffix;
     if (!opt.output.empty() && !suffix)
@@ -80,10 +91,12 @@ Fault checkOutput(Options& opt) {
         opt.savePath = design->stem().string() + suffix;
     for (const auto& [option, file] : namedFiles(opt))
         if (!opt.savePath.empty() && sameFile(opt.savePath, file))
-            return "the workbook would be saved over " + option + " " + file +
-                   (opt.output.empty() ? "; give -o FILE" : "; give -o another file");
-    if (!opt.output.empty() && !endsWithXlsx(opt.output))
-        return "-o " + opt.output + ": the workbook is saved as .xlsx, so its name must end in \".xlsx\"";
+            return "the " + std::string(opt.command->outputKind) + " would be saved over " + option + " " +
+                   file + (opt.output.empty() ? "; give -o FILE" : "; give -o another file");
+    const std::string ext = ending(suffix);
+    if (!opt.output.empty() && ending(opt.output) != ext)
+        return "-o " + opt.output + ": the " + opt.command->outputKind + " is saved as " + ext +
+               ", so its name must end in \"" + ext + "\"";
     return std::nullopt;
 }
 

@@ -1,9 +1,12 @@
 #include "cli/cli_commands.h"
 
+#include "assembly/assembly_view.h"
 #include "cli/cli_options.h"
+#include "command/context.h"
 #include "command/questions.h"
 #include "command/tool_state.h"
 #include "hosts/dialogs.h"
+#include "hosts/sheet/sheet_app.h"
 #include "sources/placement_report.h"
 #include "tools/rename.h"
 
@@ -17,6 +20,11 @@ namespace {
 void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
     if (const std::string* text = answerOf(opt, question::kMirrorBottom))
         st.MirrorAnswer = Value(parseYesNo(*text).value_or(false) ? kMirrorYes : kMirrorNo);
+}
+
+// The page of the board --layout opened, its lines from the --workbook opened, if any.
+void assemblyView(Context& ctx, const std::filesystem::path& output) {
+    AssemblyView(ctx, {output, ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr});
 }
 
 // The software texts of the commands whose routine, not the routing, stops without one naming
@@ -76,6 +84,18 @@ const std::vector<Command>& commands() {
          {{kRenumberReportName}}},
         {"align", Button::Align, "Align labels", {question::kCenterRefDes}},
         {"find", Button::Find, "Find part"},
+        {"assembly-view",
+         std::nullopt,
+         "Assembly view: one HTML page of the board --layout and its BOM lines, Create BOM's or\n"
+         "                those of the \"BOM Report\" of --workbook",
+         {question::kPrefixMode},
+         "-assembly.html",
+         nullptr,
+         {},
+         {},
+         &assemblyView,
+         {"--layout"},
+         "page"},
     };
     return table;
 }
@@ -119,10 +139,10 @@ std::vector<std::string> softwareChoices(const Command& c) {
     for (const auto& [name, texts] : kRoutineSoftware)
         if (name == c.name)
             out.assign(texts.begin(), texts.end());
-    if (!out.empty() || routeFor(c.button, kInitialSoftwareText))
+    if (!out.empty() || !c.button || routeFor(*c.button, kInitialSoftwareText))
         return out;
     for (const Route& r : routes())
-        if (r.button == c.button && std::find(out.begin(), out.end(), r.software) == out.end())
+        if (r.button == *c.button && std::find(out.begin(), out.end(), r.software) == out.end())
             out.emplace_back(r.software);
     return out;
 }

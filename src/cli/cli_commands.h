@@ -4,14 +4,17 @@
 
 #include "app/routing.h"
 
+#include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw {
+struct Context;
 struct ToolState;
-}
+} // namespace tw
 
 namespace tw::cli {
 
@@ -30,15 +33,20 @@ struct Report {
 // questions it can ask, as `COMMAND --help` lists them. outputSuffix: for a command that leaves a
 // workbook to save, the end of its default file name after the design's name ("board" +
 // "-bom.xlsx"); null for a command that makes none: it saves no workbook and refuses -o.
+// A command no button starts has no button and runs `own` instead, which writes its own file.
 struct Command {
     const char* name;
-    Button button;
+    std::optional<Button> button;
     const char* help;
     std::vector<std::string_view> asks = {};
     const char* outputSuffix = nullptr;
     PriorState prior = nullptr;
     std::vector<Report> reports = {};
     std::vector<std::string_view> earlier = {}; // answers of an earlier command that prior sets
+    // For a command no button starts: what it runs, saving its file to the output path.
+    void (*own)(Context& ctx, const std::filesystem::path& output) = nullptr;
+    std::vector<std::string_view> needs = {}; // the options it cannot run without ("--layout")
+    const char* outputKind = "workbook";      // what -o saves, as the messages name it
 };
 
 // In the order the help lists them.

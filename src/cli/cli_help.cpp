@@ -84,11 +84,16 @@ void commandHelp(std::ostream& out, const Command& c) {
         out << "  (" << c.name << " makes no workbook: nothing is saved but the design)\n";
     bool first = true;
     for (const FileNeed& n : fileNeeds())
-        if (n.route->button == c.button) {
+        if (c.button && n.route->button == *c.button) {
             if (std::exchange(first, false))
                 out << "\nfiles it needs, by --software:\n";
             helpLine(out, softwareOf(n), alternatives(n));
         }
+    if (!c.needs.empty()) {
+        out << "\nfiles it needs:\n";
+        for (const auto& o : c.needs)
+            out << "  " << o << "\n";
+    }
     out << "\nquestions it can ask (unanswered ones take their default and say so):\n";
     questionsOf(out, c.asks);
     if (c.asks.empty())

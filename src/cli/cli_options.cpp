@@ -12,8 +12,9 @@ namespace tw::cli {
 namespace {
 
 // The commands that open a PADS design as the running application, and those that write one.
-const std::vector<std::string_view> kOpenBoard = {"create-bom",  "format-bom", "compare", "modify",
-                                                  "pads-protel", "add-value",  "align",   "find"};
+const std::vector<std::string_view> kOpenBoard = {"create-bom", "format-bom",  "compare",
+                                                  "modify",     "pads-protel", "add-value",
+                                                  "align",      "find",        "assembly-view"};
 const std::vector<std::string_view> kOpenSchematic = {"create-bom", "compare", "modify",
                                                       "add-value",  "rename",  "find"};
 const std::vector<std::string_view> kWriteDesigns = {"modify", "pads-protel", "add-value", "rename", "align"};
@@ -23,8 +24,8 @@ const ValueOption kValueOptions[] = {
     {nullptr, "--software", "TEXT", "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
      &Options::software},
     {"-o", "--output", "FILE",
-     "save the workbook the command made or changed there (.xlsx; default: the design's name and the "
-     "command's suffix, in the current folder)",
+     "save the workbook the command made or changed there (.xlsx; assembly-view's page: .html; "
+     "default: the design's name and the command's suffix, in the current folder)",
      &Options::output},
     {nullptr,
      "--workbook",
@@ -32,7 +33,7 @@ const ValueOption kValueOptions[] = {
      "the workbook to work on",
      &Options::workbook,
      nullptr,
-     {"format-bom", "compare", "modify"}},
+     {"format-bom", "compare", "modify", "assembly-view"}},
     {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName, nullptr, {"modify"}},
     {nullptr, "--find", "TEXT", "the find box text", &Options::findText, nullptr, {"find"}},
     {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile,
@@ -144,7 +145,9 @@ std::span<const FlagOption> flagOptions() {
 bool reads(const Command& c, const ValueOption& o) {
     if (o.name == kOutputOption)
         return c.outputSuffix != nullptr;
-    return o.readBy.empty() || std::find(o.readBy.begin(), o.readBy.end(), c.name) != o.readBy.end();
+    if (o.readBy.empty())
+        return c.button.has_value();
+    return std::find(o.readBy.begin(), o.readBy.end(), c.name) != o.readBy.end();
 }
 
 bool reads(const Command& c, const FlagOption& o) {

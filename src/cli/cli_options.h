@@ -36,7 +36,8 @@ struct ValueOption {
     // The software text whose running application the option opens its file in: the option
     // gives that software's PADS design. Null for the others.
     const char* opens = nullptr;
-    // The commands that read it, as `COMMAND --help` lists them; empty: every command.
+    // The commands that read it, as `COMMAND --help` lists them; empty: every command a button
+    // starts.
     std::vector<std::string_view> readBy = {};
 };
 

@@ -8,6 +8,7 @@
 #include "command/local_platform.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
+#include "common/errors.h"
 #include "common/text_file.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/workbook.h"
@@ -162,6 +163,19 @@ void printChange(const DesignChange& c) {
     std::cout << c.designator << "\t" << c.attribute << "\t" << c.before << "\t" << c.after << "\n";
 }
 
+// A command no button starts: its own file, or the message it stopped with.
+int runOwn(const Options& opt, Context& ctx) {
+    try {
+        opt.command->own(ctx, opt.savePath);
+    } catch (const Cancelled&) {
+        return stopped("tallowin-cli: cancelled");
+    } catch (const std::exception& e) {
+        return stopped(e.what());
+    }
+    std::cout << "saved " << opt.savePath << "\n";
+    return kExitDone;
+}
+
 } // namespace
 
 int wrongCall(const std::string& message) {
@@ -204,7 +218,9 @@ int run(const Options& opt) {
         return stopped(e.what());
     }
 
-    const Status status = press(ctx, opt.command->button);
+    if (opt.command->own)
+        return runOwn(opt, ctx);
+    const Status status = press(ctx, *opt.command->button);
     if (opt.dryRun) {
         for (const DesignChange& c : ctx.changes)
             printChange(c);

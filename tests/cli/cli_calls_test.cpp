@@ -392,6 +392,7 @@ TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
          {"--software", "--logic", "--select", "--select-file", "--design-out", "--report-dir", "--dry-run"}},
         {"align", {"--software", "--layout", "--select", "--select-file", "--design-out", "--dry-run"}},
         {"find", {"--software", "--find", "--layout", "--logic"}},
+        {"assembly-view", {"-o", "--output", "--workbook", "--layout"}},
     };
     std::set<std::string> all;
     for (const auto& [command, options] : commands) {

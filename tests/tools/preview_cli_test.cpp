@@ -84,7 +84,8 @@ std::vector<std::string> labelLengths(const pads::Label& l, const pads::Document
 }
 
 // What a rewrite of a PADS design changed: designators, attributes and the label lengths.
-std::set<Change> designChanges(const std::filesystem::path& beforeFile, const std::filesystem::path& afterFile) {
+std::set<Change> designChanges(const std::filesystem::path& beforeFile,
+                               const std::filesystem::path& afterFile) {
     const auto before = pads::Document::open(beforeFile);
     const auto after = pads::Document::open(afterFile);
     std::set<Change> out;
@@ -137,7 +138,8 @@ bool makeBook(const std::filesystem::path& book, const std::string& name, const 
 }
 
 TEST(PreviewCli, ListsWhatTheRealRunChangesAndWritesNothing) {
-    const std::string netlist = test::netlistOf({{"R1", "0603", "1K"}, {"R2", "0603", "Y"}, {"C1", "0603", "Z"}});
+    const std::string netlist =
+        test::netlistOf({{"R1", "0603", "1K"}, {"R2", "0603", "Y"}, {"C1", "0603", "Z"}});
     struct Case {
         const char* what;
         std::vector<std::string> args; // run in the scratch folder
@@ -155,8 +157,8 @@ TEST(PreviewCli, ListsWhatTheRealRunChangesAndWritesNothing) {
          "board.asc",
          false},
         {"modify a netlist from the BOM Report, to --design-out",
-         {"modify", "--software", "Protel99se", "--workbook", "bom.xlsx", "--sheet", "BOM Report", "--netlist",
-          "design.net", "--design-out", "new.net"},
+         {"modify", "--software", "Protel99se", "--workbook", "bom.xlsx", "--sheet", "BOM Report",
+          "--netlist", "design.net", "--design-out", "new.net"},
          "修改了3个元件属性",
          "new.net",
          "design.net",
@@ -174,8 +176,8 @@ TEST(PreviewCli, ListsWhatTheRealRunChangesAndWritesNothing) {
          "board.asc",
          false},
         {"rename, to --design-out",
-         {"rename", "--software", "Logic", "--logic", "sch.txt", "--select", "R5,R9,C3,R7", "--renumber-prefix", "",
-          "--renumber-start", "1", "--design-out", "new.txt"},
+         {"rename", "--software", "Logic", "--logic", "sch.txt", "--select", "R5,R9,C3,R7",
+          "--renumber-prefix", "", "--renumber-start", "1", "--design-out", "new.txt"},
          "? renumber-start: 1",
          "new.txt",
          "sch.txt",

@@ -1,5 +1,6 @@
 #include "app/qt/tool_window.h"
 
+#include "app/qt/assembly_view_action.h"
 #include "app/qt/design_window.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
@@ -186,7 +187,7 @@ void ToolWindow::addWindowActions() {
     quit->setObjectName("quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
-    addActions({about, quit});
+    addActions({about, makeAssemblyViewAction(this, m_ctx), quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     askUnsaved = unsavedQuestionOver(this);
@@ -230,6 +231,7 @@ void ToolWindow::usePads(pads::PadsHosts& hosts) {
     m_layout.reset();
     m_ctx.pads = &hosts;
     m_layout = std::make_unique<DesignWindow>(hosts.layout, m_ctx.dialogs);
+    addAssemblyViewAction(*m_layout, m_ctx);
     m_logic = std::make_unique<DesignWindow>(hosts.logic, m_ctx.dialogs);
 }
 

@@ -4,6 +4,10 @@
 #include "hosts/pads/design_records.h"
 #include "hosts/pads/record_reader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace tw::pads {
 namespace {
 
@@ -21,28 +25,68 @@ std::size_t countField(RecordReader& r, std::size_t line, std::string_view field
     return static_cast<std::size_t>(*n);
 }
 
-// The drill of a pad stack line `level size shape ...`, by the fields each shape has.
-double drillOf(const std::vector<std::string_view>& t) {
+// A pad stack line `level size shape ...` by the fields each shape has; nothing for thermals,
+// antipads and odd shapes, which draw no pad of their own.
+std::optional<PadStack> stackOf(const std::vector<std::string_view>& t) {
     if (t.size() < 3)
-        return 0;
+        return std::nullopt;
     const std::string_view shape = t[2];
+    PadStack p;
+    std::size_t fixed = 0; // shape parameters before [corner] [drill]
+    if (shape == "R")
+        p.shape = PadShape::Round;
+    else if (shape == "S")
+        p.shape = PadShape::Square;
+    else if (shape == "A")
+        p.shape = PadShape::Annulus, fixed = 1;
+    else if (shape == "OF")
+        p.shape = PadShape::Oval, fixed = 3;
+    else if (shape == "RF")
+        p.shape = PadShape::Rectangle, fixed = 3;
+    else
+        return std::nullopt;
+    p.size = p.length = toNumber(t[1]).value_or(0);
     std::vector<double> nums;
     for (std::size_t i = 3; i < t.size(); ++i)
         if (const auto v = toNumber(t[i]))
             nums.push_back(*v);
-    std::size_t fixed = 0; // shape parameters before [corner] [drill]
-    if (shape == "A")
-        fixed = 1;
-    else if (shape == "OF" || shape == "RF")
-        fixed = 3;
-    else if (shape != "R" && shape != "S")
-        return 0; // thermals, antipads, odd shapes carry no drill of their own
+    if (fixed == 3 && nums.size() >= 3) {
+        p.angle = nums[0];
+        p.length = nums[1];
+        p.offset = nums[2];
+    }
     if (nums.size() <= fixed)
-        return 0;
+        return p;
     const std::size_t extra = nums.size() - fixed;
     // With a corner value (S, RF from V10) the drill is the second extra number.
     const bool corner = (shape == "S" || shape == "RF" || shape == "OF") && extra >= 2;
-    return nums[fixed + (corner ? 1 : 0)];
+    if (corner)
+        p.corner = nums[fixed];
+    p.drill = nums[fixed + (corner ? 1 : 0)];
+    return p;
+}
+
+// The corners of a circle given by the two ends of a diameter.
+void addCircle(std::vector<OutlinePoint>& run, OutlinePoint a, OutlinePoint b) {
+    const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2;
+    const double r = std::hypot(b.x - a.x, b.y - a.y) / 2;
+    constexpr int kSteps = 48;
+    for (int k = 0; k <= kSteps; ++k) {
+        const double t = 2 * std::numbers::pi * k / kSteps;
+        run.push_back({cx + r * std::cos(t), cy + r * std::sin(t)});
+    }
+}
+
+// An arc corner `x y begin sweep x1 y1 x2 y2`: angles in tenths of a degree around the centre of
+// the box x1 y1 x2 y2; the corner after it ends the arc.
+void addArc(std::vector<OutlinePoint>& run, const std::vector<double>& n) {
+    const double cx = (n[4] + n[6]) / 2, cy = (n[5] + n[7]) / 2, r = std::fabs(n[6] - n[4]) / 2;
+    const double begin = n[2] / 10 * std::numbers::pi / 180, sweep = n[3] / 10 * std::numbers::pi / 180;
+    const int steps = std::max(2, static_cast<int>(std::fabs(n[3]) / 100));
+    for (int k = 1; k < steps; ++k) {
+        const double a = begin + sweep * k / steps;
+        run.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
 }
 
 class BoardReader {
@@ -72,6 +116,8 @@ public:
                 readPartType();
             else if (m_section == "PART")
                 readPart();
+            else if (m_section == "LINES")
+                readLineItem();
             else {
                 m_r.skip();
                 if (m_section == "PCB")
@@ -147,8 +193,12 @@ private:
                 if (!outer && !lt.empty() && lt[0] == "-2" && lt.size() >= 3 && lt[2] != "RT" &&
                     lt[2] != "ST") {
                     outer = true;
-                    if (drillOf(lt) > 0)
+                    const auto stack = stackOf(lt);
+                    if (stack && stack->drill > 0)
                         d.drilled = true;
+                    const auto pin = toInteger(st[1]);
+                    if (stack && pin && *pin >= 0)
+                        d.stacks[static_cast<std::size_t>(*pin)] = *stack;
                 }
             }
         }
@@ -226,6 +276,51 @@ private:
             part.labels.push_back({ll, std::string(trimBlanks(m_r.text(nl)))});
         }
         m_out.parts.push_back(std::move(part));
+    }
+
+    // An item of *LINES*: `NAME TYPE XLOC YLOC PIECES TEXT ...`, its pieces with their corners,
+    // then its texts. Only the board outline is kept; an item that does not read so is passed over
+    // line by line, as the other commands never needed this section.
+    void readLineItem() {
+        const auto t = fieldTexts(m_r.text(m_r.take("a line item")));
+        if (t.size() < 6 || isNumber(t[0]) || !isNumber(t[2]) || !isNumber(t[3]) || !allIntegers(t, 4, 6))
+            return;
+        const double x0 = *toNumber(t[2]), y0 = *toNumber(t[3]);
+        const bool board = t[1] == "BOARD";
+        const auto pieces = *toInteger(t[4]);
+        if (!m_r.atEnd() && m_r.peek().rfind(".REUSE.", 0) == 0)
+            m_r.skip();
+        for (long long p = 0; p < pieces && !m_r.atEnd(); ++p) {
+            const auto pt = fieldTexts(m_r.peek());
+            const auto corners = pt.size() >= 2 && !isNumber(pt[0]) ? toInteger(pt[1]) : std::nullopt;
+            if (!corners || *corners < 0)
+                return;
+            m_r.skip();
+            const bool circle = pt[0] == "CIRCLE" || pt[0] == "BRDCIR";
+            std::vector<OutlinePoint> run;
+            for (long long c = 0; c < *corners && !m_r.atEnd(); ++c) {
+                std::vector<double> n;
+                for (const auto f : fieldTexts(m_r.peek()))
+                    if (const auto v = toNumber(f))
+                        n.push_back(*v);
+                if (n.size() < 2)
+                    return;
+                m_r.skip();
+                run.push_back({x0 + n[0], y0 + n[1]});
+                if (n.size() >= 8 && !circle) {
+                    for (std::size_t k : {4u, 6u})
+                        n[k] += x0, n[k + 1] += y0;
+                    addArc(run, n);
+                }
+            }
+            if (circle && run.size() == 2) {
+                const auto [a, b] = std::pair{run[0], run[1]};
+                run.clear();
+                addCircle(run, a, b);
+            }
+            if (board && run.size() >= 2)
+                m_out.outline.push_back(std::move(run));
+        }
     }
 
     void readPinRefs(std::size_t line, std::string_view text) {

@@ -49,11 +49,31 @@ struct Terminal {
     double y = 0;
 };
 
+enum class PadShape { Round, Square, Annulus, Oval, Rectangle };
+
+// The mounting-side line of a pad stack, `-2 SIZE SHAPE ...`, lengths in the decal's units.
+struct PadStack {
+    PadShape shape = PadShape::Round;
+    double size = 0;   // across; the diameter of a round pad
+    double length = 0; // along angle: the fingers' length; size for the other shapes
+    double angle = 0;  // degrees, counter-clockwise
+    double offset = 0; // of the centre from the terminal, along angle
+    double corner = 0; // the corner radius of a square or rectangle
+    double drill = 0;
+};
+
 struct DecalRecord {
     std::string name;
     bool metric = false; // "M": its coordinates are millimetres in a non-BASIC file
     std::vector<Terminal> terminals;
     bool drilled = false; // a pad stack with a drill: a through-hole part
+    // By terminal number from 1; 0 is the stack of every terminal without its own.
+    std::map<std::size_t, PadStack> stacks;
+};
+
+struct OutlinePoint {
+    double x = 0;
+    double y = 0;
 };
 
 struct PartTypeRecord {
@@ -84,6 +104,9 @@ struct BoardRecords {
     std::map<std::string, DecalRecord> decals;
     std::map<std::string, PartTypeRecord> partTypes;
     std::vector<BoardPartRecord> parts;
+    // The corner runs of the *LINES* items of type BOARD, on the board in the file's units; arcs
+    // already turned into runs of short segments.
+    std::vector<std::vector<OutlinePoint>> outline;
     std::vector<AttrBlock> attrBlocks;
     std::optional<std::size_t> attrValuesClose; // the "}" that closes ATTRIBUTE VALUES
     std::optional<std::size_t> endLine;         // *END*

@@ -21,6 +21,23 @@ struct Extents {
     friend bool operator==(const Extents&, const Extents&) = default;
 };
 
+// A pad of a decal's terminal on its mounting side, in design units around the part's origin as
+// the decal draws it, before the part is turned or mirrored (Component::pins() are placed).
+struct DecalPad {
+    double x = 0, y = 0; // the terminal
+    PadShape shape = PadShape::Round;
+    double width = 0;  // across; the diameter of a round pad; 0 where the decal gives no stack
+    double length = 0; // along angle: the fingers' length; width for the other shapes
+    double angle = 0;  // degrees, counter-clockwise
+    double offset = 0; // of the centre from the terminal, along angle
+    double corner = 0;
+    double drill = 0;
+};
+
+struct OutlineCorner {
+    double x = 0, y = 0;
+};
+
 class Document final {
     struct Key;
 
@@ -54,6 +71,12 @@ public:
     void setActiveLayer(int layer);
     bool layerVisible(std::string_view name) const;
     void setLayerVisible(std::string_view name, bool visible);
+
+    // A decal's pads, one per terminal in order; null for a decal the board does not define.
+    const std::vector<DecalPad>* decalPads(const std::string& decal) const;
+    // The board outline: the corner runs of the file's board outline lines, in design units; empty
+    // when the file has none.
+    const std::vector<std::vector<OutlineCorner>>& boardOutline() const noexcept { return m_outline; }
 
     // The view: what the window shows.
     const Extents& viewExtents() const noexcept { return m_view; }
@@ -130,6 +153,8 @@ private:
     std::optional<std::size_t> m_attrValuesClose;
     std::optional<std::size_t> m_endLine;
     std::optional<LineRef> m_newBlockAnchor; // new attribute blocks go after it
+    std::map<std::string, std::vector<DecalPad>, std::less<>> m_decalPads;
+    std::vector<std::vector<OutlineCorner>> m_outline;
 
     // Schematic.
     std::vector<GateRecord> m_gates;

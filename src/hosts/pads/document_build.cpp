@@ -78,7 +78,40 @@ std::pair<double, double> pinsCentre(const std::vector<Pin>& pins, double x, dou
     return {(minX + maxX) / 2, (minY + maxY) / 2};
 }
 
+// Each decal's pads: its terminals with their own pad stack, or the stack of every terminal,
+// in design units.
+std::vector<DecalPad> decalPadsOf(const Document& doc, const DecalRecord& d) {
+    const double scale = terminalScale(doc.units(), d);
+    const auto length = [&](double v) { return doc.toDesign(v * scale); };
+    const auto fallback = d.stacks.find(0);
+    std::vector<DecalPad> pads;
+    pads.reserve(d.terminals.size());
+    for (std::size_t k = 0; k < d.terminals.size(); ++k) {
+        DecalPad pad{length(d.terminals[k].x), length(d.terminals[k].y)};
+        auto own = d.stacks.find(k + 1);
+        if (own == d.stacks.end())
+            own = fallback;
+        if (own != d.stacks.end()) {
+            const PadStack& s = own->second;
+            pad.shape = s.shape;
+            pad.width = length(s.size);
+            pad.length = length(s.length);
+            pad.angle = s.angle;
+            pad.offset = length(s.offset);
+            pad.corner = length(s.corner);
+            pad.drill = length(s.drill);
+        }
+        pads.push_back(pad);
+    }
+    return pads;
+}
+
 } // namespace
+
+const std::vector<DecalPad>* Document::decalPads(const std::string& decal) const {
+    const auto it = m_decalPads.find(decal);
+    return it == m_decalPads.end() ? nullptr : &it->second;
+}
 
 void Document::buildBoard(BoardRecords r) {
     m_layerNames = std::move(r.layerNames);
@@ -87,6 +120,13 @@ void Document::buildBoard(BoardRecords r) {
     m_attrValuesClose = r.attrValuesClose;
     m_endLine = r.endLine;
     m_pinRefs = std::move(r.pinRefs);
+    for (const auto& [name, d] : r.decals)
+        m_decalPads.emplace(name, decalPadsOf(*this, d));
+    for (const auto& run : r.outline) {
+        auto& out = m_outline.emplace_back();
+        for (const OutlinePoint& p : run)
+            out.push_back({toDesign(p.x), toDesign(p.y)});
+    }
     m_components.reserve(r.parts.size());
     for (const BoardPartRecord& p : r.parts)
         addComponent(boardComponent(p, r));

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -149,6 +150,48 @@ TW_SAMPLE_TEST(PadsDocument, V10LayerNamesAndRotatedPins) {
     const Pin p1 = doc->component("C1").pins()[0];
     EXPECT_NEAR(p1.positionX * 38100, -5612130, 1);
     EXPECT_NEAR(p1.positionY * 38100, -1159290, 1);
+}
+
+TW_SAMPLE_TEST(PadsDocument, DecalPadsAndBoardOutline) {
+    // Square, oval finger and round pads; DIP8's terminal 2 has its own drilled stack.
+    const auto doc =
+        Document::open(std::string(TALLOWIN_TEST_DATA) + "/pads_layout_smd_and_dip_on_both_sides.asc");
+    const auto& oval = doc->decalPads("C0805")->at(0);
+    EXPECT_EQ(oval.shape, PadShape::Oval);
+    EXPECT_EQ(oval.x, -40);
+    EXPECT_EQ(oval.width, 40);
+    EXPECT_EQ(oval.length, 60);
+    EXPECT_EQ(oval.angle, 90);
+    EXPECT_EQ(doc->decalPads("R0603")->at(1).shape, PadShape::Square);
+    const auto& dip = *doc->decalPads("DIP8");
+    EXPECT_EQ(dip[0].drill, 0);
+    EXPECT_EQ(dip[1].drill, 35);
+    EXPECT_EQ(dip[1].shape, PadShape::Round);
+    EXPECT_FALSE(doc->decalPads("SOIC8"));
+    EXPECT_TRUE(doc->boardOutline().empty());
+
+    // V10 BASIC: a closed 1000 x 700 mil outline, rectangular fingers with rounded corners.
+    const auto rect = padsSample("kicad_issue23297_real.asc");
+    TW_REQUIRE_SAMPLE(rect);
+    const auto b = Document::open(rect);
+    ASSERT_EQ(b->boardOutline().size(), 1u);
+    const auto& run = b->boardOutline()[0];
+    ASSERT_EQ(run.size(), 5u);
+    EXPECT_NEAR(run[2].x, 1000, 1e-9);
+    EXPECT_NEAR(run[2].y, 700, 1e-9);
+    const auto& finger = b->decalPads(b->component("R1").decal())->at(0);
+    EXPECT_EQ(finger.shape, PadShape::Rectangle);
+    EXPECT_NEAR(finger.width, 900000 / 38100.0, 1e-9);
+    EXPECT_NEAR(finger.corner, 105000 / 38100.0, 1e-9);
+    EXPECT_NEAR(finger.x, -675000 / 38100.0, 1e-9);
+
+    // A round board: a circle through two ends of a diameter, about its item's origin.
+    const auto round = padsSample("kicad_issue23540_test_import_real.asc");
+    TW_REQUIRE_SAMPLE(round);
+    const auto c = Document::open(round);
+    ASSERT_EQ(c->boardOutline().size(), 1u);
+    for (const OutlineCorner& p : c->boardOutline()[0])
+        EXPECT_NEAR(std::hypot(p.x - 1905 / 38100.0, p.y + 1905 / 38100.0), 13492761 / 38100.0, 1e-6);
 }
 
 TW_SAMPLE_TEST(PadsDocument, SchematicFactsAndGates) {

@@ -1,0 +1,24 @@
+#pragma once
+// The assembly view as one HTML page: the board and its BOM lines as JSON inside, our own script
+// and styles inline, nothing fetched from anywhere.
+
+#include "assembly/assembly_groups.h"
+
+#include <string>
+#include <vector>
+
+namespace tw::pads {
+class Document;
+}
+
+namespace tw::assembly {
+
+// The key the page keeps its ticks under in the browser's storage: the board's file name and a
+// hash of its parts' designators and decals, so a changed board starts with no ticks.
+std::string storageKey(const pads::Document& board);
+
+// The page of a board with its groups, made on the date given.
+std::string assemblyPage(const pads::Document& board, const std::vector<Group>& groups,
+                         const std::string& madeOn);
+
+} // namespace tw::assembly

@@ -1,0 +1,28 @@
+# Writes the assembly view's page, styles and script into a C++ header as raw string pieces:
+#   cmake -DOUT=header -DPAGE=viewer.html -DSTYLE=viewer.css -DSCRIPT=viewer.js -P embed.cmake
+# Pieces of at most 8000 bytes keep every literal within what compilers must accept.
+set(delimiter "tw_viewer")
+set(body "")
+foreach(kind PAGE STYLE SCRIPT)
+  file(READ "${${kind}}" text)
+  string(FIND "${text}" ")${delimiter}\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${${kind}} holds the raw string's end \")${delimiter}\"")
+  endif()
+  string(TOLOWER "${kind}" name)
+  string(APPEND body "inline std::string ${name}() {\n    static constexpr std::string_view pieces[] = {\n")
+  string(LENGTH "${text}" length)
+  set(at 0)
+  while(at LESS length)
+    string(SUBSTRING "${text}" ${at} 8000 piece)
+    string(APPEND body "        R\"${delimiter}(${piece})${delimiter}\",\n")
+    math(EXPR at "${at} + 8000")
+  endwhile()
+  string(APPEND body "    };\n    std::string out;\n    for (const std::string_view p : pieces)\n"
+                     "        out += p;\n    return out;\n}\n\n")
+endforeach()
+file(WRITE "${OUT}.new" "// Made by src/assembly/viewer/embed.cmake from the files beside it; edit those.\n"
+  "#pragma once\n#include <string>\n#include <string_view>\n\nnamespace tw::assembly::viewer {\n\n"
+  "${body}} // namespace tw::assembly::viewer\n")
+file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.new")

@@ -1,0 +1,656 @@
+// The assembly view: the board on a canvas beside its BOM lines. Plain script, no framework; the
+// board data is the JSON the generator put in #board-data (src/assembly/assembly_page.cpp).
+(function () {
+  'use strict';
+
+  var data = JSON.parse(document.getElementById('board-data').textContent);
+  var SHAPE_ROUND = 0, SHAPE_SQUARE = 1, SHAPE_ANNULUS = 2, SHAPE_OVAL = 3, SHAPE_RECT = 4;
+  var TOP = 0, BOTTOM = 1;
+  var STORE = 'tallowin-assembly:';
+
+  var canvas = document.getElementById('canvas');
+  var ctx = canvas.getContext('2d');
+  var tbody = document.querySelector('#lines tbody');
+  var search = document.getElementById('search');
+
+  // ---- The board: parts with their pads placed, boxes for hit tests --------------------------
+
+  // A part's placement as a matrix from decal to board: top parts are turned by the angle;
+  // bottom parts are mirrored in X, then turned the other way.
+  function placement(x, y, angle, side) {
+    var a = angle * Math.PI / 180, c = Math.cos(a), s = Math.sin(a);
+    return side === TOP ? [c, s, -s, c, x, y] : [-c, s, s, c, x, y];
+  }
+
+  function apply(m, u, v) {
+    return [m[0] * u + m[2] * v + m[4], m[1] * u + m[3] * v + m[5]];
+  }
+
+  // The corners of a pad in decal units, or a circle: {c: [x, y], r} or {poly: [[x, y], ...]}.
+  function padOutline(p) {
+    var shape = p[0], x = p[1], y = p[2], w = p[3], len = p[4], ang = p[5] * Math.PI / 180, off = p[6];
+    if (!(w > 0)) return { c: [x, y], r: data.defaultPad / 2 };
+    if (shape === SHAPE_ROUND || shape === SHAPE_ANNULUS) return { c: [x, y], r: w / 2 };
+    if (shape === SHAPE_SQUARE) len = w, ang = 0, off = 0;
+    var ux = Math.cos(ang), uy = Math.sin(ang);
+    var cx = x + ux * off, cy = y + uy * off, hl = len / 2, hw = w / 2;
+    if (shape === SHAPE_OVAL) {
+      // A stadium: the straight part between two half circles of the width's diameter.
+      var pts = [], straight = Math.max(0, hl - hw), steps = 8, k, t;
+      for (k = 0; k <= steps; k++) {
+        t = -Math.PI / 2 + Math.PI * k / steps;
+        pts.push([cx + ux * (straight + hw * Math.cos(t)) - uy * hw * Math.sin(t),
+          cy + uy * (straight + hw * Math.cos(t)) + ux * hw * Math.sin(t)]);
+      }
+      for (k = 0; k <= steps; k++) {
+        t = Math.PI / 2 + Math.PI * k / steps;
+        pts.push([cx + ux * (-straight + hw * Math.cos(t)) - uy * hw * Math.sin(t),
+          cy + uy * (-straight + hw * Math.cos(t)) + ux * hw * Math.sin(t)]);
+      }
+      return { poly: pts };
+    }
+    return { poly: [[cx + ux * hl - uy * hw, cy + uy * hl + ux * hw], [cx - ux * hl - uy * hw, cy - uy * hl + ux * hw],
+      [cx - ux * hl + uy * hw, cy - uy * hl - ux * hw], [cx + ux * hl + uy * hw, cy + uy * hl - ux * hw]] };
+  }
+
+  var parts = data.parts.map(function (p) {
+    var m = placement(p[3], p[4], p[5], p[6]);
+    var shapes = [], holes = [], box = [Infinity, Infinity, -Infinity, -Infinity];
+    function grow(x, y, r) {
+      box[0] = Math.min(box[0], x - r); box[1] = Math.min(box[1], y - r);
+      box[2] = Math.max(box[2], x + r); box[3] = Math.max(box[3], y + r);
+    }
+    (data.decals[p[2]] || []).forEach(function (pad) {
+      var o = padOutline(pad), drilled = pad[8] > 0;
+      if (o.c) {
+        var c = apply(m, o.c[0], o.c[1]);
+        shapes.push({ c: c, r: o.r, drilled: drilled });
+        grow(c[0], c[1], o.r);
+      } else {
+        var poly = o.poly.map(function (q) { return apply(m, q[0], q[1]); });
+        shapes.push({ poly: poly, drilled: drilled });
+        poly.forEach(function (q) { grow(q[0], q[1], 0); });
+      }
+      if (pad[8] > 0) holes.push({ c: apply(m, pad[1], pad[2]), r: pad[8] / 2 });
+    });
+    // A part whose decal the file lacks still shows where it sits.
+    if (!shapes.length) {
+      shapes.push({ c: [p[3], p[4]], r: data.defaultPad / 2, drilled: false });
+      grow(p[3], p[4], data.defaultPad / 2);
+    }
+    return { name: p[0], decal: p[1], x: p[3], y: p[4], side: p[6], shapes: shapes, holes: holes, box: box, line: -1 };
+  });
+  var partByName = {};
+  parts.forEach(function (p, i) { partByName[p.name] = i; });
+
+  var boardBox = [Infinity, Infinity, -Infinity, -Infinity];
+  function growBoard(x0, y0, x1, y1) {
+    boardBox = [Math.min(boardBox[0], x0), Math.min(boardBox[1], y0), Math.max(boardBox[2], x1), Math.max(boardBox[3], y1)];
+  }
+  data.outline.forEach(function (run) {
+    for (var i = 0; i + 1 < run.length; i += 2) growBoard(run[i], run[i + 1], run[i], run[i + 1]);
+  });
+  // Without outline lines the pads' bounding box stands for the board.
+  var outline = data.outline;
+  if (!outline.length) {
+    parts.forEach(function (p) { growBoard(p.box[0], p.box[1], p.box[2], p.box[3]); });
+    var m = Math.max(boardBox[2] - boardBox[0], boardBox[3] - boardBox[1]) * 0.03 + data.defaultPad;
+    boardBox = [boardBox[0] - m, boardBox[1] - m, boardBox[2] + m, boardBox[3] + m];
+    outline = [[boardBox[0], boardBox[1], boardBox[2], boardBox[1], boardBox[2], boardBox[3], boardBox[0], boardBox[3], boardBox[0], boardBox[1]]];
+  } else {
+    parts.forEach(function (p) { growBoard(p.box[0], p.box[1], p.box[2], p.box[3]); });
+  }
+  var outlinePath = new Path2D();
+  outline.forEach(function (run) {
+    for (var i = 0; i + 1 < run.length; i += 2) {
+      if (i === 0) outlinePath.moveTo(run[i], run[i + 1]); else outlinePath.lineTo(run[i], run[i + 1]);
+    }
+  });
+
+  // ---- The lines ----------------------------------------------------------------------------
+
+  var lines = data.groups.map(function (g, i) {
+    var onBoard = [], missing = [];
+    g.refs.forEach(function (r) {
+      var k = partByName[r];
+      if (k === undefined) missing.push(r); else { onBoard.push(k); if (parts[k].line < 0) parts[k].line = i; }
+    });
+    return {
+      index: i, cls: g.cls, no: g.no, value: g.value, decal: g.decal, qty: g.qty, refs: g.refs,
+      parts: onBoard, missing: missing, id: g.refs.length ? g.refs.join(',') : 'No.' + g.no,
+      search: (g.refs.join(' ') + ' ' + g.value + ' ' + g.decal).toLowerCase(), placed: false, row: null
+    };
+  });
+
+  // ---- State ---------------------------------------------------------------------------------
+
+  var view = { side: 'front', scale: 1, cx: 0, cy: 0 };
+  var selected = -1;          // the selected line
+  var sortKey = null, sortDir = 1;
+  var colours = {};
+  var storage = null;
+  try { storage = window.localStorage; storage.getItem(STORE); } catch (e) { storage = null; }
+
+  function loadPlaced() {
+    if (!storage) return;
+    var ids = [];
+    try { ids = JSON.parse(storage.getItem(STORE + data.key) || '[]'); } catch (e) { ids = []; }
+    var set = {};
+    ids.forEach(function (id) { set[id] = true; });
+    lines.forEach(function (l) { l.placed = !!set[l.id]; });
+  }
+
+  function savePlaced() {
+    if (!storage) return;
+    var ids = lines.filter(function (l) { return l.placed; }).map(function (l) { return l.id; });
+    try { storage.setItem(STORE + data.key, JSON.stringify(ids)); } catch (e) { /* full or refused */ }
+  }
+
+  // ---- Drawing -------------------------------------------------------------------------------
+
+  function readColours() {
+    var cs = getComputedStyle(document.documentElement);
+    ['board', 'board-edge', 'pad-top', 'pad-bottom', 'pad-other', 'pad-placed', 'pad-selected', 'part-box',
+      'drill', 'label', 'bg', 'font'].forEach(function (k) { colours[k] = cs.getPropertyValue('--' + k).trim(); });
+  }
+
+  // Paths in board units per side: every pad, the drilled ones, the holes and the part boxes made
+  // once; the pads of the placed and the selected parts, drawn over them, made again when the
+  // ticks or the selection change. A frame is a handful of fills whatever the size of the board.
+  var paths = null, marks = null;
+  function addShape(path, s) {
+    if (s.c) { path.moveTo(s.c[0] + s.r, s.c[1]); path.arc(s.c[0], s.c[1], s.r, 0, 2 * Math.PI); return; }
+    path.moveTo(s.poly[0][0], s.poly[0][1]);
+    // No closePath: a fill closes every run itself, and Chromium's closePath costs time that
+    // grows with the runs already in the path.
+    for (var i = 1; i < s.poly.length; i++) path.lineTo(s.poly[i][0], s.poly[i][1]);
+  }
+  function buildPaths() {
+    paths = [0, 1].map(function () {
+      return { pads: new Path2D(), through: new Path2D(), holes: new Path2D(), boxes: new Path2D() };
+    });
+    parts.forEach(function (p) {
+      var set = paths[p.side];
+      p.shapes.forEach(function (s) {
+        addShape(set.pads, s);
+        // Drilled pads go through the board: the other side sees them too.
+        if (s.drilled) addShape(set.through, s);
+      });
+      p.holes.forEach(function (h) { set.holes.moveTo(h.c[0] + h.r, h.c[1]); set.holes.arc(h.c[0], h.c[1], h.r, 0, 2 * Math.PI); });
+      set.boxes.rect(p.box[0], p.box[1], p.box[2] - p.box[0], p.box[3] - p.box[1]);
+    });
+  }
+  function buildMarks() {
+    marks = [0, 1].map(function () { return { placed: new Path2D(), selected: new Path2D() }; });
+    lines.forEach(function (l) {
+      if (!l.placed && l.index !== selected) return;
+      l.parts.forEach(function (k) {
+        var p = parts[k], path = l.index === selected ? marks[p.side].selected : marks[p.side].placed;
+        p.shapes.forEach(function (s) { addShape(path, s); });
+      });
+    });
+  }
+
+  // The viewports of the canvas: one per side shown, each {x, y, w, h, side, flip}.
+  function viewports() {
+    var w = canvas.clientWidth, h = canvas.clientHeight;
+    if (view.side === 'both') {
+      return [{ x: 0, y: 0, w: w / 2, h: h, side: TOP, flip: 1 }, { x: w / 2, y: 0, w: w / 2, h: h, side: BOTTOM, flip: -1 }];
+    }
+    return [{ x: 0, y: 0, w: w, h: h, side: view.side === 'front' ? TOP : BOTTOM, flip: view.side === 'front' ? 1 : -1 }];
+  }
+
+  // Board to pixels of the canvas in a viewport: seen from below, the board turns over in X.
+  function toScreen(vp, x, y) {
+    return [vp.x + vp.w / 2 + vp.flip * view.scale * (x - view.cx), vp.y + vp.h / 2 - view.scale * (y - view.cy)];
+  }
+  function toBoard(vp, sx, sy) {
+    return [view.cx + (sx - vp.x - vp.w / 2) / (vp.flip * view.scale), view.cy - (sy - vp.y - vp.h / 2) / view.scale];
+  }
+  function viewportAt(sx) {
+    var vps = viewports();
+    return vps.length > 1 && sx >= vps[1].x ? vps[1] : vps[0];
+  }
+
+  var pending = false;
+  function redraw() {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(function () { pending = false; draw(); });
+  }
+
+  function draw() {
+    var dpr = window.devicePixelRatio || 1;
+    var w = canvas.clientWidth, h = canvas.clientHeight;
+    if (canvas.width !== Math.round(w * dpr) || canvas.height !== Math.round(h * dpr)) {
+      canvas.width = Math.round(w * dpr);
+      canvas.height = Math.round(h * dpr);
+    }
+    if (!paths) buildPaths();
+    if (!marks) buildMarks();
+    ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+    ctx.fillStyle = colours.bg;
+    ctx.fillRect(0, 0, w, h);
+    viewports().forEach(function (vp) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(vp.x, vp.y, vp.w, vp.h);
+      ctx.clip();
+      var s = view.scale;
+      ctx.setTransform(dpr * vp.flip * s, 0, 0, -dpr * s, dpr * (vp.x + vp.w / 2 - vp.flip * s * view.cx),
+        dpr * (vp.y + vp.h / 2 + s * view.cy));
+      ctx.fillStyle = colours.board;
+      ctx.fill(outlinePath, 'evenodd');
+      ctx.lineWidth = 1.5 / s;
+      ctx.strokeStyle = colours['board-edge'];
+      ctx.stroke(outlinePath);
+      var other = paths[1 - vp.side], own = paths[vp.side], mark = marks[vp.side];
+      ctx.fillStyle = colours['pad-other'];
+      ctx.fill(other.through);
+      ctx.lineWidth = 1 / s;
+      ctx.strokeStyle = colours['part-box'];
+      ctx.stroke(own.boxes);
+      ctx.fillStyle = vp.side === TOP ? colours['pad-top'] : colours['pad-bottom'];
+      ctx.fill(own.pads);
+      ctx.fillStyle = colours['pad-placed'];
+      ctx.fill(mark.placed);
+      ctx.fillStyle = colours['pad-selected'];
+      ctx.fill(mark.selected);
+      ctx.fillStyle = colours.drill;
+      ctx.fill(own.holes);
+      ctx.fill(other.holes);
+      if (selected >= 0) {
+        // A ring around each selected part, so a small one is found at any zoom.
+        ctx.lineWidth = 2 / s;
+        ctx.strokeStyle = colours['pad-selected'];
+        ctx.beginPath();
+        lines[selected].parts.forEach(function (k) {
+          var p = parts[k];
+          if (p.side !== vp.side) return;
+          var r = Math.hypot(p.box[2] - p.box[0], p.box[3] - p.box[1]) / 2 + 3 / s;
+          var cx = (p.box[0] + p.box[2]) / 2, cy = (p.box[1] + p.box[3]) / 2;
+          ctx.moveTo(cx + r, cy);
+          ctx.arc(cx, cy, r, 0, 2 * Math.PI);
+        });
+        ctx.stroke();
+      }
+      ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+      drawDesignators(vp);
+      ctx.restore();
+    });
+    if (view.side === 'both') {
+      ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+      ctx.fillStyle = colours['board-edge'];
+      ctx.fillRect(w / 2 - 0.5, 0, 1, h);
+    }
+  }
+
+  // Each designator in the middle of its part, as large as the part's box lets it be; where that
+  // is too small to read it is left out.
+  function drawDesignators(vp) {
+    var s = view.scale;
+    ctx.fillStyle = colours.label;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    var lastSize = 0;
+    for (var i = 0; i < parts.length; i++) {
+      var p = parts[i];
+      if (p.side !== vp.side) continue;
+      var bw = (p.box[2] - p.box[0]) * s, bh = (p.box[3] - p.box[1]) * s;
+      var size = Math.min(bh * 0.7, bw * 1.6 / Math.max(p.name.length, 1), 22);
+      if (size < 7) continue;
+      var c = toScreen(vp, (p.box[0] + p.box[2]) / 2, (p.box[1] + p.box[3]) / 2);
+      if (c[0] < vp.x - 50 || c[0] > vp.x + vp.w + 50 || c[1] < vp.y - 50 || c[1] > vp.y + vp.h + 50) continue;
+      size = Math.floor(size);
+      if (size !== lastSize) { ctx.font = '600 ' + size + 'px ' + colours.font; lastSize = size; }
+      ctx.fillText(p.name, c[0], c[1]);
+    }
+  }
+
+  // ---- Framing -------------------------------------------------------------------------------
+
+  function frame(box, margin) {
+    var vp = viewports()[0];
+    var bw = Math.max(box[2] - box[0], data.defaultPad * 4), bh = Math.max(box[3] - box[1], data.defaultPad * 4);
+    view.scale = Math.min(vp.w / (bw * margin), vp.h / (bh * margin));
+    view.cx = (box[0] + box[2]) / 2;
+    view.cy = (box[1] + box[3]) / 2;
+  }
+
+  function fit() { frame(boardBox, 1.08); redraw(); }
+
+  function fitScale() {
+    var vp = viewports()[0];
+    return Math.min(vp.w / ((boardBox[2] - boardBox[0]) * 1.08), vp.h / ((boardBox[3] - boardBox[1]) * 1.08));
+  }
+
+  // Brings the selected parts into view: moves to them, and zooms out only when they do not fit.
+  function reveal(line) {
+    var box = [Infinity, Infinity, -Infinity, -Infinity], sides = [false, false];
+    line.parts.forEach(function (k) {
+      var p = parts[k];
+      sides[p.side] = true;
+      box = [Math.min(box[0], p.box[0]), Math.min(box[1], p.box[1]), Math.max(box[2], p.box[2]), Math.max(box[3], p.box[3])];
+    });
+    if (!line.parts.length) return;
+    if (view.side === 'front' && !sides[TOP]) setSide('back');
+    else if (view.side === 'back' && !sides[BOTTOM]) setSide('front');
+    var vp = viewports()[0];
+    var a = toScreen(vp, box[0], box[1]), b = toScreen(vp, box[2], box[3]);
+    var inside = Math.min(a[0], b[0]) >= vp.x && Math.max(a[0], b[0]) <= vp.x + vp.w &&
+      Math.min(a[1], b[1]) >= vp.y && Math.max(a[1], b[1]) <= vp.y + vp.h;
+    if (inside) return;
+    var scale = view.scale;
+    frame(box, 1.3);
+    view.scale = Math.min(scale, view.scale);
+  }
+
+  // ---- The table -----------------------------------------------------------------------------
+
+  function cell(tr, text, cls) {
+    var td = document.createElement('td');
+    td.textContent = text;
+    if (cls) td.className = cls;
+    tr.appendChild(td);
+    return td;
+  }
+
+  var classRows = {};
+  function buildTable() {
+    lines.forEach(function (l) {
+      var tr = document.createElement('tr');
+      tr.className = 'line';
+      tr.dataset.line = l.index;
+      cell(tr, l.no, 'no');
+      cell(tr, l.value, 'value');
+      cell(tr, l.decal, 'decal');
+      cell(tr, l.qty, 'qty');
+      var refs = cell(tr, '', 'refs');
+      l.refs.forEach(function (r, k) {
+        // A long list wraps after a comma, never inside a designator.
+        if (k) { refs.appendChild(document.createTextNode(',')); refs.appendChild(document.createElement('wbr')); }
+        if (partByName[r] === undefined) {
+          var span = document.createElement('span');
+          span.className = 'missing';
+          span.title = 'not on the board';
+          span.textContent = r;
+          refs.appendChild(span);
+        } else refs.appendChild(document.createTextNode(r));
+      });
+      var tick = cell(tr, '', 'tick');
+      var box = document.createElement('input');
+      box.type = 'checkbox';
+      box.title = 'Placed';
+      box.checked = l.placed;
+      box.addEventListener('click', function (e) { e.stopPropagation(); setPlaced(l, box.checked); });
+      tick.appendChild(box);
+      l.row = tr;
+      l.box = box;
+      if (l.placed) tr.classList.add('placed');
+      tr.addEventListener('click', function () { select(l.index, true); });
+    });
+    lines.forEach(function (l) {
+      if (classRows[l.cls] || !l.cls) return;
+      var tr = document.createElement('tr');
+      tr.className = 'class';
+      var td = cell(tr, l.cls);
+      td.colSpan = 6;
+      classRows[l.cls] = tr;
+    });
+    order();
+  }
+
+  var collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
+  function sortValue(l) {
+    if (sortKey === 'qty') return parseFloat(l.qty) || 0;
+    if (sortKey === 'placed') return l.placed ? 1 : 0;
+    if (sortKey === 'refs') return l.refs.join(',');
+    return l[sortKey];
+  }
+
+  // The rows in the sort chosen, the class rows over their lines when no column sorts; lines the
+  // search does not find hidden.
+  function order() {
+    var query = search.value.trim().toLowerCase();
+    var shown = lines.slice();
+    if (sortKey) {
+      shown.sort(function (a, b) {
+        var x = sortValue(a), y = sortValue(b);
+        var d = typeof x === 'number' ? x - y : collator.compare(x, y);
+        return d * sortDir || a.index - b.index;
+      });
+    }
+    var frag = document.createDocumentFragment(), lastClass = null;
+    shown.forEach(function (l) {
+      var hit = !query || l.search.indexOf(query) >= 0;
+      l.row.hidden = !hit;
+      if (!sortKey && hit && l.cls !== lastClass && classRows[l.cls]) {
+        frag.appendChild(classRows[l.cls]);
+        lastClass = l.cls;
+      }
+      frag.appendChild(l.row);
+    });
+    Object.keys(classRows).forEach(function (k) { if (!classRows[k].parentNode || sortKey) classRows[k].remove(); });
+    tbody.textContent = '';
+    tbody.appendChild(frag);
+    document.querySelectorAll('#lines th').forEach(function (th) {
+      th.setAttribute('aria-sort', th.dataset.key === sortKey ? (sortDir > 0 ? 'ascending' : 'descending') : 'none');
+    });
+  }
+
+  function visibleLines() {
+    return Array.prototype.filter.call(tbody.querySelectorAll('tr.line'), function (tr) { return !tr.hidden; })
+      .map(function (tr) { return Number(tr.dataset.line); });
+  }
+
+  function select(index, fromTable) {
+    if (selected >= 0) lines[selected].row.classList.remove('selected');
+    selected = index;
+    if (index >= 0) {
+      var l = lines[index];
+      l.row.classList.add('selected');
+      if (!fromTable) l.row.scrollIntoView({ block: 'nearest' });
+      reveal(l);
+    }
+    marks = null;
+    redraw();
+  }
+
+  function setPlaced(l, on) {
+    l.placed = on;
+    l.box.checked = on;
+    l.row.classList.toggle('placed', on);
+    savePlaced();
+    showCount();
+    if (sortKey === 'placed') order();
+    marks = null;
+    redraw();
+  }
+
+  function showCount() {
+    var total = 0, done = 0;
+    lines.forEach(function (l) { total += l.parts.length; if (l.placed) done += l.parts.length; });
+    document.getElementById('placed').textContent = 'Placed ' + done + ' of ' + total + ' parts';
+  }
+
+  // ---- Side and scheme switches --------------------------------------------------------------
+
+  function setSide(side) {
+    view.side = side;
+    document.querySelectorAll('#sides button').forEach(function (b) {
+      b.setAttribute('aria-pressed', String(b.dataset.side === side));
+    });
+    redraw();
+  }
+
+  var schemes = ['auto', 'light', 'dark'];
+  function applyScheme(name) {
+    var root = document.documentElement;
+    if (name === 'auto') delete root.dataset.scheme; else root.dataset.scheme = name;
+    document.getElementById('scheme').textContent = 'Scheme: ' + name;
+    readColours();
+    redraw();
+  }
+  function scheme() {
+    try { return (storage && storage.getItem(STORE + 'scheme')) || 'auto'; } catch (e) { return 'auto'; }
+  }
+
+  // ---- Events --------------------------------------------------------------------------------
+
+  function partAt(sx, sy) {
+    var vp = viewportAt(sx), b = toBoard(vp, sx, sy), best = -1, bestArea = Infinity;
+    var slack = 3 / view.scale;
+    for (var i = 0; i < parts.length; i++) {
+      var p = parts[i];
+      if (p.side !== vp.side) continue;
+      if (b[0] < p.box[0] - slack || b[0] > p.box[2] + slack || b[1] < p.box[1] - slack || b[1] > p.box[3] + slack) continue;
+      var area = (p.box[2] - p.box[0]) * (p.box[3] - p.box[1]);
+      if (area < bestArea) { best = i; bestArea = area; }
+    }
+    return best;
+  }
+
+  canvas.addEventListener('wheel', function (e) {
+    e.preventDefault();
+    var r = canvas.getBoundingClientRect(), sx = e.clientX - r.left, sy = e.clientY - r.top;
+    var vp = viewportAt(sx), at = toBoard(vp, sx, sy);
+    var step = e.deltaMode === 1 ? e.deltaY * 33 : e.deltaY;
+    // From a tenth of the whole board up to a few pads across the window.
+    var most = Math.min(vp.w, vp.h) / (data.defaultPad * 3);
+    view.scale = Math.max(fitScale() / 10, Math.min(most, view.scale * Math.pow(1.0015, -step)));
+    // The point under the cursor stays there.
+    var now = toBoard(vp, sx, sy);
+    view.cx += at[0] - now[0];
+    view.cy += at[1] - now[1];
+    redraw();
+  }, { passive: false });
+
+  var drag = null;
+  canvas.addEventListener('pointerdown', function (e) {
+    if (e.button !== 0 && e.button !== 1) return;
+    drag = { x: e.clientX, y: e.clientY, moved: false, flip: viewportAt(e.clientX - canvas.getBoundingClientRect().left).flip };
+    canvas.setPointerCapture(e.pointerId);
+  });
+  canvas.addEventListener('pointermove', function (e) {
+    if (!drag) return;
+    var dx = e.clientX - drag.x, dy = e.clientY - drag.y;
+    if (!drag.moved && Math.abs(dx) + Math.abs(dy) < 4) return;
+    drag.moved = true;
+    canvas.classList.add('dragging');
+    view.cx -= dx / (drag.flip * view.scale);
+    view.cy += dy / view.scale;
+    drag.x = e.clientX;
+    drag.y = e.clientY;
+    redraw();
+  });
+  canvas.addEventListener('pointerup', function (e) {
+    if (!drag) return;
+    var click = !drag.moved;
+    drag = null;
+    canvas.classList.remove('dragging');
+    if (!click) return;
+    var r = canvas.getBoundingClientRect();
+    var k = partAt(e.clientX - r.left, e.clientY - r.top);
+    if (k >= 0 && parts[k].line >= 0) select(parts[k].line, false);
+  });
+
+  document.querySelectorAll('#lines th').forEach(function (th) {
+    th.addEventListener('click', function () {
+      var key = th.dataset.key;
+      if (sortKey !== key) { sortKey = key; sortDir = 1; } else if (sortDir > 0) sortDir = -1; else sortKey = null;
+      order();
+    });
+  });
+
+  search.addEventListener('input', function () { order(); });
+
+  document.addEventListener('keydown', function (e) {
+    if (e.key !== 'ArrowDown' && e.key !== 'ArrowUp' && !(e.key === ' ' && e.target === document.body)) return;
+    var shown = visibleLines();
+    if (!shown.length) return;
+    e.preventDefault();
+    if (e.key === ' ') { if (selected >= 0) setPlaced(lines[selected], !lines[selected].placed); return; }
+    var at = shown.indexOf(selected);
+    var next = at < 0 ? (e.key === 'ArrowDown' ? 0 : shown.length - 1)
+      : Math.max(0, Math.min(shown.length - 1, at + (e.key === 'ArrowDown' ? 1 : -1)));
+    select(shown[next], false);
+  });
+
+  document.querySelectorAll('#sides button').forEach(function (b) {
+    b.addEventListener('click', function () { setSide(b.dataset.side); });
+  });
+  document.getElementById('fit').addEventListener('click', fit);
+  document.getElementById('scheme').addEventListener('click', function () {
+    var next = schemes[(schemes.indexOf(scheme()) + 1) % schemes.length];
+    try { if (storage) storage.setItem(STORE + 'scheme', next); } catch (e) { /* refused */ }
+    applyScheme(next);
+  });
+  if (window.matchMedia) {
+    window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', function () { readColours(); redraw(); });
+  }
+  new ResizeObserver(function () { redraw(); }).observe(canvas);
+
+  // ---- Start ---------------------------------------------------------------------------------
+
+  var top = parts.filter(function (p) { return p.side === TOP; }).length;
+  document.getElementById('title').textContent = data.board;
+  document.getElementById('subtitle').textContent = 'Made ' + data.made + ' \u00b7 ' + parts.length + ' parts: ' +
+    top + ' top, ' + (parts.length - top) + ' bottom';
+  var unlisted = parts.filter(function (p) { return p.line < 0; }).length;
+  var missing = lines.reduce(function (n, l) { return n + l.missing.length; }, 0);
+  var notes = [];
+  if (unlisted) notes.push(unlisted + ' parts of the board are on no line');
+  if (missing) notes.push(missing + ' designators of the BOM are not on the board');
+  if (!storage) notes.push('this browser keeps no ticks for a page opened from a file');
+  document.getElementById('notes').textContent = notes.join('; ');
+  loadPlaced();
+  applyScheme(scheme());
+  buildTable();
+  showCount();
+  setSide(top || !parts.length ? 'front' : 'back');
+  frame(boardBox, 1.08);
+  draw();
+
+  // For scripts and the tests: what the page shows, and a way to time its drawing.
+  window.assemblyView = {
+    lines: function () {
+      return visibleLines().map(function (i) {
+        var l = lines[i];
+        return { no: l.no, value: l.value, decal: l.decal, qty: l.qty, refs: l.refs, placed: l.placed };
+      });
+    },
+    highlighted: function () {
+      return selected < 0 ? [] : lines[selected].parts.map(function (k) { return parts[k].name; });
+    },
+    selectedLine: function () { return selected; },
+    // Where a board point shows, in the page's coordinates, in the first viewport of its side.
+    pageCoordinates: function (x, y, side) {
+      var vp = viewports().filter(function (v) { return v.side === side; })[0];
+      if (!vp) return null;
+      var r = canvas.getBoundingClientRect(), s = toScreen(vp, x, y);
+      return [r.left + s[0], r.top + s[1]];
+    },
+    // Each part's box on the board and its side: {name: [left, bottom, right, top, side]}.
+    partBoxes: function () {
+      var out = {};
+      parts.forEach(function (p) { out[p.name] = p.box.concat([p.side]); });
+      return out;
+    },
+    setSide: setSide,
+    fit: fit,
+    // Draws n frames, each after a small zoom, and gives the milliseconds of each with the canvas
+    // flushed to its pixels.
+    timeFrames: function (n) {
+      var times = [];
+      for (var i = 0; i < n; i++) {
+        view.scale *= i % 2 ? 1 / 1.1 : 1.1;
+        marks = i % 5 === 0 ? null : marks;
+        var t0 = performance.now();
+        draw();
+        ctx.getImageData(0, 0, 1, 1);
+        times.push(performance.now() - t0);
+      }
+      return times;
+    }
+  };
+})();

@@ -1,0 +1,180 @@
+"""Opens saved assembly views in headless Chromium and checks them as a user would use them.
+
+    check_assembly_page.py PAGES.json
+
+PAGES lists them: [{"page": "board.html", "bom": "board-bom.xlsx"}, ...], the workbook being
+Create BOM's for the same board. For each page: its lines are the BOM Report's groups; clicking a
+line highlights exactly its parts; clicking a part selects its line; the wheel zooms around the
+cursor; the arrow key moves on; a search filters the lines; a tick survives a reload; and the
+page logs no error and asks the network for nothing. Exit 0 when all hold, 1 when one fails, 77 when Chromium cannot run here.
+"""
+
+import asyncio
+import json
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+
+import openpyxl  # noqa: E402
+
+import chromium  # noqa: E402
+
+SKIP = 77
+
+
+def text(v):
+    if v is None:
+        return ""
+    if isinstance(v, float) and v.is_integer():
+        return str(int(v))
+    return str(v)
+
+
+def is_number(v):
+    if isinstance(v, (int, float)) and not isinstance(v, bool):
+        return True
+    try:
+        float(str(v))
+        return True
+    except ValueError:
+        return False
+
+
+def report_groups(path):
+    """The group rows of the BOM Report, as (no, value, decal, qty, designators)."""
+    ws = openpyxl.load_workbook(path)["BOM Report"]
+    groups = []
+    for a, b, c, d, e in ws.iter_rows(min_row=2, max_col=5, values_only=True):
+        if a is None or not is_number(a):
+            if a == "Total:":
+                break
+            continue
+        if groups and d is None and (text(a), text(b), text(c)) == groups[-1][:3]:
+            groups[-1][4].extend(text(e).split(","))
+            continue
+        groups.append((text(a), text(b), text(c), text(d), text(e).split(",") if e is not None else []))
+    return [(g[0], g[1], g[2], g[3], g[4]) for g in groups]
+
+
+class Failures:
+    def __init__(self):
+        self.items = []
+
+    def check(self, ok, what):
+        if not ok:
+            self.items.append(what)
+        return ok
+
+
+async def check_page(browser, page_path, bom_path, fail):
+    name = os.path.basename(page_path)
+    page = await browser.page()
+    url = "file://" + os.path.abspath(page_path)
+    await page.open(url)
+    lines = await page.eval("assemblyView.lines()")
+    expected = report_groups(bom_path)
+    got = [(l["no"], l["value"], l["decal"], l["qty"], l["refs"]) for l in lines]
+    if not fail.check(got == expected, "%s: the lines differ from the BOM Report" % name):
+        for a, b in zip(got, expected):
+            if a != b:
+                print("  first difference: page %r, report %r" % (a, b))
+                break
+        print("  page %d lines, report %d groups" % (len(got), len(expected)))
+
+    # A click on the line of the largest group highlights exactly its parts.
+    big = max(range(len(lines)), key=lambda i: len(lines[i]["refs"]))
+    await page.click_element('tbody tr.line[data-line="%d"] td.value' % big)
+    lit = await page.eval("assemblyView.highlighted()")
+    fail.check(sorted(lit) == sorted(lines[big]["refs"]),
+               "%s: line %s highlights %s, not its parts %s" % (name, lines[big]["no"], lit, lines[big]["refs"]))
+
+    # A click on a part of another line selects that line, on the part's side; the part is one
+    # whose middle no other part of its side covers.
+    boxes = await page.eval("assemblyView.partBoxes()")
+
+    def alone(ref):
+        b = boxes[ref]
+        x, y = (b[0] + b[2]) / 2, (b[1] + b[3]) / 2
+        return not any(o != ref and c[4] == b[4] and c[0] <= x <= c[2] and c[1] <= y <= c[3]
+                       for o, c in boxes.items())
+
+    order = [i for i in range(len(lines)) if i != big] + [big]
+    pick = next(((i, r) for i in order for r in lines[i]["refs"] if alone(r)), None)
+    if fail.check(pick is not None, "%s: no part stands clear of the others to click" % name):
+        other, ref = pick
+        b = boxes[ref]
+        x, y, side = (b[0] + b[2]) / 2, (b[1] + b[3]) / 2, b[4]
+        await page.click_element('#sides button[data-side="%s"]' % ("front" if side == 0 else "back"))
+        at = await page.eval("assemblyView.pageCoordinates(%r, %r, %d)" % (x, y, side))
+        await page.click(at[0], at[1])
+        picked = await page.eval("assemblyView.selectedLine()")
+        fail.check(ref in lines[picked]["refs"] if picked >= 0 else False,
+                   "%s: a click on %s selects line %s" % (name, ref, picked))
+        # The wheel zooms around the cursor: the part stays under it, the board's corner moves.
+        corner = "assemblyView.pageCoordinates(%r, %r, %d)" % (b[0], b[1], side)
+        before = await page.eval(corner)
+        await page.send("Input.dispatchMouseEvent", type="mouseWheel", x=at[0], y=at[1], deltaX=0, deltaY=-240)
+        await page.eval("new Promise(function (r) { requestAnimationFrame(function () { r(); }); })")
+        still = await page.eval("assemblyView.pageCoordinates(%r, %r, %d)" % (x, y, side))
+        moved = await page.eval(corner)
+        fail.check(abs(still[0] - at[0]) < 1.5 and abs(still[1] - at[1]) < 1.5 and moved != before,
+                   "%s: the wheel at %s moved the point under it to %s" % (name, at, still))
+        # The arrow key moves to the next line of the table.
+        await page.key("ArrowDown", vk=40)
+        moved = await page.eval("assemblyView.selectedLine()")
+        fail.check(moved == min(picked + 1, len(lines) - 1),
+                   "%s: ArrowDown from line %d went to %d" % (name, picked, moved))
+
+    # A search keeps only the lines that have it in a designator, the value or the decal.
+    query = lines[big]["refs"][0]
+    await page.click_element("#search")
+    await page.type_text(query)
+    found = await page.eval("assemblyView.lines()")
+    q = query.lower()
+    fail.check(found and all(q in " ".join(l["refs"] + [l["value"], l["decal"]]).lower() for l in found),
+               "%s: the search for %s keeps lines without it" % (name, query))
+    fail.check(len(found) < len(lines) or len(lines) == 1, "%s: the search for %s filters nothing" % (name, query))
+    await page.eval("(function(){var s=document.getElementById('search');s.value='';"
+                    "s.dispatchEvent(new Event('input'));})()")
+
+    # A tick survives a reload, and the count says so.
+    await page.click_element('tbody tr.line[data-line="%d"] input' % big)
+    await page.reload()
+    after = await page.eval("assemblyView.lines()")
+    fail.check(after[big]["placed"] and sum(l["placed"] for l in after) == 1,
+               "%s: the tick of line %s is lost on reload" % (name, lines[big]["no"]))
+    count = await page.eval("document.getElementById('placed').textContent")
+    total = sum(len(l["refs"]) for l in lines)
+    fail.check(count == "Placed %d of %d parts" % (len(lines[big]["refs"]), total),
+               "%s: the count reads %r" % (name, count))
+
+    fail.check(not page.errors, "%s: the page logged errors: %s" % (name, page.errors))
+    outside = [u for u in page.requests if not u.startswith(("file:", "data:", "about:"))]
+    fail.check(not outside, "%s: the page asked the network for %s" % (name, outside))
+
+
+async def main(pages_path):
+    with open(pages_path) as f:
+        pages = json.load(f)
+    started = time.time()
+    try:
+        browser = await chromium.start()
+    except chromium.NoBrowser as e:
+        print("skipped: %s" % e)
+        return SKIP
+    fail = Failures()
+    try:
+        for entry in pages:
+            await check_page(browser, entry["page"], entry["bom"], fail)
+    finally:
+        await browser.close()
+    for f in fail.items:
+        print("FAIL " + f)
+    print("%d pages checked in Chromium in %.1f s" % (len(pages), time.time() - started))
+    return 1 if fail.items else 0
+
+
+if __name__ == "__main__":
+    sys.exit(asyncio.run(main(sys.argv[1])))

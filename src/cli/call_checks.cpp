@@ -150,24 +150,19 @@ Fault checkSoftwareGiven(const Options& opt) {
     const std::vector<std::string> choices = softwareChoices(*opt.command);
     if (choices.empty())
         return std::nullopt;
-    std::string texts;
-    for (std::size_t i = 0; i < choices.size(); ++i)
-        texts += (i == 0 ? "\"" : i + 1 == choices.size() ? " or \"" : ", \"") + choices[i] + "\"";
-    return std::string(opt.command->name) + " needs --software: " + texts;
+    std::vector<std::string> quoted;
+    for (const std::string& t : choices)
+        quoted.push_back("\"" + t + "\"");
+    return std::string(opt.command->name) + " needs --software: " +
+           enumerate(std::vector<std::string_view>(quoted.begin(), quoted.end()), " or ");
 }
 
 // --dry-run on a command that writes no design would still write what it makes.
 Fault checkFlags(const Options& opt) {
     for (const FlagOption& f : flagOptions())
-        if (opt.*(f.field) && !reads(*opt.command, f)) {
-            std::string serves;
-            for (std::size_t i = 0; i < f.readBy.size(); ++i)
-                serves += (i == 0                     ? ""
-                           : i + 1 == f.readBy.size() ? " and "
-                                                      : ", ") +
-                          std::string(f.readBy[i]);
-            return std::string(f.name) + ": " + opt.command->name + " does not take it; " + serves + " do";
-        }
+        if (opt.*(f.field) && !reads(*opt.command, f))
+            return std::string(f.name) + ": " + opt.command->name + " does not take it; " +
+                   enumerate(f.readBy) + " do";
     return std::nullopt;
 }
 

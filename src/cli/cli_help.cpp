@@ -23,10 +23,7 @@ void optionLine(std::ostream& out, const ValueOption& o) {
 }
 
 void flagLine(std::ostream& out, const FlagOption& o) {
-    std::string serves;
-    for (std::size_t i = 0; i < o.readBy.size(); ++i)
-        serves += (i == 0 ? "" : i + 1 == o.readBy.size() ? " and " : ", ") + std::string(o.readBy[i]);
-    helpLine(out, o.name, std::string(o.help) + " (" + serves + ")");
+    helpLine(out, o.name, std::string(o.help) + " (" + enumerate(o.readBy) + ")");
 }
 
 void questionLine(std::ostream& out, const Question& q) {

@@ -38,13 +38,6 @@ std::string roff(std::string_view text) {
     return out;
 }
 
-std::string listOf(const std::vector<std::string_view>& names) {
-    std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        out += std::string(i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
-    return out;
-}
-
 void tag(std::ostream& out, std::string_view name, std::string_view arg) {
     out << ".TP\n\\fB" << roff(name) << "\\fR";
     if (!arg.empty())
@@ -83,12 +76,12 @@ void optionsTable(std::ostream& out) {
         }
         const auto readers = readersOf(o);
         if (readers.size() < commands().size())
-            out << " Read by " << roff(listOf(readers)) << ".";
+            out << " Read by " << roff(enumerate(readers)) << ".";
         out << "\n";
     }
     for (const FlagOption& o : flagOptions()) {
         tag(out, o.name, "");
-        out << roff(o.help) << ". Taken by " << roff(listOf(o.readBy)) << ".\n";
+        out << roff(o.help) << ". Taken by " << roff(enumerate(o.readBy)) << ".\n";
     }
 }
 
@@ -102,7 +95,7 @@ void questionsTable(std::ostream& out) {
                     askers.push_back(c.name);
         out << roff(helpText(q)) << ".";
         if (!askers.empty())
-            out << " Asked by " << roff(listOf(askers)) << ".";
+            out << " Asked by " << roff(enumerate(askers)) << ".";
         out << " Unanswered: " << (q.defaultAnswer.empty() ? "empty" : roff(q.defaultAnswer)) << ".\n";
         for (const ImpliedAnswer& a : impliedAnswers())
             if (a.question == q.id)

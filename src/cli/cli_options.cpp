@@ -142,6 +142,13 @@ std::span<const FlagOption> flagOptions() {
     return kFlagOptions;
 }
 
+std::string enumerate(const std::vector<std::string_view>& items, std::string_view last) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += std::string(i == 0 ? "" : i + 1 == items.size() ? last : ", ") + std::string(items[i]);
+    return out;
+}
+
 bool reads(const Command& c, const ValueOption& o) {
     if (o.name == kOutputOption)
         return c.outputSuffix != nullptr;

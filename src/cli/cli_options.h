@@ -54,6 +54,9 @@ struct FlagOption {
 
 std::span<const FlagOption> flagOptions();
 
+// The items as a sentence lists them: "a, b and c", or with last " or ", "a, b or c".
+std::string enumerate(const std::vector<std::string_view>& items, std::string_view last = " and ");
+
 // Whether `COMMAND --help` lists the option for the command.
 bool reads(const Command& c, const ValueOption& o);
 bool reads(const Command& c, const FlagOption& o);

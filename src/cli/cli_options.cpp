@@ -21,8 +21,14 @@ const std::vector<std::string_view> kWriteDesigns = {"modify", "pads-protel", "a
 const std::vector<std::string_view> kWorkOnSelection = {"rename", "align"};
 
 const ValueOption kValueOptions[] = {
-    {nullptr, "--software", "TEXT", "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
-     &Options::software},
+    // PADS-Protel runs alike for any text.
+    {nullptr,
+     "--software",
+     "TEXT",
+     "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
+     &Options::software,
+     nullptr,
+     {"create-bom", "format-bom", "compare", "modify", "add-value", "rename", "align", "find"}},
     {"-o", "--output", "FILE",
      "save the workbook the command made or changed there (.xlsx; assembly-view's page: .html; "
      "default: the design's name and the command's suffix, in the current folder)",

@@ -386,7 +386,7 @@ TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
         {"compare", {"--software", "-o", "--output", "--workbook", "--layout", "--logic"}},
         {"modify",
          {"--software", "--workbook", "--sheet", "--layout", "--logic", "--design-out", "--dry-run"}},
-        {"pads-protel", {"--software", "--layout", "--design-out", "--dry-run"}},
+        {"pads-protel", {"--layout", "--design-out", "--dry-run"}},
         {"add-value", {"--software", "--layout", "--logic", "--design-out", "--dry-run"}},
         {"rename",
          {"--software", "--logic", "--select", "--select-file", "--design-out", "--report-dir", "--dry-run"}},

@@ -13,6 +13,9 @@ packages=(
   googletest libgtest-dev libbenchmark-dev libexpat1-dev python3 python3-openpyxl xvfb xauth
   # the man pages read back as man shows them
   man-db
+  # the print test: LibreOffice's headless Calc prints the workbooks to PDF, poppler-utils reads
+  # the pages back; Carlito has Calibri's metrics, the workbooks' font
+  libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito
   # the assembly view's checks in a real browser, driven through the DevTools protocol
   chromium python3-websockets
   # Chinese text in the window and the sheets

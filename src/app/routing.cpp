@@ -1,5 +1,6 @@
 #include "app/routing.h"
 
+#include "app/command_guard.h"
 #include "bom/bom_build.h"
 #include "command/context.h"
 #include "common/errors.h"
@@ -125,22 +126,7 @@ std::string_view buttonName(Button button) {
 }
 
 Status guarded(Context& ctx, Button button, Routine routine) {
-    try {
-        routine(ctx);
-        return Status::Done;
-    } catch (const Cancelled&) {
-        return Status::Cancelled;
-    } catch (const Error& e) {
-        ctx.dialogs.notify(e.what());
-        return Status::Stopped;
-    } catch (const std::bad_alloc&) {
-        ctx.dialogs.notify(std::string(buttonName(button)) + " stopped: out of memory");
-        return Status::Stopped;
-    } catch (const std::exception& e) {
-        ctx.dialogs.notify(std::string(buttonName(button)) +
-                           " stopped by an unexpected failure: " + e.what());
-        return Status::Stopped;
-    }
+    return guardedCall(ctx, buttonName(button), [&] { routine(ctx); });
 }
 
 const std::vector<std::string>& softwareList() {

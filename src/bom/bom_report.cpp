@@ -4,6 +4,11 @@
 #include "hosts/sheet/worksheet.h"
 
 namespace tw::bom {
+namespace {
+
+constexpr std::size_t kDesignatorColumn = 5;
+
+} // namespace
 
 void writeReportTitles(sheet::Worksheet& ws) {
     ws.range("A1:E1").setList({"No", "Value", "Decal", "QTY", "Name"});
@@ -66,6 +71,10 @@ void formatReportColumns(sheet::Worksheet& ws) {
     ws.all().setWrap(true);
     if (const auto used = ws.usedRange())
         ws.range(*used).autoFitColumns();
+    // The fit would make a long designator list one line as wide as 255 characters, off the page
+    // of its values: capped, such a list wraps within the column.
+    if (ws.columnWidth(kDesignatorColumn) > kDesignatorWidthCap)
+        ws.setColumnWidth(kDesignatorColumn, kDesignatorWidthCap);
     ws.range("A1:E1").autoFilter();
 }
 

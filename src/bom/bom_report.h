@@ -16,6 +16,9 @@ namespace tw::bom {
 
 inline constexpr std::uint32_t kReportTitleFill = 32 + 256u * 197 + 65536u * 251;
 inline constexpr std::uint32_t kClassRowFill = 254 + 256u * 176 + 65536u * 168;
+// The widest the fit makes the designator column: with the other four columns fitted it still
+// prints across a landscape page at nearly full size.
+inline constexpr double kDesignatorWidthCap = 60;
 
 // "No", "Value", "Decal", "QTY", "Name" in A1:E1, bold on their fill.
 void writeReportTitles(sheet::Worksheet& ws);
@@ -38,7 +41,8 @@ ClassSection writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::
 // Widths, font, wrap, fitted columns, the filter on the titles and the borders of the filled block.
 void formatBomReport(sheet::Worksheet& ws);
 // The same without the borders: widths 10, 15, 15, 5, 25 for A to E, font size 9 and wrap for the
-// sheet, the used columns fitted, the filter on A1:E1.
+// sheet, the used columns fitted (the designator column no wider than kDesignatorWidthCap), the
+// filter on A1:E1.
 void formatReportColumns(sheet::Worksheet& ws);
 
 } // namespace tw::bom

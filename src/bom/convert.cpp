@@ -8,6 +8,7 @@
 #include "common/a1.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
+#include "hosts/sheet/page_setup.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
 
@@ -83,6 +84,8 @@ void finishBomWorkbook(Context& ctx) {
     book.renameSheet(2, "List Report");
     book.renameSheet(3, "Change Report");
     formatBomReport(book.sheet(1));
+    for (std::size_t i = 1; i <= 3; ++i)
+        sheet::setUpPrinting(book, book.sheet(i));
     ctx.excel.enableEvents = false;
     book.activate(1);
     ctx.excel.screenUpdating = true;

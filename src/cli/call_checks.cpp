@@ -4,6 +4,8 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "command/questions.h"
+#include "common/errors.h"
+#include "export/assembly_csv.h"
 #include "hosts/dialogs.h"
 
 #include <algorithm>
@@ -100,6 +102,24 @@ Fault checkOutput(Options& opt) {
     return std::nullopt;
 }
 
+// The export's own options: only for it, and what they say must make sense before it runs.
+Fault checkExportOptions(const Options& opt) {
+    const bool exporting = std::string_view(opt.command->name) == kExportCommand;
+    for (const auto& [given, name] : {std::pair{&opt.outDir, "--out-dir"},
+                                      std::pair{&opt.columns, "--columns"}, std::pair{&opt.dnp, "--dnp"}})
+        if (!given->empty() && !exporting)
+            return std::string(name) + " is for export, not " + opt.command->name;
+    if (std::error_code ec; !opt.outDir.empty() && !std::filesystem::is_directory(opt.outDir, ec))
+        return "--out-dir " + opt.outDir + ": no such folder";
+    if (!opt.columns.empty())
+        try {
+            assembly::parseColumns(opt.columns);
+        } catch (const Error& e) {
+            return std::string(e.what());
+        }
+    return std::nullopt;
+}
+
 // Whether the command may rewrite the netlist of the call: it writes designs and asks for one.
 bool mayRewriteNetlist(const Options& opt) {
     const auto& asks = opt.command->asks;
@@ -174,6 +194,8 @@ std::optional<std::string> checkCall(Options& opt) {
     if (std::error_code ec; !opt.reportDir.empty() && !std::filesystem::is_directory(opt.reportDir, ec))
         return "--report-dir " + opt.reportDir + ": no such folder";
     if (auto fault = checkFileNeed(opt))
+        return fault;
+    if (auto fault = checkExportOptions(opt))
         return fault;
     if (auto fault = checkDesignOut(opt))
         return fault;

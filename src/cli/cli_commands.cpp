@@ -5,6 +5,7 @@
 #include "command/context.h"
 #include "command/questions.h"
 #include "command/tool_state.h"
+#include "export/export_assembly.h"
 #include "hosts/dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 #include "sources/placement_report.h"
@@ -23,8 +24,15 @@ void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
 }
 
 // The page of the board --layout opened, its lines from the --workbook opened, if any.
-void assemblyView(Context& ctx, const std::filesystem::path& output) {
-    AssemblyView(ctx, {output, ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr});
+void assemblyView(const Options& opt, Context& ctx) {
+    AssemblyView(ctx, {opt.savePath, ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr});
+}
+
+// The assembly house's files of the --workbook opened and the --layout board, if any.
+void exportFiles(const Options& opt, Context& ctx) {
+    exportForAssembly(ctx,
+                      {opt.outDir.empty() ? std::filesystem::path(".") : std::filesystem::path(opt.outDir),
+                       "", opt.columns, splitList(opt.dnp)});
 }
 
 // The software texts of the commands whose routine, not the routing, stops without one naming
@@ -96,6 +104,17 @@ const std::vector<Command>& commands() {
          &assemblyView,
          {"--layout"},
          "page"},
+        {kExportCommand,
+         std::nullopt,
+         "Export for assembly: from the BOM Report or Special BOM of --workbook and, with --layout,\n"
+         "                the board, NAME-bom.csv and NAME-placement.csv into --out-dir",
+         {},
+         nullptr,
+         nullptr,
+         {},
+         {},
+         &exportFiles,
+         {"--workbook"}},
     };
     return table;
 }

@@ -33,7 +33,7 @@ struct Report {
 // questions it can ask, as `COMMAND --help` lists them. outputSuffix: for a command that leaves a
 // workbook to save, the end of its default file name after the design's name ("board" +
 // "-bom.xlsx"); null for a command that makes none: it saves no workbook and refuses -o.
-// A command no button starts has no button and runs `own` instead, which writes its own file.
+// A command no button starts has no button and runs `own` instead, which writes its own files.
 struct Command {
     const char* name;
     std::optional<Button> button;
@@ -43,11 +43,15 @@ struct Command {
     PriorState prior = nullptr;
     std::vector<Report> reports = {};
     std::vector<std::string_view> earlier = {}; // answers of an earlier command that prior sets
-    // For a command no button starts: what it runs, saving its file to the output path.
-    void (*own)(Context& ctx, const std::filesystem::path& output) = nullptr;
+    // For a command no button starts: what it runs, with the call's options; one with an output
+    // suffix saves its file to opt.savePath.
+    void (*own)(const Options& opt, Context& ctx) = nullptr;
     std::vector<std::string_view> needs = {}; // the options it cannot run without ("--layout")
     const char* outputKind = "workbook";      // what -o saves, as the messages name it
 };
+
+// The command that takes --out-dir, --columns and --dnp.
+inline constexpr const char* kExportCommand = "export";
 
 // In the order the help lists them.
 const std::vector<Command>& commands();

@@ -12,9 +12,9 @@ namespace tw::cli {
 namespace {
 
 // The commands that open a PADS design as the running application, and those that write one.
-const std::vector<std::string_view> kOpenBoard = {"create-bom", "format-bom",  "compare",
-                                                  "modify",     "pads-protel", "add-value",
-                                                  "align",      "find",        "assembly-view"};
+const std::vector<std::string_view> kOpenBoard = {"create-bom",    "format-bom", "compare", "modify",
+                                                  "pads-protel",   "add-value",  "align",   "find",
+                                                  "assembly-view", "export"};
 const std::vector<std::string_view> kOpenSchematic = {"create-bom", "compare", "modify",
                                                       "add-value",  "rename",  "find"};
 const std::vector<std::string_view> kWriteDesigns = {"modify", "pads-protel", "add-value", "rename", "align"};
@@ -39,7 +39,7 @@ const ValueOption kValueOptions[] = {
      "the workbook to work on",
      &Options::workbook,
      nullptr,
-     {"format-bom", "compare", "modify", "assembly-view"}},
+     {"format-bom", "compare", "modify", "assembly-view", "export"}},
     {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName, nullptr, {"modify"}},
     {nullptr, "--find", "TEXT", "the find box text", &Options::findText, nullptr, {"find"}},
     {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile,
@@ -60,6 +60,27 @@ const ValueOption kValueOptions[] = {
      &Options::reportDir,
      nullptr,
      {"create-bom", "rename"}},
+    {nullptr,
+     "--out-dir",
+     "DIR",
+     "where export writes its files (default: the current folder)",
+     &Options::outDir,
+     nullptr,
+     {"export"}},
+    {nullptr,
+     "--columns",
+     "LIST",
+     "export: the BOM file's columns (Comment,Designator,Footprint,Quantity; Value, Qty, a part attribute)",
+     &Options::columns,
+     nullptr,
+     {"export"}},
+    {nullptr,
+     "--dnp",
+     "VALUES",
+     "export: values whose parts are not placed, besides NC (DNI,NF)",
+     &Options::dnp,
+     nullptr,
+     {"export"}},
 };
 
 const FlagOption kFlagOptions[] = {
@@ -176,6 +197,18 @@ const ValueOption* findValueOption(std::string_view name) {
         if (name == o.name || (o.shortName && name == o.shortName))
             return &o;
     return nullptr;
+}
+
+std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> out;
+    std::size_t b = 0;
+    for (std::size_t i = 0; i <= list.size(); ++i)
+        if (i == list.size() || list[i] == ',') {
+            if (i > b)
+                out.push_back(list.substr(b, i - b));
+            b = i + 1;
+        }
+    return out;
 }
 
 const std::string* answerOf(const Options& opt, std::string_view id) {

@@ -22,7 +22,8 @@ struct Options {
     std::string output, workbook, sheetName, layoutFile, logicFile, selection, selectionFile, designOut;
     std::vector<std::pair<std::string, std::string>> answers; // question id, answer, in order
     std::string reportDir;
-    std::string savePath; // where the workbook goes: -o, or the design's name and the suffix
+    std::string outDir, columns, dnp; // export's
+    std::string savePath;             // where the workbook goes: -o, or the design's name and the suffix
     bool dryRun = false;
 };
 
@@ -68,6 +69,9 @@ bool takesPath(const ValueOption& o);
 
 // The option of that name ("--output" or "-o"); null for none.
 const ValueOption* findValueOption(std::string_view name);
+
+// The values of a comma-separated option ("--select R1,R2"), empty ones left out.
+std::vector<std::string> splitList(const std::string& list);
 
 // The call's answer to the question of that id; null when it gives none.
 const std::string* answerOf(const Options& opt, std::string_view id);

@@ -34,18 +34,6 @@ void printShown(const ScriptedDialogs::Shown& s) {
         std::cout << "? " << s.id << ": " << s.answer << "\n";
 }
 
-std::vector<std::string> splitList(const std::string& list) {
-    std::vector<std::string> out;
-    std::size_t b = 0;
-    for (std::size_t i = 0; i <= list.size(); ++i)
-        if (i == list.size() || list[i] == ',') {
-            if (i > b)
-                out.push_back(list.substr(b, i - b));
-            b = i + 1;
-        }
-    return out;
-}
-
 // The parts --select and --select-file name, each with the option (and line) naming it.
 std::vector<std::pair<std::string, std::string>> selectedNames(const Options& opt) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -166,13 +154,14 @@ void printChange(const DesignChange& c) {
 // A command no button starts: its own file, or the message it stopped with.
 int runOwn(const Options& opt, Context& ctx) {
     try {
-        opt.command->own(ctx, opt.savePath);
+        opt.command->own(opt, ctx);
     } catch (const Cancelled&) {
         return stopped("tallowin-cli: cancelled");
     } catch (const std::exception& e) {
         return stopped(e.what());
     }
-    std::cout << "saved " << opt.savePath << "\n";
+    if (!opt.savePath.empty()) // export says itself what it wrote
+        std::cout << "saved " << opt.savePath << "\n";
     return kExitDone;
 }
 

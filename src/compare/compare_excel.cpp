@@ -4,6 +4,7 @@
 #include "compare/compare_sheet.h"
 #include "compare/comparison.h"
 #include "hosts/dialogs.h"
+#include "hosts/sheet/page_setup.h"
 #include "hosts/sheet/sheet_app.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ void CompareExcel(Context& ctx) {
     for (const Mark& m : c.marks)
         ws.cell(m.row, m.column).setFill(kMismatch);
     ws.all().autoFitColumns();
+    sheet::setUpPrinting(book, ws);
     book.activate(2);
     ctx.dialogs.notify(closingMessage(c));
 }

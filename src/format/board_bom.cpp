@@ -129,6 +129,7 @@ void LayoutFormatBOM(Context& ctx) {
     Table table = boardTable(ctx, *doc);
     const auto lastRow = static_cast<std::size_t>(st.CurRow);
     sheet::Worksheet& list = newReaderSheet(ctx);
+    ctx.readerBook->setSource(doc->path());
     writeReportSheet(list, table, kLayoutColumns, lastRow, "F");
 
     bom::normaliseRows(table, table.rows(), {kVChange, kDChange});

@@ -10,6 +10,7 @@
 #include "common/number_text.h"
 #include "format/format_bom.h"
 #include "hosts/dialogs.h"
+#include "hosts/sheet/page_setup.h"
 #include "hosts/sheet/sheet_app.h"
 
 namespace tw {
@@ -129,6 +130,7 @@ void FormatBOM(Context& ctx) {
     auto table = ws.range(1, 1, lastRow, lastCol);
     table.setBorders();
     table.borderAround();
+    sheet::setUpPrinting(*book, ws);
 }
 
 } // namespace tw

@@ -393,6 +393,7 @@ TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
         {"align", {"--software", "--layout", "--select", "--select-file", "--design-out", "--dry-run"}},
         {"find", {"--software", "--find", "--layout", "--logic"}},
         {"assembly-view", {"-o", "--output", "--workbook", "--layout"}},
+        {"export", {"--workbook", "--layout", "--out-dir", "--columns", "--dnp"}},
     };
     std::set<std::string> all;
     for (const auto& [command, options] : commands) {

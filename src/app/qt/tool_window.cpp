@@ -2,6 +2,7 @@
 
 #include "app/qt/assembly_view_action.h"
 #include "app/qt/design_window.h"
+#include "app/qt/export_action.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/twips.h"
@@ -187,7 +188,7 @@ void ToolWindow::addWindowActions() {
     quit->setObjectName("quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
-    addActions({about, makeAssemblyViewAction(this, m_ctx), quit});
+    addActions({about, makeAssemblyViewAction(this, m_ctx), makeExportAction(this, m_ctx), quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     askUnsaved = unsavedQuestionOver(this);

@@ -5,6 +5,7 @@
 #include "common/a1.h"
 #include "common/value.h"
 #include "hosts/sheet/cell_format.h"
+#include "hosts/sheet/page_setup.h"
 #include "hosts/sheet/range.h"
 
 #include <cstdint>
@@ -79,6 +80,13 @@ public:
     }
     const std::optional<RangeRef>& autoFilter() const noexcept { return m_filter; }
 
+    // How the sheet prints; nothing for a sheet the program did not lay out.
+    const std::optional<PageSetup>& pageSetup() const noexcept { return m_pageSetup; }
+    void setPageSetup(PageSetup s) {
+        m_pageSetup = std::move(s);
+        m_changed = true;
+    }
+
     // Extent of what is stored: rows and columns that may hold something.
     std::size_t storedRows() const noexcept { return m_rows.size(); }
     std::size_t storedCols(std::size_t row) const noexcept {
@@ -119,6 +127,7 @@ private:
     std::vector<RangeRef> m_merges;
     std::map<std::size_t, double> m_widths;
     std::optional<RangeRef> m_filter;
+    std::optional<PageSetup> m_pageSetup;
     bool m_changed = false;
 };
 

@@ -11,7 +11,10 @@
 #include "hosts/sheet/xlsx_styles.h"
 #include "hosts/sheet/xlsx_xml.h"
 
+#include <charconv>
+#include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,8 +47,23 @@ std::vector<SheetEntry> listedSheets(const Package& package, const XmlPart& wb, 
     return sheets;
 }
 
+// The Print_Titles names of the workbook part, by the index from 0 of the sheet each is for. Only
+// for printing: a name that does not say its sheet is passed over.
+std::map<std::size_t, std::string> printTitlesBySheet(const XmlPart& wb) {
+    std::map<std::size_t, std::string> titles;
+    eachChild(child(wb.doc.document_element(), "definedNames"), "definedName", [&](pugi::xml_node n) {
+        const std::string_view id = attribute(n, "localSheetId").value();
+        std::size_t sheet = 0;
+        const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), sheet);
+        if (std::string_view(attribute(n, "name").value()) == "_xlnm.Print_Titles" && !id.empty() &&
+            ec == std::errc() && end == id.data() + id.size())
+            titles[sheet] = n.text().get();
+    });
+    return titles;
+}
+
 void addSheet(const Package& package, const XmlPart& wb, SheetReader& reader, const SheetEntry& entry,
-              Workbook& book) {
+              const std::string& printTitles, Workbook& book) {
     const std::size_t index = book.sheetCount() + 1;
     book.addSheet(index);
     if (!isValidUtf8(entry.name))
@@ -56,7 +74,7 @@ void addSheet(const Package& package, const XmlPart& wb, SheetReader& reader, co
         package.fail(wb.name, e.what());
     }
     if (!entry.part.empty())
-        reader.read(entry.part, book.sheet(index));
+        reader.read(entry.part, book.sheet(index), printTitles);
 }
 
 std::unique_ptr<Workbook> readWorkbook(Package& package) {
@@ -72,8 +90,9 @@ std::unique_ptr<Workbook> readWorkbook(Package& package) {
     SheetReader reader(package, std::move(formats), readSharedStrings(package, rels));
 
     auto book = std::make_unique<Workbook>(package.file().filename().string(), 0);
+    auto printTitles = printTitlesBySheet(wb);
     for (const SheetEntry& entry : listedSheets(package, wb, rels))
-        addSheet(package, wb, reader, entry, *book);
+        addSheet(package, wb, reader, entry, printTitles[book->sheetCount()], *book);
     std::size_t active = 0;
     if (const pugi::xml_node view = child(child(root, "bookViews"), "workbookView"))
         active = package.number(wb.name, attribute(view, "activeTab"), 0);

@@ -43,7 +43,7 @@ std::vector<std::string> readSharedStrings(Package& package, const Relationships
     return strings;
 }
 
-void SheetReader::read(const std::string& partName, Worksheet& ws) {
+void SheetReader::read(const std::string& partName, Worksheet& ws, std::string_view printTitles) {
     XmlPart part;
     if (!m_package.load(partName, part))
         m_package.fail(partName, "is missing");
@@ -57,6 +57,11 @@ void SheetReader::read(const std::string& partName, Worksheet& ws) {
     readCells(part, child(root, "sheetData"), ws);
     readMerges(part.name, child(root, "mergeCells"), ws);
     readAutoFilter(part.name, child(root, "autoFilter"), ws);
+    const pugi::xml_node hf = child(root, "headerFooter");
+    if (auto setup = recordedPageSetup(attribute(child(root, "pageSetup"), "paperSize").value(),
+                                       child(hf, "oddHeader").text().get(),
+                                       child(hf, "oddFooter").text().get(), printTitles))
+        ws.setPageSetup(std::move(*setup));
 }
 
 template <class Where>

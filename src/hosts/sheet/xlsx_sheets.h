@@ -8,6 +8,7 @@
 #include "hosts/sheet/xlsx_package.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw::sheet {
@@ -24,8 +25,9 @@ public:
     SheetReader(Package& package, std::vector<CellFormat> formats, std::vector<std::string> strings)
         : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)) {}
 
-    // Reads the worksheet part into ws; Error when the part is missing or wrong.
-    void read(const std::string& partName, Worksheet& ws);
+    // Reads the worksheet part into ws; Error when the part is missing or wrong. printTitles: the
+    // workbook's Print_Titles name for the sheet, "" for none.
+    void read(const std::string& partName, Worksheet& ws, std::string_view printTitles = {});
 
 private:
     struct Column {

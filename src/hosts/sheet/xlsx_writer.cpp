@@ -266,6 +266,8 @@ private:
             check(worksheet_set_row(sh, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT,
                                     optionalFormat(ws.rowFormat(row))),
                   ws, row, 1);
+        if (const auto& setup = ws.pageSetup())
+            writePageSetup(ws, *setup, sh);
 
         // Merges first: libxlsxwriter writes into the merged cells, the values below overwrite.
         for (const RangeRef& m : ws.merges())
@@ -288,6 +290,34 @@ private:
                       sh, static_cast<lxw_row_t>(f->first.row - 1), static_cast<lxw_col_t>(f->first.col - 1),
                       static_cast<lxw_row_t>(f->last.row - 1), static_cast<lxw_col_t>(f->last.col - 1)),
                   ws, f->first.row, f->first.col);
+    }
+
+    // The printed page: paper, orientation, one page wide, the title rows on every page, the print
+    // area, header and footer, and rows tall enough for their wrapped lines. Gridlines stay off
+    // the paper, as the engine leaves them.
+    void writePageSetup(const Worksheet& ws, const PageSetup& setup, lxw_worksheet* sh) {
+        const PageLayout page = pageLayout(ws, setup);
+        worksheet_set_paper(sh, setup.paper == Paper::Letter ? 1 : 9);
+        if (page.landscape)
+            worksheet_set_landscape(sh);
+        else
+            worksheet_set_portrait(sh);
+        worksheet_fit_to_pages(sh, 1, 0);
+        if (page.printArea && setup.titleRows > 0)
+            check(worksheet_repeat_rows(sh, 0, static_cast<lxw_row_t>(setup.titleRows - 1)), ws, 1, 1);
+        if (const auto& a = page.printArea)
+            check(worksheet_print_area(
+                      sh, static_cast<lxw_row_t>(a->first.row - 1), static_cast<lxw_col_t>(a->first.col - 1),
+                      static_cast<lxw_row_t>(a->last.row - 1), static_cast<lxw_col_t>(a->last.col - 1)),
+                  ws, a->first.row, a->first.col);
+        if (!setup.header.empty() && worksheet_set_header(sh, setup.header.c_str()) != LXW_NO_ERROR)
+            fail("sheet \"" + quoteForMessage(ws.name()) + "\": the page header is too long");
+        if (!setup.footer.empty() && worksheet_set_footer(sh, setup.footer.c_str()) != LXW_NO_ERROR)
+            fail("sheet \"" + quoteForMessage(ws.name()) + "\": the page footer is too long");
+        for (const auto& [row, height] : page.rowHeights)
+            check(worksheet_set_row(sh, static_cast<lxw_row_t>(row - 1), height,
+                                    optionalFormat(ws.rowFormat(row))),
+                  ws, row, 1);
     }
 
     // Widths and whole-column formats, as runs of equal columns.

@@ -1,0 +1,43 @@
+#include "app/qt/export_action.h"
+
+#include "app/command_guard.h"
+#include "app/qt/qt_text.h"
+#include "command/context.h"
+#include "export/export_assembly.h"
+#include "hosts/sheet/sheet_app.h"
+#include "hosts/sheet/workbook.h"
+
+#include <QAction>
+#include <QFileDialog>
+
+namespace tw::qt {
+namespace {
+
+// The folder of the workbook, or of the design it was made from; the current one for neither.
+std::filesystem::path startFolder(Context& ctx) {
+    const sheet::Workbook* book = ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr;
+    if (!book)
+        return {};
+    return (book->path().empty() ? book->source() : book->path()).parent_path();
+}
+
+void askAndExport(QWidget* owner, Context& ctx) {
+    const QString folder = QFileDialog::getExistingDirectory(owner, QObject::tr("Export for Assembly"),
+                                                             pathToQt(startFolder(ctx)));
+    if (folder.isEmpty())
+        return;
+    const AssemblyExport request{pathFromQt(folder), "", "", {}};
+    // Quick, and it ends in a message box: no busy cursor over that box.
+    guardedCall(ctx, "Export for assembly", [&] { exportForAssembly(ctx, request); });
+}
+
+} // namespace
+
+QAction* makeExportAction(QWidget* owner, Context& ctx) {
+    auto* action = new QAction(QObject::tr("Export for assembly…"), owner);
+    action->setObjectName("exportForAssemblyAction");
+    QObject::connect(action, &QAction::triggered, owner, [owner, &ctx] { askAndExport(owner, ctx); });
+    return action;
+}
+
+} // namespace tw::qt

@@ -1,8 +1,8 @@
 // The assembly view of a generated board: Create BOM's lines and the page, its size; the frame
 // time in Chromium comes from assembly_frames.py on the page this leaves in the bench folder.
 
-#include "assembly/assembly_view.h"
 #include "bench_steps.h"
+#include "export/assembly_view.h"
 #include "hosts/pads/pads_hosts.h"
 
 #include <fstream>

@@ -1,10 +1,10 @@
 #include "cli/cli_commands.h"
 
-#include "assembly/assembly_view.h"
 #include "cli/cli_options.h"
 #include "command/context.h"
 #include "command/questions.h"
 #include "command/tool_state.h"
+#include "export/assembly_view.h"
 #include "export/export_assembly.h"
 #include "hosts/dialogs.h"
 #include "hosts/sheet/sheet_app.h"

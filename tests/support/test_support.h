@@ -9,8 +9,16 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
+
+namespace tw {
+// A change as a failed comparison names it.
+inline void PrintTo(const DesignChange& c, std::ostream* os) {
+    *os << "{" << c.designator << ", " << c.attribute << ", \"" << c.before << "\" -> \"" << c.after << "\"}";
+}
+} // namespace tw
 
 namespace tw::test {
 

@@ -155,6 +155,14 @@ TEST(AlignLabels, MetricBoardGetsTheSamePhysicalSize) {
     const pads::Label& l = run.label("R1", "Ref.Des.");
     EXPECT_NEAR(l.height(), 1.016, 1e-9) << "40 mils in mm";
     EXPECT_NEAR(l.lineWidth(), 0.0635, 1e-9) << "2.5 mils in mm";
+    // Each setting that changed, as the file writes it; the orientation stayed.
+    EXPECT_EQ(run.h.ctx.changes, (ChangeLog{{"R1", "Ref.Des. height", "1.27", "1.016"},
+                                            {"R1", "Ref.Des. line width", "0.127", "0.0635"},
+                                            {"R1", "Ref.Des. x", "10.5", "10"},
+                                            {"R1", "Ref.Des. y", "10.5", "10"},
+                                            {"R1", "Ref.Des. horizontal justification", "LEFT", "CENTER"},
+                                            {"R1", "Ref.Des. vertical justification", "DOWN", "CENTER"},
+                                            {"R1", "Ref.Des. right reading", "", "ORTHO"}}));
 }
 
 std::vector<std::size_t> changedIndices(const std::string& before, const std::string& after) {

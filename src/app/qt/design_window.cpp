@@ -10,6 +10,7 @@
 #include "hosts/pads/pads_hosts.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -24,7 +25,9 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolBar>
+#include <QUndoStack>
 
 namespace tw::qt {
 namespace {
@@ -82,6 +85,46 @@ protected:
     }
 };
 
+std::vector<std::string> selectedParts(const pads::Document& doc) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < doc.componentCount(); ++i)
+        if (doc.component(i).selected())
+            out.push_back(doc.component(i).name());
+    return out;
+}
+
+bool sameLines(const TextFile& a, const TextFile& b) {
+    return std::equal(
+        a.lines.begin(), a.lines.end(), b.lines.begin(), b.lines.end(),
+        [](const TextLine& x, const TextLine& y) { return x.text == y.text && x.end == y.end; });
+}
+
+// A command's change of the design, made already: undo and redo put its lines back.
+class DesignStep final : public QUndoCommand {
+public:
+    DesignStep(DesignWindow& window, DesignWindow::Before before, TextFile after,
+               std::vector<std::string> selectedAfter, const QString& text)
+        : m_window(window), m_before(std::move(before)), m_after(std::move(after)),
+          m_selectedAfter(std::move(selectedAfter)) {
+        setText(text);
+    }
+    void undo() override { m_window.restoreDesign(m_before.lines, m_before.selected); }
+    void redo() override {
+        if (m_applied) {
+            m_applied = false;
+            return;
+        }
+        m_window.restoreDesign(m_after, m_selectedAfter);
+    }
+
+private:
+    DesignWindow& m_window;
+    DesignWindow::Before m_before;
+    TextFile m_after;
+    std::vector<std::string> m_selectedAfter;
+    bool m_applied = true;
+};
+
 } // namespace
 
 QString unsavedDesign(pads::PadsApp& app) {
@@ -93,7 +136,8 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
     : QMainWindow(parent), m_app(app), m_dialogs(dialogs), m_model(new DesignModel(app, this)),
       m_sorted(new NaturalSort(this)), m_table(new QTableView(this)), m_plan(new DesignPlan(app, this)),
       m_split(new QSplitter(this)), m_status(new QLabel(this)),
-      m_recent(isBoard(app) ? "boards" : "schematics") {
+      m_recent(isBoard(app) ? "boards" : "schematics"), m_undo(new QUndoStack(this)),
+      m_changes(new QTableWidget(0, 4, this)), m_changesPanel(new QDockWidget(tr("Changes"), this)) {
     setObjectName(isBoard(app) ? "LayoutWindow" : "LogicWindow");
     m_table->setObjectName("components");
     m_sorted->setSourceModel(m_model);
@@ -128,8 +172,30 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
     file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
     addQuitAction(file);
 
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    QAction* undo = m_undo->createUndoAction(this, tr("&Undo"));
+    undo->setObjectName("undo");
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = m_undo->createRedoAction(this, tr("&Redo"));
+    redo->setObjectName("redo");
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addActions({undo, redo});
+
+    m_changes->setObjectName("changes");
+    m_changes->setHorizontalHeaderLabels({tr("Designator"), tr("Attribute"), tr("Old"), tr("New")});
+    m_changes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_changes->verticalHeader()->setVisible(false);
+    m_changes->horizontalHeader()->setStretchLastSection(true);
+    m_changesPanel->setObjectName("changesPanel");
+    m_changesPanel->setWidget(m_changes);
+    addDockWidget(Qt::BottomDockWidgetArea, m_changesPanel);
+    m_changesPanel->hide();
+
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    QAction* changes = m_changesPanel->toggleViewAction();
+    changes->setText(tr("&Changes of the Last Command"));
+    view->addAction(changes);
     if (isBoard(app)) {
-        QMenu* view = menuBar()->addMenu(tr("&View"));
         view->addAction(tr("Zoom to &Selection"), this, &DesignWindow::zoomToSelection);
         view->addAction(tr("&Whole Board"), this, &DesignWindow::zoomToBoard);
         QToolBar* layers = addToolBar(tr("Layers"));
@@ -163,7 +229,14 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
         show();
         raise();
     };
-    m_app.onDocument = [this] { refresh(); };
+    m_app.onDocument = [this] {
+        // Another design (or none) has no use for the steps of the one before.
+        if (!m_restoring) {
+            m_undo->clear();
+            showChanges({}, {});
+        }
+        refresh();
+    };
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(std::min(isBoard(app) ? 1100 : 800, screen.width() * 3 / 4),
@@ -252,6 +325,8 @@ void DesignWindow::showPart(const std::string& name) {
     for (std::size_t i = 0; i < doc->componentCount(); ++i)
         if (doc->component(i).name() == name) {
             m_table->scrollTo(tableIndex(static_cast<int>(i), 0), QAbstractItemView::EnsureVisible);
+            if (isBoard(m_app))
+                m_plan->frameFound(i);
             return;
         }
 }
@@ -317,6 +392,74 @@ void DesignWindow::updateStatus() {
     for (std::size_t i = 0; i < doc->componentCount(); ++i)
         selected += doc->component(i).selected() ? 1u : 0u;
     m_status->setText(tr("%1 parts, %2 selected").arg(doc->componentCount()).arg(selected));
+}
+
+std::optional<DesignWindow::Before> DesignWindow::beforeCommand() const {
+    pads::Document* doc = m_app.activeDocument();
+    if (!doc)
+        return std::nullopt;
+    return Before{doc, doc->currentLines(), selectedParts(*doc)};
+}
+
+void DesignWindow::afterCommand(std::optional<Before> before, const QString& command,
+                                const ChangeLog& changes) {
+    pads::Document* doc = m_app.activeDocument();
+    if (!before || !doc || doc != before->doc)
+        return;
+    TextFile after = doc->currentLines();
+    if (sameLines(before->lines, after))
+        return;
+    m_undo->push(new DesignStep(*this, std::move(*before), std::move(after), selectedParts(*doc), command));
+    showChanges(command, changes);
+    if (!changes.empty())
+        m_changesPanel->show();
+}
+
+void DesignWindow::restoreDesign(TextFile lines, const std::vector<std::string>& selected) {
+    pads::Document* now = m_app.activeDocument();
+    if (!now)
+        return;
+    // The file is where the design is now (Save As may have moved it); the view and the layers
+    // shown are the user's, not part of the change.
+    lines.path = now->path();
+    const pads::Extents view = now->viewExtents();
+    std::vector<std::pair<std::string, bool>> layers;
+    if (isBoard(m_app))
+        for (int layer : now->layers())
+            layers.emplace_back(now->layerName(layer), now->layerVisible(now->layerName(layer)));
+    std::unique_ptr<pads::Document> doc;
+    try {
+        doc = pads::Document::restored(std::move(lines));
+    } catch (const Error& e) {
+        m_dialogs.notify(e.what());
+        return;
+    }
+    doc->setViewExtents(view);
+    for (const auto& [name, visible] : layers)
+        try {
+            doc->setLayerVisible(name, visible);
+        } catch (const Error&) {
+        }
+    for (const std::string& name : selected)
+        if (pads::Component* part = doc->find(name))
+            part->setSelected(true);
+    m_restoring = true;
+    m_app.adopt(std::move(doc));
+    m_restoring = false;
+}
+
+void DesignWindow::showChanges(const QString& command, const ChangeLog& changes) {
+    m_changes->setRowCount(0);
+    m_changes->setRowCount(static_cast<int>(changes.size()));
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const DesignChange& c = changes[i];
+        const std::string* texts[] = {&c.designator, &c.attribute, &c.before, &c.after};
+        for (int col = 0; col < 4; ++col)
+            m_changes->setItem(static_cast<int>(i), col, new QTableWidgetItem(toQt(*texts[col])));
+    }
+    m_changes->resizeColumnsToContents();
+    m_changesPanel->setWindowTitle(
+        command.isEmpty() ? tr("Changes") : tr("Changes made by %1: %2").arg(command).arg(changes.size()));
 }
 
 void DesignWindow::openDesign() {

@@ -5,17 +5,24 @@
 
 #include "app/qt/app_menus.h"
 #include "app/qt/recent_files.h"
+#include "command/change_log.h"
+#include "common/text_file.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 class QAction;
+class QDockWidget;
 class QLabel;
 class QSortFilterProxyModel;
 class QSplitter;
 class QTableView;
+class QTableWidget;
+class QUndoStack;
 
 namespace tw {
 class Dialogs;
@@ -61,10 +68,28 @@ public:
     QString designEnding() const;
     bool saveDesign();
     bool saveDesignAs();
-    // Scrolls the table to the part of that designator, when the design has one.
+    // Scrolls the table to the part of that designator, when the design has one, and frames it
+    // on a board's plan with its neighbours.
     void showPart(const std::string& name);
     void zoomToSelection();
     void zoomToBoard();
+
+    // Around a command: the design's lines before it, and then, when the command changed them,
+    // its change as one step of Edit > Undo, named after the command, with the changes it logged
+    // listed in the "Changes" panel.
+    struct Before {
+        const pads::Document* doc = nullptr; // only compared
+        TextFile lines;
+        std::vector<std::string> selected;
+    };
+    std::optional<Before> beforeCommand() const;
+    void afterCommand(std::optional<Before> before, const QString& command, const ChangeLog& changes);
+    QUndoStack& undoStack() const { return *m_undo; }
+    // The list of what the last command changed: designator, attribute, old, new.
+    QTableWidget* changesList() const { return m_changes; }
+    QDockWidget* changesPanel() const { return m_changesPanel; }
+    // Puts the design back to lines, keeping its file, view and layers; selects the parts named.
+    void restoreDesign(TextFile lines, const std::vector<std::string>& selected);
 
     bool hasUnsavedDesign() const;
     // Save / Discard / Cancel for an unsaved design; true when it may be closed.
@@ -82,6 +107,7 @@ private:
     void showSelectionInTable();
     void widenColumnsToFit();
     void updateStatus();
+    void showChanges(const QString& command, const ChangeLog& changes);
     int designRow(int tableRow) const;
     QModelIndex tableIndex(int designRow, int column) const;
 
@@ -99,6 +125,10 @@ private:
     const pads::Document* m_lastShown = nullptr;
     bool m_syncing = false;
     bool m_discarding = false;
+    bool m_restoring = false;
+    QUndoStack* m_undo;
+    QTableWidget* m_changes;
+    QDockWidget* m_changesPanel;
 };
 
 // The open design's name when it has unsaved changes; empty otherwise.

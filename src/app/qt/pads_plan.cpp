@@ -219,6 +219,28 @@ void DesignPlan::panBy(QPointF by) {
     update();
 }
 
+QRectF DesignPlan::partOutline(std::size_t part) const {
+    const pads::Document* doc = m_app.activeDocument();
+    if (!doc || part >= doc->componentCount())
+        return {};
+    return outline(*doc, doc->component(part));
+}
+
+void DesignPlan::frameFound(std::size_t part) {
+    pads::Document* doc = m_app.activeDocument();
+    if (!doc || part >= doc->componentCount() || width() <= 0 || height() <= 0)
+        return;
+    constexpr double kShare = 5; // the plan spans five times the part
+    const QRectF o = outline(*doc, doc->component(part));
+    // The outline grown to the plan's shape, so whichever side is the part's longer one counts.
+    const double aspect = static_cast<double>(width()) / height();
+    const double w = std::max(o.width(), o.height() * aspect) * kShare / 1.1;
+    const double h = w / aspect;
+    const QPointF c = o.center();
+    doc->setViewExtents({c.x() - w / 2, c.y() - h / 2, c.x() + w / 2, c.y() + h / 2});
+    update();
+}
+
 void DesignPlan::wheelEvent(QWheelEvent* event) {
     const double steps = event->angleDelta().y() / 120.0;
     if (steps == 0)

@@ -44,6 +44,11 @@ public:
     void zoomAt(QPointF at, double factor);
     // Moves the view by a drag of by pixels.
     void panBy(QPointF by);
+    // Frames a part found so that its outline spans about a fifth of the plan, its neighbours
+    // around it in view.
+    void frameFound(std::size_t part);
+    // A part's outline in design units: its pins and origin, with a pad's reach around them.
+    QRectF partOutline(std::size_t part) const;
 
     QSize sizeHint() const override { return {480, 400}; }
 

@@ -1,6 +1,7 @@
 #include "app/qt/sheet_model.h"
 
 #include "app/qt/qt_text.h"
+#include "app/qt/sheet_edits.h"
 #include "common/a1.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/worksheet.h"
@@ -110,6 +111,8 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
         const QString text = toQt(ws->displayText(row, col));
         return role == Qt::ToolTipRole && text.isEmpty() ? QVariant() : QVariant(text);
     }
+    case Qt::EditRole:
+        return toQt(entryText(*ws, row, col));
     case Qt::TextAlignmentRole: {
         const Value& v = ws->value(row, col);
         const Qt::Alignment h = v.isNumber() ? Qt::AlignRight : v.isBool() ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -142,6 +145,38 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (onEntry && worksheet())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool SheetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !onEntry || !worksheet())
+        return false;
+    onEntry(static_cast<std::size_t>(index.row()) + 1, static_cast<std::size_t>(index.column()) + 1,
+            value.toString());
+    return true;
+}
+
+void SheetModel::cellsChanged(const RangeRef& r) {
+    const int rows = static_cast<int>(std::min(r.last.row + kSpareRows, kMaxRows));
+    const int cols = static_cast<int>(std::min(r.last.col + kSpareCols, kMaxCols));
+    if (rows > m_rows) {
+        beginInsertRows({}, m_rows, rows - 1);
+        m_rows = rows;
+        endInsertRows();
+    }
+    if (cols > m_cols) {
+        beginInsertColumns({}, m_cols, cols - 1);
+        m_cols = cols;
+        endInsertColumns();
+    }
+    emit dataChanged(index(static_cast<int>(r.first.row) - 1, static_cast<int>(r.first.col) - 1),
+                     index(static_cast<int>(r.last.row) - 1, static_cast<int>(r.last.col) - 1));
 }
 
 QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const {

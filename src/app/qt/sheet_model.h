@@ -8,6 +8,11 @@
 #include <QIcon>
 
 #include <cstddef>
+#include <functional>
+
+namespace tw {
+struct RangeRef;
+}
 
 namespace tw::sheet {
 class SheetApp;
@@ -37,6 +42,14 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // An edited cell's text goes to onEntry, which enters it (the window, as one step of undo);
+    // without onEntry the sheet cannot be edited here.
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    std::function<void(std::size_t row, std::size_t col, const QString& text)> onEntry;
+
+    // Shows the cells of r as they are now, growing the rows and columns shown to hold them.
+    void cellsChanged(const RangeRef& r);
 
     // The font of a cell with this size and weight.
     QFont cellFont(double points, bool bold) const;

@@ -5,14 +5,22 @@
 #include "app/qt/sheet_model.h"
 #include "hosts/sheet/worksheet.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -27,23 +35,69 @@ QTextOption wrappedText(Qt::Alignment alignment) {
     return o;
 }
 
-int wrappedLineCount(const QFont& font, const QString& text, int width) {
+// The lines a wrapped text breaks into at width.
+QStringList wrappedLines(const QFont& font, const QString& text, int width) {
     QTextLayout layout(text, font);
     layout.setTextOption(wrappedText(Qt::AlignLeft));
     layout.beginLayout();
-    int lines = 0;
+    QStringList lines;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(width);
-        ++lines;
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
     }
     layout.endLayout();
-    return std::max(1, lines);
+    return lines;
 }
 
-// Filter buttons sit at the right of the cell; borders are drawn over the grid.
+int wrappedLineCount(const QFont& font, const QString& text, int width) {
+    return std::max(1, static_cast<int>(wrappedLines(font, text, width).size()));
+}
+
+constexpr int kFilterButton = 12; // the button's side, in pixels
+
+} // namespace
+
+// Filter buttons sit at the right of the cell; borders are drawn over the grid. The editor takes
+// the cell's font; Enter and Tab in it enter the text and move on as a spreadsheet does.
 class CellDelegate final : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CellDelegate(SheetView* view) : QStyledItemDelegate(view), m_view(view) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        editor->setFont(index.data(Qt::FontRole).value<QFont>());
+        m_view->m_editor = editor;
+        return editor;
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* editor = qobject_cast<QWidget*>(object);
+        if (editor && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool back = key->modifiers() & Qt::ShiftModifier;
+            int rows = 0, cols = 0;
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                rows = back ? -1 : 1;
+                break;
+            case Qt::Key_Tab:
+                cols = 1;
+                break;
+            case Qt::Key_Backtab:
+                cols = -1;
+                break;
+            default:
+                return QStyledItemDelegate::eventFilter(object, event);
+            }
+            emit commitData(editor);
+            emit closeEditor(editor, NoHint);
+            m_view->moveBy(rows, cols);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -96,15 +150,21 @@ private:
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &o, painter, widget);
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        // The text stays clear of a filter button.
+        const int button = index.data(SheetModel::kFilterRole).toBool() ? kFilterButton + margin : 0;
         painter->save();
         painter->setFont(o.font);
         painter->setPen(
             o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->drawText(QRectF(o.rect.adjusted(margin, 0, -margin, 0)), text,
+        painter->drawText(QRectF(o.rect.adjusted(margin, 0, -margin - button, 0)), text,
                           wrappedText(o.displayAlignment));
         painter->restore();
     }
+
+    SheetView* m_view;
 };
+
+namespace {
 
 QFont sheetFont() {
     QFont f = QApplication::font();
@@ -119,6 +179,11 @@ SheetView::SheetView(sheet::SheetApp& app, std::size_t book, std::size_t sheet, 
     : QTableView(parent), m_model(new SheetModel(app, book, sheet, sheetFont(), this)) {
     setModel(m_model);
     setItemDelegate(new CellDelegate(this));
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    verticalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(verticalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { showMenuAt(verticalHeader()->mapToGlobal(at)); });
     setWordWrap(false);
     // Text that does not fit is cut at the cell's edge, as a spreadsheet does.
     setTextElideMode(Qt::ElideNone);
@@ -153,7 +218,29 @@ void SheetView::applyLayout() {
             setSpan(static_cast<int>(m.first.row - 1), static_cast<int>(m.first.col - 1),
                     static_cast<int>(m.rows()), static_cast<int>(m.cols()));
     }
-    fitRowHeights(*ws);
+    makeRoomForFilterButtons(*ws);
+    fitRowHeights(*ws, 1, ws->storedRows());
+}
+
+void SheetView::makeRoomForFilterButtons(const sheet::Worksheet& ws) {
+    const auto& f = ws.autoFilter();
+    if (!f)
+        return;
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    for (std::size_t c = f->first.col;
+         c <= f->last.col && c <= static_cast<std::size_t>(m_model->columnCount()); ++c) {
+        const sheet::CellFormat& fmt = ws.format(f->first.row, c);
+        const QFontMetrics metrics(m_model->cellFont(fmt.fontSize, fmt.bold));
+        // A wrapped heading needs room for its longest word only.
+        const QString text = toQt(ws.displayText(f->first.row, c));
+        int widest = 0;
+        for (const QString& word : fmt.wrap ? text.split(' ', Qt::SkipEmptyParts) : QStringList{text})
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        const int need = widest + kFilterButton + 4 * margin;
+        const int col = static_cast<int>(c - 1);
+        if (columnWidth(col) < need)
+            setColumnWidth(col, need);
+    }
 }
 
 int SheetView::textWidth(const sheet::Worksheet& ws, std::size_t row, std::size_t col) const {
@@ -162,14 +249,18 @@ int SheetView::textWidth(const sheet::Worksheet& ws, std::size_t row, std::size_
         if (m.first.row == row && m.first.col == col)
             for (std::size_t c = col + 1; c <= m.last.col; ++c)
                 width += columnWidth(static_cast<int>(c - 1));
-    // The item view's text margins on both sides.
-    return std::max(1, width - 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1));
+    // The item view's text margins on both sides, and a filter button's room.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const auto& f = ws.autoFilter();
+    if (f && row == f->first.row && col >= f->first.col && col <= f->last.col)
+        width -= kFilterButton + margin;
+    return std::max(1, width - 2 * margin);
 }
 
-void SheetView::fitRowHeights(const sheet::Worksheet& ws) {
+void SheetView::fitRowHeights(const sheet::Worksheet& ws, std::size_t first, std::size_t last) {
     const int fallback = verticalHeader()->defaultSectionSize();
     const double plainSize = sheet::CellFormat{}.fontSize;
-    for (std::size_t r = 1; r <= ws.storedRows(); ++r) {
+    for (std::size_t r = first; r <= std::min(last, ws.storedRows()); ++r) {
         int tallest = fallback;
         for (std::size_t c = 1; c <= ws.storedCols(r); ++c) {
             const sheet::CellFormat& f = ws.format(r, c);
@@ -183,9 +274,195 @@ void SheetView::fitRowHeights(const sheet::Worksheet& ws) {
             const int height = metrics.height() + (lines - 1) * metrics.lineSpacing();
             tallest = std::max(tallest, height + 3);
         }
-        if (tallest > fallback)
+        if (tallest > fallback || rowHeight(static_cast<int>(r - 1)) != fallback)
             setRowHeight(static_cast<int>(r - 1), tallest);
     }
+}
+
+void SheetView::setEditHooks(SheetEditHooks hooks) {
+    m_hooks = std::move(hooks);
+    m_model->onEntry = [this](std::size_t row, std::size_t col, const QString& text) {
+        if (m_hooks.enter)
+            m_hooks.enter({CellBlock{{row, col}, {QStringList{text}}}}, tr("Typing"));
+    };
+}
+
+void SheetView::commitEdit() {
+    if (!m_editor || state() != EditingState)
+        return;
+    QWidget* editor = m_editor;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+void SheetView::moveBy(int rows, int cols) {
+    const QModelIndex at = currentIndex();
+    if (!at.isValid())
+        return;
+    // A merged cell is left from its far edge.
+    const int row = at.row() + (rows > 0 ? rowSpan(at.row(), at.column()) : rows);
+    const int col = at.column() + (cols > 0 ? columnSpan(at.row(), at.column()) : cols);
+    const QModelIndex next = m_model->index(std::clamp(row, 0, m_model->rowCount() - 1),
+                                            std::clamp(col, 0, m_model->columnCount() - 1));
+    setCurrentIndex(next);
+}
+
+std::optional<RangeRef> SheetView::selectedBlock() const {
+    const QItemSelection s = selectionModel()->selection();
+    QModelIndex first, last;
+    if (!s.isEmpty()) {
+        first = s.first().topLeft();
+        last = s.first().bottomRight();
+    } else if (currentIndex().isValid()) {
+        first = last = currentIndex();
+    } else {
+        return std::nullopt;
+    }
+    return RangeRef{{static_cast<std::size_t>(first.row()) + 1, static_cast<std::size_t>(first.column()) + 1},
+                    {static_cast<std::size_t>(last.row()) + 1, static_cast<std::size_t>(last.column()) + 1}};
+}
+
+void SheetView::selectBlock(const RangeRef& r) {
+    const QModelIndex first =
+        m_model->index(static_cast<int>(r.first.row) - 1, static_cast<int>(r.first.col) - 1);
+    const QModelIndex last =
+        m_model->index(static_cast<int>(r.last.row) - 1, static_cast<int>(r.last.col) - 1);
+    if (!first.isValid() || !last.isValid())
+        return;
+    selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(first, last), QItemSelectionModel::ClearAndSelect);
+}
+
+void SheetView::copy() {
+    const sheet::Worksheet* ws = m_model->worksheet();
+    const auto block = selectedBlock();
+    if (ws && block)
+        QApplication::clipboard()->setText(tabSeparated(*ws, *block));
+}
+
+void SheetView::cut() {
+    copy();
+    clearContents();
+}
+
+void SheetView::paste() {
+    const auto block = selectedBlock();
+    const std::vector<QStringList> rows = fromTabSeparated(QApplication::clipboard()->text());
+    if (!block || rows.empty() || !m_hooks.enter)
+        return;
+    m_hooks.enter({CellBlock{block->first, rows}}, tr("Paste"));
+}
+
+void SheetView::clearContents() {
+    if (!m_hooks.enter)
+        return;
+    std::vector<CellBlock> blocks;
+    for (const QItemSelectionRange& r : selectionModel()->selection()) {
+        const auto rows = static_cast<std::size_t>(r.height());
+        blocks.push_back({{static_cast<std::size_t>(r.top()) + 1, static_cast<std::size_t>(r.left()) + 1},
+                          std::vector<QStringList>(rows, QStringList(r.width(), QString()))});
+    }
+    if (blocks.empty() && currentIndex().isValid())
+        blocks.push_back({{static_cast<std::size_t>(currentIndex().row()) + 1,
+                           static_cast<std::size_t>(currentIndex().column()) + 1},
+                          {QStringList{QString()}}});
+    if (!blocks.empty())
+        m_hooks.enter(std::move(blocks), tr("Clear Contents"));
+}
+
+void SheetView::insertRows() {
+    if (const auto b = selectedBlock(); b && m_hooks.insertRows)
+        m_hooks.insertRows(b->first.row, b->rows());
+}
+
+void SheetView::deleteRows() {
+    if (const auto b = selectedBlock(); b && m_hooks.deleteRows)
+        m_hooks.deleteRows(b->first.row, b->rows());
+}
+
+void SheetView::cellsChanged(const RangeRef& r) {
+    m_model->cellsChanged(r);
+    if (const sheet::Worksheet* ws = m_model->worksheet())
+        fitRowHeights(*ws, r.first.row, r.last.row);
+}
+
+void SheetView::keyPressEvent(QKeyEvent* event) {
+    if (state() != EditingState) {
+        if (event->matches(QKeySequence::Copy))
+            return copy();
+        if (event->matches(QKeySequence::Cut))
+            return cut();
+        if (event->matches(QKeySequence::Paste))
+            return paste();
+        const bool back = event->modifiers() & Qt::ShiftModifier;
+        switch (event->key()) {
+        case Qt::Key_Delete:
+            return clearContents();
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return moveBy(back ? -1 : 1, 0);
+        default:
+            break;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void SheetView::showMenuAt(QPoint global) {
+    QMenu menu(this);
+    const bool editable = static_cast<bool>(m_hooks.enter);
+    menu.addAction(tr("Cu&t"), this, &SheetView::cut)->setEnabled(editable);
+    menu.addAction(tr("&Copy"), this, &SheetView::copy);
+    menu.addAction(tr("&Paste"), this, &SheetView::paste)->setEnabled(editable);
+    menu.addAction(tr("Clear Co&ntents"), this, &SheetView::clearContents)->setEnabled(editable);
+    menu.addSeparator();
+    menu.addAction(tr("&Insert Rows"), this, &SheetView::insertRows)->setEnabled(editable);
+    menu.addAction(tr("&Delete Rows"), this, &SheetView::deleteRows)->setEnabled(editable);
+    menu.exec(global);
+}
+
+void SheetView::contextMenuEvent(QContextMenuEvent* event) {
+    const QModelIndex at = indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    // A click outside the selection selects the cell clicked, as a spreadsheet does.
+    if (at.isValid() && !selectionModel()->isSelected(at))
+        setCurrentIndex(at);
+    showMenuAt(event->globalPos());
+}
+
+QString SheetView::cutText(const QModelIndex& index) const {
+    const sheet::Worksheet* ws = m_model->worksheet();
+    if (!ws || !index.isValid())
+        return {};
+    const auto row = static_cast<std::size_t>(index.row()) + 1,
+               col = static_cast<std::size_t>(index.column()) + 1;
+    const QString text = toQt(ws->displayText(row, col));
+    if (text.isEmpty())
+        return {};
+    const sheet::CellFormat& f = ws->format(row, col);
+    const QFont font = m_model->cellFont(f.fontSize, f.bold);
+    const QFontMetrics metrics(font);
+    const int width = textWidth(*ws, row, col);
+    if (!f.wrap)
+        return metrics.horizontalAdvance(text) > width ? text : QString();
+    const QStringList lines = wrappedLines(font, text, std::max(1, width));
+    int height = rowHeight(index.row());
+    for (int r = 1; r < rowSpan(index.row(), index.column()); ++r)
+        height += rowHeight(index.row() + r);
+    const int needed = metrics.height() + static_cast<int>(lines.size() - 1) * metrics.lineSpacing();
+    return needed > height ? lines.join('\n') : QString();
+}
+
+bool SheetView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = cutText(indexAt(help->pos()));
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport());
+        return true;
+    }
+    return QTableView::viewportEvent(event);
 }
 
 } // namespace tw::qt

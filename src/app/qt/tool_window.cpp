@@ -68,12 +68,9 @@ public:
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
-// A result in a window the user put away is no result to them: it comes back from the task bar.
-void bringForward(QWidget& w) {
-    w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
-    w.show();
-    w.raise();
-}
+// The narrowest a result window is made to fit beside this one.
+constexpr int kNarrowestBeside = 400;
+constexpr int kGap = 8;
 
 bool changesWorkbooks(Button button) {
     return button == Button::CreateBom || button == Button::FormatBom || button == Button::Compare;
@@ -96,7 +93,7 @@ ToolWindow::ToolWindow(Workspace& workspace, QWidget* parent)
     // "Excel is running" is the workbook window being open.
     workspace.excel().onStart = [this] {
         m_workbooks->refresh();
-        bringForward(*m_workbooks);
+        present(*m_workbooks);
     };
     load();
     if (workspace.pads())
@@ -222,6 +219,43 @@ void ToolWindow::showEvent(QShowEvent* event) {
     move(frame.topLeft());
 }
 
+void ToolWindow::present(QWidget& w) {
+    // A result in a window the user put away is no result to them: it comes back from the task bar.
+    w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
+    const bool place = !w.isVisible() || w.frameGeometry().intersects(frameGeometry());
+    w.show(); // first, so its frame is known
+    if (place)
+        placeBeside(w);
+    w.raise();
+    // Where there was no room beside, this window stays over the result, its buttons in reach.
+    if (isVisible())
+        raise();
+}
+
+void ToolWindow::placeBeside(QWidget& w) const {
+    if (!isVisible())
+        return;
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const QRect tool = frameGeometry();
+    // The window frame around the client area, as the window manager draws it.
+    const QSize frame = w.frameGeometry().size() - w.geometry().size();
+    const int right = area.right() - tool.right() - kGap - frame.width();
+    const int left = tool.left() - area.left() - kGap - frame.width();
+    const bool toRight = right >= left;
+    const int room = std::min(toRight ? right : left, area.width());
+    if (room < std::min(w.width(), kNarrowestBeside))
+        return;
+    const int width = std::min(w.width(), room);
+    w.resize(width, std::min(w.height(), area.height() - frame.height()));
+    const int x = toRight ? tool.right() + kGap + 1 : tool.left() - kGap - width - frame.width();
+    const int y =
+        std::clamp(tool.top(), area.top(), std::max(area.top(), area.bottom() - w.height() - frame.height()));
+    w.move(x, y);
+}
+
 void ToolWindow::refreshWorkbooks() {
     if (m_ctx.excel.running())
         m_workbooks->refresh();
@@ -250,12 +284,31 @@ Status ToolWindow::run(Button button) {
     m_ctx.software = fromQt(m_combo->currentText());
     m_ctx.findText = fromQt(m_find->text());
     const std::size_t booksBefore = m_ctx.excel.workbookCount();
+    // What the command may change is taken first, so its change is one step of undo. Find only
+    // selects and moves the view.
+    const bool layoutShown = m_layout && m_layout->isVisible();
+    const bool logicShown = m_logic && m_logic->isVisible();
+    const bool undoable = button != Button::Find;
+    WorkbookWindow::Before books = undoable ? m_workbooks->beforeCommand() : WorkbookWindow::Before{};
+    std::optional<DesignWindow::Before> layout, logic;
+    if (undoable && m_layout)
+        layout = m_layout->beforeCommand();
+    if (undoable && m_logic)
+        logic = m_logic->beforeCommand();
     Status status;
     {
         const BusyCursor busy;
         status = press(m_ctx, button);
     }
     m_running = false;
+    if (undoable) {
+        const QString name = toQt(std::string(buttonName(button)));
+        m_workbooks->afterCommand(std::move(books), name);
+        if (m_layout)
+            m_layout->afterCommand(std::move(layout), name, m_ctx.changes);
+        if (m_logic)
+            m_logic->afterCommand(std::move(logic), name, m_ctx.changes);
+    }
     // Find part empties the box once it has searched.
     m_find->setText(toQt(m_ctx.findText));
     refreshWorkbooks();
@@ -263,10 +316,15 @@ Status ToolWindow::run(Button button) {
     const bool booksChanged =
         m_ctx.excel.workbookCount() > booksBefore || (status == Status::Done && changesWorkbooks(button));
     if (m_ctx.excel.running() && m_ctx.excel.workbookCount() > 0 && booksChanged)
-        bringForward(*m_workbooks);
+        present(*m_workbooks);
+    // A design window a command started came forward by itself; it moves beside this one too.
+    for (const auto& [w, was] :
+         {std::pair{m_layout.get(), layoutShown}, std::pair{m_logic.get(), logicShown}})
+        if (w && w->isVisible() && !was)
+            present(*w);
     if (status == Status::Done)
         for (DesignWindow* w : changedDesignWindows(button)) {
-            bringForward(*w);
+            present(*w);
             // Find keeps the rest of the selection: the table goes to the part found.
             if (button == Button::Find)
                 w->showPart(m_ctx.state.LastFoundPart);

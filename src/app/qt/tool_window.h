@@ -62,6 +62,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Brings a result window forward without hiding this window's buttons: beside this window
+    // where the screen has room, else under it.
+    void present(QWidget& w);
+    void placeBeside(QWidget& w) const;
     void buildControls();
     void addWindowActions();
     bool saveAll();

@@ -1,6 +1,7 @@
 #include "app/qt/workbook_window.h"
 
 #include "app/qt/qt_text.h"
+#include "app/qt/sheet_model.h"
 #include "app/qt/sheet_view.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
@@ -21,6 +22,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QUndoGroup>
+#include <QUndoStack>
 #include <QUrl>
 
 #include <memory>
@@ -53,8 +56,11 @@ void restoreScroll(QScrollBar* bar, int value) {
 }
 
 QString bookTitle(const sheet::Workbook& book) {
-    return toQt(book.name()) + (book.unsaved() ? " *" : "");
+    return WorkbookWindow::displayName(book) + (book.unsaved() ? " *" : "");
 }
+
+// Undo keeps this many steps of each workbook: a step of a command holds whole workbooks.
+constexpr int kUndoSteps = 100;
 
 } // namespace
 
@@ -62,7 +68,7 @@ QString unsavedWorkbooks(sheet::SheetApp& app) {
     QStringList names;
     for (std::size_t i = 1; i <= app.workbookCount(); ++i)
         if (app.workbook(i).unsaved())
-            names << toQt(app.workbook(i).name());
+            names << WorkbookWindow::displayName(app.workbook(i));
     return names.join('\n');
 }
 
@@ -78,8 +84,17 @@ QStringList droppedFiles(const QMimeData* data, const QStringList& endings) {
     return out;
 }
 
+QString WorkbookWindow::displayName(const sheet::Workbook& book) {
+    if (!book.path().empty())
+        return pathToQt(book.path().filename());
+    if (!book.source().empty())
+        return QFileInfo(pathToQt(book.source())).completeBaseName() + "-bom";
+    return toQt(book.name());
+}
+
 WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), m_app(app), m_dialogs(dialogs), m_books(new QTabWidget(this)) {
+    : QMainWindow(parent), m_app(app), m_dialogs(dialogs), m_books(new QTabWidget(this)),
+      m_undo(new QUndoGroup(this)) {
     setObjectName("WorkbookWindow");
     setWindowTitle("Tallowin - Workbooks");
     m_books->setObjectName("books");
@@ -96,12 +111,40 @@ WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* 
     file->addAction(tr("Close &Window"), this, &QWidget::close);
     file->addSeparator();
     addQuitAction(file);
+
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    QAction* undo = m_undo->createUndoAction(this, tr("&Undo"));
+    undo->setObjectName("undo");
+    undo->setShortcut(QKeySequence::Undo);
+    QAction* redo = m_undo->createRedoAction(this, tr("&Redo"));
+    redo->setObjectName("redo");
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addActions({undo, redo});
+    edit->addSeparator();
+    const auto onView = [this](void (SheetView::*act)()) {
+        return [this, act] {
+            if (SheetView* v = currentView())
+                (v->*act)();
+        };
+    };
+    edit->addAction(tr("Cu&t"), QKeySequence::Cut, this, onView(&SheetView::cut))->setObjectName("cut");
+    edit->addAction(tr("&Copy"), QKeySequence::Copy, this, onView(&SheetView::copy))->setObjectName("copy");
+    edit->addAction(tr("&Paste"), QKeySequence::Paste, this, onView(&SheetView::paste))
+        ->setObjectName("paste");
+    edit->addAction(tr("Clear Co&ntents"), this, onView(&SheetView::clearContents))->setObjectName("clear");
+    edit->addSeparator();
+    edit->addAction(tr("&Insert Rows"), this, onView(&SheetView::insertRows))->setObjectName("insertRows");
+    edit->addAction(tr("&Delete Rows"), this, onView(&SheetView::deleteRows))->setObjectName("deleteRows");
+
     addHelpMenu(menuBar(), this);
     setAcceptDrops(true);
 
     connect(m_books, &QTabWidget::currentChanged, this, [this](int i) {
-        if (!m_refreshing && i >= 0 && static_cast<std::size_t>(i) < m_app.workbookCount())
-            m_app.activate(static_cast<std::size_t>(i) + 1);
+        if (m_refreshing || i < 0 || static_cast<std::size_t>(i) >= m_app.workbookCount())
+            return;
+        m_app.activate(static_cast<std::size_t>(i) + 1);
+        m_undo->setActiveStack(&undoStack(m_app.workbook(static_cast<std::size_t>(i) + 1)));
+        updateTitles();
     });
 
     chooseSavePath = [this](const QString& suggested) {
@@ -125,14 +168,19 @@ SheetView* WorkbookWindow::sheetView(std::size_t book, std::size_t sheet) const 
 void WorkbookWindow::refresh() {
     m_refreshing = true;
     // The views are made again; each sheet keeps the place the user had scrolled it to.
+    // and the cells the user had selected.
     QHash<QString, QPoint> scrolled;
+    QHash<QString, RangeRef> selected;
     for (int b = 0; b < m_books->count(); ++b)
         if (auto* sheets = qobject_cast<QTabWidget*>(m_books->widget(b)))
             for (int s = 0; s < sheets->count(); ++s)
-                if (auto* view = qobject_cast<QAbstractScrollArea*>(sheets->widget(s)))
+                if (auto* view = qobject_cast<SheetView*>(sheets->widget(s))) {
+                    const QString key = view->property(kSheetKey).toString();
                     scrolled.insert(
-                        view->property(kSheetKey).toString(),
-                        {view->horizontalScrollBar()->value(), view->verticalScrollBar()->value()});
+                        key, {view->horizontalScrollBar()->value(), view->verticalScrollBar()->value()});
+                    if (const auto block = view->selectedBlock())
+                        selected.insert(key, *block);
+                }
     while (m_books->count() > 0) {
         QWidget* page = m_books->widget(0);
         m_books->removeTab(0);
@@ -146,8 +194,11 @@ void WorkbookWindow::refresh() {
         sheets->setDocumentMode(true);
         for (std::size_t s = 1; s <= book.sheetCount(); ++s) {
             auto* view = new SheetView(m_app, b, s);
+            view->setEditHooks(editHooks(b, s));
             const QString key = sheetKey(book.sheet(s));
             view->setProperty(kSheetKey, key);
+            if (const auto at = selected.constFind(key); at != selected.constEnd())
+                view->selectBlock(*at);
             if (const auto at = scrolled.constFind(key); at != scrolled.constEnd()) {
                 restoreScroll(view->horizontalScrollBar(), at->x());
                 restoreScroll(view->verticalScrollBar(), at->y());
@@ -169,6 +220,176 @@ void WorkbookWindow::refresh() {
         if (&m_app.workbook(b) == m_app.activeWorkbook())
             m_books->setCurrentIndex(static_cast<int>(b) - 1);
     m_refreshing = false;
+    forgetClosedBooks();
+    if (sheet::Workbook* book = currentBook())
+        m_undo->setActiveStack(&undoStack(*book));
+    updateTitles();
+}
+
+void WorkbookWindow::updateTitles() {
+    for (std::size_t b = 1; b <= m_app.workbookCount() && b <= static_cast<std::size_t>(m_books->count());
+         ++b)
+        m_books->setTabText(static_cast<int>(b) - 1, bookTitle(m_app.workbook(b)));
+    const sheet::Workbook* book = currentBook();
+    setWindowTitle(book ? "Tallowin - " + bookTitle(*book) : QString("Tallowin - Workbooks"));
+}
+
+std::size_t WorkbookWindow::bookIndex(const sheet::Workbook* book) const {
+    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b)
+        if (&m_app.workbook(b) == book)
+            return b;
+    return 0;
+}
+
+QUndoStack& WorkbookWindow::undoStack(const sheet::Workbook& book) {
+    QUndoStack*& stack = m_stacks[&book];
+    if (!stack) {
+        stack = new QUndoStack(m_undo);
+        stack->setUndoLimit(kUndoSteps);
+        m_undo->addStack(stack);
+    }
+    return *stack;
+}
+
+void WorkbookWindow::forgetClosedBooks() {
+    for (auto it = m_stacks.begin(); it != m_stacks.end();) {
+        if (bookIndex(it->first) == 0) {
+            m_undo->removeStack(it->second);
+            delete it->second;
+            it = m_stacks.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SheetView* WorkbookWindow::currentView() const {
+    const int b = m_books->currentIndex();
+    auto* sheets = b >= 0 ? qobject_cast<QTabWidget*>(m_books->widget(b)) : nullptr;
+    return sheets ? qobject_cast<SheetView*>(sheets->currentWidget()) : nullptr;
+}
+
+void WorkbookWindow::commitEditing() {
+    for (int b = 0; b < m_books->count(); ++b)
+        if (auto* sheets = qobject_cast<QTabWidget*>(m_books->widget(b)))
+            for (int s = 0; s < sheets->count(); ++s)
+                if (auto* view = qobject_cast<SheetView*>(sheets->widget(s)))
+                    view->commitEdit();
+}
+
+SheetEditHooks WorkbookWindow::editHooks(std::size_t book, std::size_t sheet) {
+    SheetEditHooks hooks;
+    hooks.enter = [this, book, sheet](std::vector<CellBlock> blocks, const QString& what) {
+        enter(book, sheet, std::move(blocks), what);
+    };
+    hooks.insertRows = [this, book, sheet](std::size_t row, std::size_t count) {
+        changeRows(book, sheet, row, count, true);
+    };
+    hooks.deleteRows = [this, book, sheet](std::size_t row, std::size_t count) {
+        changeRows(book, sheet, row, count, false);
+    };
+    return hooks;
+}
+
+void WorkbookWindow::showChange(sheet::Workbook& book, std::size_t sheet, const RangeRef* cells) {
+    if (!cells) {
+        refresh();
+        return;
+    }
+    if (SheetView* view = sheetView(bookIndex(&book), sheet))
+        view->cellsChanged(*cells);
+    updateTitles();
+}
+
+void WorkbookWindow::enter(std::size_t book, std::size_t sheet, std::vector<CellBlock> blocks,
+                           const QString& what) {
+    if (book < 1 || book > m_app.workbookCount())
+        return;
+    sheet::Workbook& wb = m_app.workbook(book);
+    if (sheet < 1 || sheet > wb.sheetCount())
+        return;
+    const sheet::Worksheet& ws = wb.sheet(sheet);
+    for (const CellBlock& b : blocks) {
+        const RangeRef r = b.range();
+        // Nothing is cut off: a block that does not fit is not entered at all.
+        if (r.last.row > kMaxRows || r.last.col > kMaxCols) {
+            m_dialogs.notify(
+                fromQt(tr("The block of %1 rows and %2 columns does not fit on the sheet from %3.")
+                           .arg(r.rows())
+                           .arg(r.cols())
+                           .arg(toQt(cellAddress(r.first)))));
+            return;
+        }
+        if (const auto why = entryRefusal(ws, r)) {
+            m_dialogs.notify(fromQt(*why));
+            return;
+        }
+    }
+    const bool oneBlock =
+        blocks.size() == 1 && (blocks[0].range().rows() > 1 || blocks[0].range().cols() > 1);
+    const RangeRef first = blocks.empty() ? RangeRef{} : blocks[0].range();
+    undoStack(wb).push(new EntryStep(
+        wb, sheet, std::move(blocks),
+        [this](sheet::Workbook& b, std::size_t s, const RangeRef* cells) { showChange(b, s, cells); }, what));
+    // A pasted block stays selected, as a spreadsheet leaves it.
+    if (oneBlock)
+        if (SheetView* view = sheetView(book, sheet))
+            view->selectBlock(first);
+}
+
+void WorkbookWindow::changeRows(std::size_t book, std::size_t sheet, std::size_t row, std::size_t count,
+                                bool insert) {
+    if (book < 1 || book > m_app.workbookCount() || count == 0)
+        return;
+    sheet::Workbook& wb = m_app.workbook(book);
+    if (sheet < 1 || sheet > wb.sheetCount())
+        return;
+    sheet::Workbook::State before = wb.state();
+    try {
+        if (insert)
+            wb.sheet(sheet).insertRows(row, count);
+        else
+            wb.sheet(sheet).deleteShiftUp({{row, 1}, {row + count - 1, kMaxCols}});
+    } catch (const Error& e) {
+        m_dialogs.notify(e.what());
+        return;
+    }
+    undoStack(wb).push(new WorkbookStep(
+        wb, std::move(before),
+        [this](sheet::Workbook& b, std::size_t s, const RangeRef* cells) { showChange(b, s, cells); },
+        insert ? tr("Insert Rows") : tr("Delete Rows")));
+    refresh();
+}
+
+WorkbookWindow::Before WorkbookWindow::beforeCommand() {
+    commitEditing();
+    Before before;
+    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b) {
+        sheet::Workbook& book = m_app.workbook(b);
+        before.books.emplace_back(&book, book.state());
+        before.unsaved.push_back(book.unsaved());
+        // What the command changes marks the workbook again; the mark it had is given back after.
+        book.markSaved();
+    }
+    return before;
+}
+
+void WorkbookWindow::afterCommand(Before before, const QString& command) {
+    for (std::size_t i = 0; i < before.books.size(); ++i) {
+        sheet::Workbook* book = before.books[i].first;
+        if (bookIndex(book) == 0) // compared only: a workbook the command closed is gone
+            continue;
+        const bool changed = book->unsaved();
+        if (before.unsaved[i])
+            book->markUnsaved();
+        if (changed)
+            undoStack(*book).push(new WorkbookStep(
+                *book, std::move(before.books[i].second),
+                [this](sheet::Workbook& w, std::size_t s, const RangeRef* cells) { showChange(w, s, cells); },
+                command));
+    }
+    forgetClosedBooks();
+    updateTitles();
 }
 
 sheet::Workbook* WorkbookWindow::currentBook() const {
@@ -269,7 +490,7 @@ bool WorkbookWindow::settleUnsaved(const std::vector<sheet::Workbook*>& books) {
     QStringList names;
     for (const sheet::Workbook* book : books)
         if (book->unsaved())
-            names << toQt(book->name());
+            names << displayName(*book);
     if (names.isEmpty())
         return true;
     switch (askUnsaved("以下工作簿尚未保存:\n" + names.join('\n') + "\n是否保存?")) {

@@ -4,16 +4,21 @@
 
 #include "app/qt/app_menus.h"
 #include "app/qt/recent_files.h"
+#include "app/qt/sheet_view.h"
+#include "hosts/sheet/workbook.h"
 
 #include <QMainWindow>
 #include <QStringList>
 
 #include <cstddef>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class QMimeData;
 class QTabWidget;
+class QUndoGroup;
+class QUndoStack;
 
 namespace tw {
 class Dialogs;
@@ -24,8 +29,6 @@ class Workbook;
 } // namespace tw
 
 namespace tw::qt {
-
-class SheetView;
 
 class WorkbookWindow final : public QMainWindow {
     Q_OBJECT
@@ -58,6 +61,27 @@ public:
     void openInSpreadsheetApp();
     void closeWorkbook();
 
+    // The undo steps of a workbook (made on first use); Edit > Undo works on the current one's.
+    QUndoStack& undoStack(const sheet::Workbook& book);
+    QUndoGroup& undoGroup() const { return *m_undo; }
+    // The view of the current sheet of the current workbook, or null.
+    SheetView* currentView() const;
+    // Enters what an open cell editor holds, so a command reads the sheet as the user sees it.
+    void commitEditing();
+
+    // Around a command: what the workbooks were before it, and then each changed workbook's
+    // change as one step of its undo, named after the command.
+    struct Before {
+        std::vector<std::pair<sheet::Workbook*, sheet::Workbook::State>> books;
+        std::vector<bool> unsaved;
+    };
+    Before beforeCommand();
+    void afterCommand(Before before, const QString& command);
+
+    // What the tab and title call a workbook: its file's name, else its design's name with
+    // "-bom", else the name the engine gave it.
+    static QString displayName(const sheet::Workbook& book);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -65,6 +89,13 @@ protected:
 
 private:
     sheet::Workbook* currentBook() const;
+    std::size_t bookIndex(const sheet::Workbook* book) const; // from 1; 0 when not open
+    SheetEditHooks editHooks(std::size_t book, std::size_t sheet);
+    void enter(std::size_t book, std::size_t sheet, std::vector<CellBlock> blocks, const QString& what);
+    void changeRows(std::size_t book, std::size_t sheet, std::size_t row, std::size_t count, bool insert);
+    void showChange(sheet::Workbook& book, std::size_t sheet, const RangeRef* cells);
+    void updateTitles();
+    void forgetClosedBooks();
     bool saveTo(sheet::Workbook& book, const QString& path);
     bool saveBook(sheet::Workbook& book);   // to its file, asking for one when it has none
     bool askAndSave(sheet::Workbook& book); // asks for the file
@@ -77,6 +108,8 @@ private:
     RecentFiles m_recent{"workbooks"};
     bool m_discarding = false;
     bool m_refreshing = false;
+    QUndoGroup* m_undo;
+    std::unordered_map<const sheet::Workbook*, QUndoStack*> m_stacks;
 };
 
 // Names of the workbooks with unsaved changes, one a line; empty when all are saved.

@@ -28,7 +28,11 @@ std::pair<std::string, std::string> splitGateSuffix(std::string_view designator)
 }
 
 std::unique_ptr<Document> Document::open(const std::filesystem::path& path) {
-    TextFile file = readTextFile(path);
+    return fromText(readTextFile(path));
+}
+
+std::unique_ptr<Document> Document::fromText(TextFile file) {
+    const std::filesystem::path path = file.path;
     const std::string first = file.lines.empty() ? std::string() : file.lines.front().text;
     const auto header = recogniseHeader(first);
     if (!header)

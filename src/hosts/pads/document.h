@@ -45,7 +45,13 @@ public:
     // Reads a design; the first line says which kind. Throws ParseError (file, line, text) for a
     // file that cannot be read, Error for one that cannot be opened; nothing is half-loaded.
     static std::unique_ptr<Document> open(const std::filesystem::path& path);
-    // Public for make_unique only: no one but open() has a Key.
+    // The same from lines already read; file.path names the design.
+    static std::unique_ptr<Document> fromText(TextFile file);
+    // The design's lines as they stand (what saving would write), and a design made again from
+    // them, as unsaved: the window's undo. Saving it writes the bytes the first would have.
+    TextFile currentLines() const { return m_lines.asFile(); }
+    static std::unique_ptr<Document> restored(TextFile lines);
+    // Public for make_unique only: no one but open() and fromText() has a Key.
     Document(Key, LineStore lines, FileHeader header);
     ~Document();
     Document(const Document&) = delete;

@@ -47,9 +47,10 @@ void LineStore::remove(LineRef ref) {
     m_changed = true;
 }
 
-void LineStore::save(const std::filesystem::path& target) {
+TextFile LineStore::asFile() const {
     TextFile out;
-    out.path = target;
+    out.path = m_file.path;
+    out.damagedLines = m_file.damagedLines;
     out.encoding = m_file.encoding;
     out.bom = m_file.bom;
     std::string end = "\r\n";
@@ -73,6 +74,12 @@ void LineStore::save(const std::filesystem::path& target) {
             if (m_added[id])
                 out.lines.push_back({*m_added[id], end, {}, {}});
     }
+    return out;
+}
+
+void LineStore::save(const std::filesystem::path& target) {
+    TextFile out = asFile();
+    out.path = target;
     writeTextFile(out);
     // The edits stay in the store: the next save writes the same bytes for them again.
     m_file.path = target;

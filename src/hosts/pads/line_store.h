@@ -37,8 +37,11 @@ public:
     const std::filesystem::path& path() const noexcept { return m_file.path; }
     // The warning for the lines whose damaged bytes were replaced when read; "" for none.
     std::string damagedLinesWarning() const { return tw::damagedLinesWarning(m_file); }
+    // The lines as saving writes them: edits in place, added lines in, removed ones out.
+    TextFile asFile() const;
     // Writes the lines to target through a temporary file; the store is then unchanged.
     void save(const std::filesystem::path& target);
+    void markChanged() noexcept { m_changed = true; }
 
 private:
     TextFile m_file;

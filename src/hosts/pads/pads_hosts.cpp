@@ -27,6 +27,12 @@ Document& PadsApp::open(const std::filesystem::path& path) {
     return *m_doc;
 }
 
+void PadsApp::adopt(std::unique_ptr<Document> doc) {
+    m_doc = std::move(doc);
+    if (onDocument)
+        onDocument();
+}
+
 void PadsApp::close() {
     m_doc.reset();
     if (onDocument)

@@ -31,6 +31,8 @@ public:
     // Opens a design of this application's kind; the open one stays when the file cannot be read.
     Document& open(const std::filesystem::path& path);
     void close();
+    // Takes doc, of this application's kind, as the open design in place of the one open.
+    void adopt(std::unique_ptr<Document> doc);
     // Called when a design was opened or closed.
     std::function<void()> onDocument;
 

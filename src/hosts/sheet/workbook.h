@@ -43,6 +43,17 @@ public:
     // True when something changed since the workbook was made, opened or saved.
     bool unsaved() const;
     void markSaved();
+    void markUnsaved() noexcept { m_structureChanged = true; }
+
+    // The sheets as they stand, and putting such a copy back (the window's undo): a sheet still
+    // there keeps its object, so what refers to it stays; the workbook is then unsaved.
+    struct State {
+        std::vector<Worksheet> sheets;
+        std::vector<const Worksheet*> objects; // only compared, never followed
+        std::size_t active = 1;
+    };
+    State state() const;
+    void restore(const State& s);
 
 private:
     std::string uniqueSheetName() const;

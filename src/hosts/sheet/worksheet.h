@@ -58,6 +58,10 @@ public:
 
     // Deletes the cells of r; the cells below move up (whole rows move when r spans all columns).
     void deleteShiftUp(const RangeRef& r);
+    // Inserts count blank rows above row, formatted as the row above them; the rows below, their
+    // merges and the auto filter move down, and a merge or filter across row grows. HostError
+    // when filled rows would be pushed off the sheet.
+    void insertRows(std::size_t row, std::size_t count);
 
     void merge(const RangeRef& r);
     // Keeps a merge as a file records it, without Excel's rules (for a file being opened).
@@ -101,6 +105,7 @@ public:
 
     bool changed() const noexcept { return m_changed; }
     void markSaved() noexcept { m_changed = false; }
+    void markChanged() noexcept { m_changed = true; }
 
 private:
     struct Cell {

@@ -6,6 +6,7 @@
 #include "app/qt/pads_plan.h"
 #include "app/qt/qt_test_registry.h"
 #include "app/qt/qt_test_support.h"
+#include "app/qt/sheet_view.h"
 #include "app/qt/workbook_window.h"
 #include "hosts/pads/pads_hosts.h"
 #include "support/no_text_viewer.h"
@@ -14,12 +15,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -76,6 +79,11 @@ QStringList selectedRows(const DesignWindow& w) {
         if (w.table()->selectionModel()->isRowSelected(tableRow(w, r)))
             out << cell(w, r, Column::Designator);
     return out;
+}
+
+std::string readBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
 }
 
 QStringList selectedParts(const pads::Document& doc) {
@@ -419,6 +427,62 @@ private slots:
         w.zoomToBoard();
         w.plan()->zoomAt(w.plan()->rect().center(), 0.05);
         QCOMPARE(names(), QStringList{});
+    }
+
+    // A command reads the sheet as the user sees it, a value still being typed included; the
+    // design is saved only when the user saves it, and the command's change is one undo step.
+    void modifyTakesTheTypedValueAndIsUndoneAsOneStep() {
+        QTemporaryDir dir;
+        const QString board = dir.filePath("board.asc");
+        QVERIFY(QFile::copy(toQt(fixture(kBoard)), board));
+        QFile::setPermissions(board, QFile::ReadOwner | QFile::WriteOwner);
+        const std::string original = readBytes(board);
+        PadsHarness h;
+        QVERIFY(h.openBoard(fromQt(board)));
+        h.excel.start();
+        sheet::Workbook& book = h.excel.addWorkbook();
+        book.renameSheet(1, "BOM Report");
+        const std::vector<std::vector<const char*>> rows = {{"No.", "Value", "Decal", "Qty", "Designator"},
+                                                            {"1", "22K", "R0603", "1", "R1"},
+                                                            {"2", "", "R0603", "1", "R3"}};
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (std::size_t c = 0; c < rows[r].size(); ++c)
+                book.sheet(1).setValue(r + 1, c + 1, Value(rows[r][c]));
+        WorkbookWindow& books = h.window->workbookWindow();
+        books.refresh();
+        books.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&books));
+        SheetView* view = books.sheetView(1, 1);
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(1, 1));
+        QTest::keyClicks(view, "4");
+        QTest::keyClicks(QApplication::focusWidget(), "7K"); // the editor stays open
+        h.window->findChild<QComboBox*>("Combo1")->setEditText("Layout");
+        h.window->findChild<QPushButton*>("Command3")->click();
+        QCOMPARE(h.dialogs.messages(), std::vector<std::string>{"PCB文档修改了2个元件属性"});
+        QCOMPARE(book.sheet(1).value(2, 2), Value("47K"));
+        QCOMPARE(h.board().component("R1").attribute("Value"), std::optional<std::string>("47K"));
+        QCOMPARE(readBytes(board), original);
+
+        DesignWindow& w = h.layout();
+        QTableWidget* changes = w.changesList();
+        QVERIFY(w.changesPanel()->isVisible());
+        QCOMPARE(changes->rowCount(), 2);
+        const QStringList first = {changes->item(0, 0)->text(), changes->item(0, 1)->text(),
+                                   changes->item(0, 2)->text(), changes->item(0, 3)->text()};
+        QCOMPARE(first, (QStringList{"R1", "Value", "10K", "47K"}));
+
+        auto* undo = w.findChild<QAction*>("undo");
+        QVERIFY(undo && undo->isEnabled());
+        undo->trigger();
+        QCOMPARE(h.board().component("R1").attribute("Value"), std::optional<std::string>("10K"));
+        QVERIFY(!h.board().component("R3").attribute("Value"));
+        QCOMPARE(model(w).rowCount(), 3);
+        w.findChild<QAction*>("redo")->trigger();
+        QCOMPARE(h.board().component("R1").attribute("Value"), std::optional<std::string>("47K"));
+        undo->trigger();
+        QVERIFY(w.saveDesign());
+        QCOMPARE(readBytes(board), original);
     }
 
     void droppedBoardOpens() {

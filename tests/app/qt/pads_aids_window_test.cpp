@@ -99,6 +99,23 @@ private slots:
         QVERIFY(table.viewport()->rect().contains(table.visualRect(found)));
     }
 
+    // The part found spans about a fifth of the plan, the parts beside it in view with it.
+    void findFramesThePartAmongItsNeighbours() {
+        BoardWindow w;
+        QVERIFY(w.open("pads_layout_three_parts_10mil_apart_one_far.asc"));
+        DesignWindow& board = *w.window->layoutWindow();
+        board.resize(900, 500);
+        auto* box = w.window->findChild<QLineEdit*>("Text1");
+        box->setText("R2");
+        QTest::keyClick(box, Qt::Key_Return);
+        const DesignPlan& plan = *board.plan();
+        const QRectF part = plan.designToWidget().mapRect(plan.partOutline(1));
+        const double share = std::max(part.width() / plan.width(), part.height() / plan.height());
+        QVERIFY2(share > 0.15 && share < 0.25, qPrintable(QString::number(share)));
+        for (std::size_t neighbour : {0u, 2u})
+            QVERIFY(QRectF(plan.rect()).contains(plan.designToWidget().mapRect(plan.partOutline(neighbour))));
+    }
+
     void findWithTheHostClosedKeepsTheBox() {
         BoardWindow w;
         w.window->findChild<QComboBox*>("Combo1")->setCurrentText("Layout");

@@ -446,6 +446,28 @@ private slots:
         QVERIFY(button->grab().toImage() != without);
     }
 
+    // A result comes forward beside the tool window where the screen has room for it.
+    void resultsComeForwardBesideTheButtons() {
+        WindowHarness h;
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        const QRect area = h.window->screen()->availableGeometry();
+        h.window->move(area.topLeft());
+        h.dialogs.answer(question::kNetlist, fixture("qt_protel99se_four_parts.net"));
+        h.dialogs.answer(question::kPrefixMode, "");
+        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
+        h.control<QPushButton>("Command1")->click();
+        WorkbookWindow& books = h.window->workbookWindow();
+        QVERIFY(books.isVisible());
+        QVERIFY(!books.frameGeometry().intersects(h.window->frameGeometry()));
+        QVERIFY(area.contains(books.frameGeometry()));
+        // Put over the buttons, it moves aside when the next command's result comes forward.
+        books.move(h.window->pos());
+        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
+        h.control<QPushButton>("Command1")->click();
+        QVERIFY(!books.frameGeometry().intersects(h.window->frameGeometry()));
+    }
+
     void closingWithSavedWorkbooksDoesNotAsk() {
         WindowHarness h;
         h.window->show();

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -208,7 +209,7 @@ private slots:
         w.askUnsaved = unsaved.hook();
         w.chooseSavePath = [&](const QString&) { return saveAs.isEmpty() ? saveAs : dir.filePath(saveAs); };
         w.close();
-        QCOMPARE(unsaved.asked, QStringList{"以下工作簿尚未保存:\nBook1\n是否保存?"});
+        QCOMPARE(unsaved.asked, QStringList{"以下工作簿尚未保存:\nqt_protel99se_four_parts-bom\n是否保存?"});
         QCOMPARE(!w.isVisible(), closes);
         QCOMPARE(h.excel.running(), !closes);
         QCOMPARE(h.excel.workbookCount(), std::size_t(closes ? 0 : 1));
@@ -321,6 +322,35 @@ private slots:
         const int plain = v->rowHeight(0);
         QCOMPARE(v->rowHeight(2), plain);
         QVERIFY2(v->rowHeight(1) >= 3 * (plain - 3), "a wrapped list of 16 designators takes several lines");
+    }
+
+    // A filter button sits beside its heading, not over it; a text the cell cuts shows whole in
+    // its tooltip, in the lines the cell wraps it into.
+    void headingsClearOfFilterButtonsAndCutTextsInTooltips() {
+        WindowHarness h;
+        h.excel.start();
+        sheet::Worksheet& ws = h.excel.addWorkbook().sheet(1);
+        ws.setValue(1, 1, Value("QTY"));
+        ws.cell(1, 1).setBold(true);
+        ws.setColumnWidth(1, 3);
+        ws.setAutoFilter({{1, 1}, {3, 2}});
+        ws.setColumnWidth(2, 8);
+        ws.setValue(2, 2, Value("ZENER DIODE"));
+        ws.setValue(3, 2, Value("ZENER DIODE"));
+        ws.cell(3, 2).setWrap(true);
+        ws.setValue(2, 3, Value("fits"));
+        WorkbookWindow& w = h.window->workbookWindow();
+        w.refresh();
+        SheetView* v = w.sheetView(1, 1);
+        const QFontMetrics heading(cell(v, 1, 1, Qt::FontRole).value<QFont>());
+        QVERIFY(v->columnWidth(0) >= heading.horizontalAdvance("QTY") + 12);
+        QCOMPARE(ws.columnWidth(1), 3.0); // the file keeps its own width
+        const auto at = [&](int row, int col) { return v->model()->index(row - 1, col - 1); };
+        QCOMPARE(v->cutText(at(2, 2)), QString("ZENER DIODE"));
+        QCOMPARE(v->cutText(at(2, 3)), QString());
+        QCOMPARE(v->cutText(at(3, 2)), QString()); // its row grew to show it
+        v->setRowHeight(2, v->rowHeight(1));
+        QCOMPARE(v->cutText(at(3, 2)), QString("ZENER\nDIODE"));
     }
 
     void openingABrokenFileTellsWhy() {

@@ -127,6 +127,67 @@ TEST(Worksheet, DeleteMovesTheAutoFilter) {
     }
 }
 
+// Rows inserted from the window: what lies below moves down, what spans the place grows.
+TEST(Worksheet, InsertRowsMovesCellsMergesAndTheFilter) {
+    struct Case {
+        const char* at; // row, count
+        std::size_t row, count;
+        const char* filter;
+        const char* merge;
+    };
+    const Case cases[] = {
+        {"inside the filter, across the merge", 3, 2, "A1:E12", "B2:B6"},
+        {"above both", 1, 1, "A2:E11", "B3:B5"},
+        {"below both", 11, 3, "A1:E10", "B2:B4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at);
+        Worksheet ws("S");
+        for (std::size_t r = 1; r <= 10; ++r)
+            ws.setValue(r, 1, Value(static_cast<int>(r)));
+        CellFormat bordered;
+        bordered.top = Line::Thin;
+        ws.setFormat(2, 3, bordered);
+        ws.setAutoFilter(*parseRange("A1:E10"));
+        ws.range("B2:B4").merge();
+        ws.markSaved();
+        ws.insertRows(c.row, c.count);
+        EXPECT_TRUE(ws.changed());
+        EXPECT_EQ(ws.autoFilter(), parseRange(c.filter));
+        EXPECT_EQ(ws.merges(), std::vector<RangeRef>{*parseRange(c.merge)});
+        for (std::size_t r = 1; r <= 10; ++r)
+            EXPECT_EQ(ws.value(r < c.row ? r : r + c.count, 1), Value(static_cast<int>(r))) << r;
+        for (std::size_t r = c.row; r < c.row + c.count; ++r)
+            EXPECT_TRUE(ws.value(r, 1).isEmpty()) << r;
+    }
+    Worksheet ws("S");
+    ws.setValue(1, 1, Value("A1"));
+    CellFormat bordered;
+    bordered.bottom = Line::Thin;
+    ws.setFormat(1, 2, bordered);
+    ws.insertRows(2, 1);
+    EXPECT_EQ(ws.format(2, 2), bordered) << "a new row is formatted as the row above";
+    ws.setValue(kMaxRows - 1, 1, Value("near the end"));
+    EXPECT_THROW(ws.insertRows(5, 2), HostError) << "a filled cell would fall off the sheet";
+    EXPECT_EQ(ws.value(kMaxRows - 1, 1), Value("near the end"));
+}
+
+TEST(Workbook, AStateTakenIsPutBackWithTheSheetsItHad) {
+    Workbook book("B", 2);
+    book.sheet(1).setValue(1, 1, Value("before"));
+    const Workbook::State before = book.state();
+    Worksheet* first = &book.sheet(1);
+    book.sheet(1).setValue(1, 1, Value("after"));
+    book.addSheet(1);
+    book.markSaved();
+    book.restore(before);
+    EXPECT_EQ(book.sheetCount(), 2u);
+    EXPECT_EQ(&book.sheet(1), first) << "a sheet both states have keeps its place";
+    EXPECT_EQ(book.sheet(1).value(1, 1), Value("before"));
+    EXPECT_EQ(book.sheet(2).name(), "Sheet2");
+    EXPECT_TRUE(book.unsaved());
+}
+
 TEST(Worksheet, SettingTheAutoFilterIsAChange) {
     Worksheet ws("S");
     ws.markSaved();

@@ -1,7 +1,7 @@
-#include "assembly/assembly_page.h"
+#include "export/assembly_page.h"
 
-#include "assembly/viewer_files.h"
 #include "common/utf8.h"
+#include "export/viewer_files.h"
 #include "hosts/pads/document.h"
 
 #include <charconv>

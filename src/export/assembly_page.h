@@ -2,7 +2,7 @@
 // The assembly view as one HTML page: the board and its BOM lines as JSON inside, our own script
 // and styles inline, nothing fetched from anywhere.
 
-#include "assembly/assembly_groups.h"
+#include "export/assembly_groups.h"
 
 #include <string>
 #include <vector>

@@ -2,12 +2,12 @@
 // writes nothing, and the page stands alone whatever the designators hold.
 
 #include "app/routing.h"
-#include "assembly/assembly_groups.h"
-#include "assembly/assembly_page.h"
-#include "assembly/assembly_view.h"
 #include "command/bom_sheet.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "export/assembly_groups.h"
+#include "export/assembly_page.h"
+#include "export/assembly_view.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/sheet_app.h"

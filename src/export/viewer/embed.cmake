@@ -21,7 +21,7 @@ foreach(kind PAGE STYLE SCRIPT)
   string(APPEND body "    };\n    std::string out;\n    for (const std::string_view p : pieces)\n"
                      "        out += p;\n    return out;\n}\n\n")
 endforeach()
-file(WRITE "${OUT}.new" "// Made by src/assembly/viewer/embed.cmake from the files beside it; edit those.\n"
+file(WRITE "${OUT}.new" "// Made by src/export/viewer/embed.cmake from the files beside it; edit those.\n"
   "#pragma once\n#include <string>\n#include <string_view>\n\nnamespace tw::assembly::viewer {\n\n"
   "${body}} // namespace tw::assembly::viewer\n")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)

@@ -1,11 +1,11 @@
-#include "assembly/assembly_view.h"
+#include "export/assembly_view.h"
 
-#include "assembly/assembly_groups.h"
-#include "assembly/assembly_page.h"
 #include "command/context.h"
 #include "command/host_attach.h"
 #include "common/errors.h"
 #include "common/file_replace.h"
+#include "export/assembly_groups.h"
+#include "export/assembly_page.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 

@@ -1,5 +1,5 @@
 // The assembly view: the board on a canvas beside its BOM lines. Plain script, no framework; the
-// board data is the JSON the generator put in #board-data (src/assembly/assembly_page.cpp).
+// board data is the JSON the generator put in #board-data (src/export/assembly_page.cpp).
 (function () {
   'use strict';
 

@@ -2,7 +2,7 @@
 // pages, driven by check_assembly_page.py through the DevTools protocol.
 
 #include "app/routing.h"
-#include "assembly/assembly_view.h"
+#include "export/assembly_view.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/sheet_app.h"
@@ -49,7 +49,7 @@ TEST(AssemblyViewInChromium, LinesSelectionSearchAndTicksOfEveryBoard) {
     }
     pages += "]";
     const auto r =
-        test::runProcess(kPython, {std::string(TALLOWIN_TESTS_DIR) + "/assembly/check_assembly_page.py",
+        test::runProcess(kPython, {std::string(TALLOWIN_TESTS_DIR) + "/export/check_assembly_page.py",
                                    dir.write("pages.json", pages)});
     if (r.exitCode == 77)
         GTEST_SKIP() << r.out;

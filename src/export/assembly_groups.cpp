@@ -1,4 +1,4 @@
-#include "assembly/assembly_groups.h"
+#include "export/assembly_groups.h"
 
 #include "bom/bom_build.h"
 #include "command/bom_sheet.h"

@@ -1,0 +1,228 @@
+// Editing in the workbook window as in a spreadsheet: typing through the entry rules, Enter, Tab
+// and Escape, Delete, copy and paste as tab-separated text, rows inserted and deleted, undo and
+// redo of each, and the unsaved mark.
+
+#include "app/qt/qt_test_registry.h"
+#include "app/qt/qt_test_support.h"
+#include "app/qt/sheet_view.h"
+#include "app/qt/workbook_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QUndoGroup>
+#include <QUndoStack>
+
+namespace tw::qt::test {
+namespace {
+
+// A running sheet host with one workbook, its window shown and active.
+struct EditHarness : WindowHarness {
+    sheet::Workbook* book = nullptr;
+    EditHarness() {
+        excel.start();
+        book = &excel.addWorkbook();
+    }
+    WorkbookWindow& w() const { return window->workbookWindow(); }
+    sheet::Worksheet& ws() const { return book->sheet(1); }
+    SheetView* view() {
+        w().refresh();
+        w().activateWindow();
+        SheetView* v = w().sheetView(1, 1);
+        v->setFocus();
+        return v;
+    }
+    void trigger(const char* action) const {
+        auto* a = w().findChild<QAction*>(action);
+        QVERIFY(a);
+        QVERIFY(a->isEnabled());
+        a->trigger();
+    }
+};
+
+void goTo(SheetView* v, int row, int col) {
+    v->setCurrentIndex(v->model()->index(row - 1, col - 1));
+}
+
+// Keys as typed: the first opens the editor, the rest go to it.
+void type(SheetView* v, const QString& text) {
+    for (const QChar c : text) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : v;
+        QTest::keyClicks(to, QString(c));
+    }
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), k, m);
+}
+
+QString tabText(const WorkbookWindow& w) {
+    return w.bookTabs()->tabText(0);
+}
+
+} // namespace
+
+class SheetEditingTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void typingGoesThroughTheEntryRules() {
+        EditHarness h;
+        h.ws().range("C1").setNumberFormat("@");
+        h.book->markSaved();
+        SheetView* v = h.view();
+        QVERIFY(QTest::qWaitForWindowActive(&h.w()));
+        goTo(v, 1, 1);
+        type(v, "10K");
+        key(Qt::Key_Tab); // entered; the cell to the right is next
+        QCOMPARE(v->currentIndex(), v->model()->index(0, 1));
+        type(v, "0603");
+        key(Qt::Key_Tab);
+        type(v, "0603"); // into the text cell
+        key(Qt::Key_Tab);
+        type(v, "'0805");
+        key(Qt::Key_Return);
+        QCOMPARE(v->currentIndex(), v->model()->index(1, 3)); // Enter moves down
+        QCOMPARE(h.ws().value(1, 1), Value("10K"));
+        QCOMPARE(h.ws().value(1, 2), Value(603.0));
+        QCOMPARE(h.ws().value(1, 3), Value("0603"));
+        QCOMPARE(h.ws().value(1, 4), Value("0805"));
+        QCOMPARE(tabText(h.w()), QString("Book1 *"));
+
+        // Typing over a cell replaces what it held; Escape leaves the cell as it was; F2 opens it
+        // with a text that enters the same value.
+        goTo(v, 1, 2);
+        type(v, "22K");
+        key(Qt::Key_Return);
+        QCOMPARE(h.ws().value(1, 2), Value("22K"));
+        h.trigger("undo");
+        QCOMPARE(h.ws().value(1, 2), Value(603.0));
+        goTo(v, 1, 1);
+        type(v, "zzz");
+        key(Qt::Key_Escape);
+        QCOMPARE(h.ws().value(1, 1), Value("10K"));
+        goTo(v, 1, 4);
+        QTest::keyClick(v, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QString("'0805"));
+        key(Qt::Key_Return);
+        QCOMPARE(h.ws().value(1, 4), Value("0805"));
+
+        // Delete empties the selection, in one step.
+        v->selectBlock({{1, 1}, {1, 2}});
+        QTest::keyClick(v, Qt::Key_Delete);
+        QVERIFY(h.ws().value(1, 1).isEmpty());
+        QVERIFY(h.ws().value(1, 2).isEmpty());
+        h.trigger("undo");
+        QCOMPARE(h.ws().value(1, 1), Value("10K"));
+        QCOMPARE(h.ws().value(1, 2), Value(603.0));
+        QCOMPARE(v->model()->data(v->model()->index(0, 1), Qt::DisplayRole).toString(), QString("603"));
+    }
+
+    void pastesABlockAndUndoesAndRedoesIt() {
+        EditHarness h;
+        h.ws().setValue(6, 3, Value("under"));
+        h.book->markSaved();
+        SheetView* v = h.view();
+        QApplication::clipboard()->setText(
+            "a\tb\tc\td\r\n1\t2\t3\t4\r\n\"x\ty\"\t\t007\t\"say \"\"hi\"\"\"\r\n");
+        goTo(v, 5, 2);
+        h.trigger("paste");
+        const Value pasted[3][4] = {
+            {"a", "b", "c", "d"}, {1.0, 2.0, 3.0, 4.0}, {"x\ty", Value(), 7.0, "say \"hi\""}};
+        for (std::size_t r = 0; r < 3; ++r)
+            for (std::size_t c = 0; c < 4; ++c)
+                QCOMPARE(h.ws().value(5 + r, 2 + c), pasted[r][c]);
+        QCOMPARE(v->selectedBlock(), (std::optional<RangeRef>{{{5, 2}, {7, 5}}}));
+        QCOMPARE(tabText(h.w()), QString("Book1 *"));
+
+        // Copied back out, the block is the same text a spreadsheet would take.
+        QApplication::clipboard()->clear();
+        h.trigger("copy");
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString("a\tb\tc\td\n1\t2\t3\t4\n\"x\ty\"\t\t7\t\"say \"\"hi\"\"\"\n"));
+
+        h.trigger("undo");
+        for (std::size_t r = 5; r <= 7; ++r)
+            for (std::size_t c = 2; c <= 5; ++c)
+                QCOMPARE(h.ws().value(r, c), r == 6 && c == 3 ? Value("under") : Value());
+        QVERIFY(h.book->unsaved());
+        h.trigger("redo");
+        QCOMPARE(h.ws().value(7, 4), Value(7.0));
+        QCOMPARE(h.ws().value(6, 3), Value(2.0));
+        QCOMPARE(v->model()->data(v->model()->index(6, 3), Qt::DisplayRole).toString(), QString("7"));
+        QCOMPARE(h.w().undoStack(*h.book).count(), 1);
+
+        // A block that would run past the last column is not entered in part.
+        h.ws().setValue(2, kMaxCols, Value("edge"));
+        v = h.view();
+        QApplication::clipboard()->setText("1\t2\t3\n");
+        goTo(v, 1, static_cast<int>(kMaxCols) - 1);
+        v->paste();
+        QCOMPARE(h.dialogs.messages().size(), std::size_t(1));
+        QVERIFY(h.ws().value(1, kMaxCols - 1).isEmpty());
+    }
+
+    void insertedAndDeletedRowsKeepFilterAndMerges() {
+        EditHarness h;
+        for (std::size_t r = 1; r <= 4; ++r)
+            h.ws().setValue(r, 1, Value(static_cast<int>(r)));
+        h.ws().setAutoFilter({{1, 1}, {4, 3}});
+        h.ws().range("B2:B3").merge();
+        SheetView* v = h.view();
+        v->selectBlock({{3, 1}, {4, 1}});
+        v->insertRows();
+        QCOMPARE(h.ws().autoFilter(), (std::optional<RangeRef>{{{1, 1}, {6, 3}}}));
+        QCOMPARE(h.ws().merges(), (std::vector<RangeRef>{{{2, 2}, {5, 2}}}));
+        QCOMPARE(h.ws().value(5, 1), Value(3.0));
+        QCOMPARE(h.w().sheetView(1, 1)->rowSpan(1, 1), 4);
+        h.trigger("undo");
+        QCOMPARE(h.ws().autoFilter(), (std::optional<RangeRef>{{{1, 1}, {4, 3}}}));
+        QCOMPARE(h.ws().value(3, 1), Value(3.0));
+        v = h.w().sheetView(1, 1);
+        v->selectBlock({{4, 1}, {4, 1}});
+        v->deleteRows();
+        QCOMPARE(h.ws().autoFilter(), (std::optional<RangeRef>{{{1, 1}, {3, 3}}}));
+        QCOMPARE(h.ws().value(4, 1), Value());
+        QCOMPARE(h.ws().value(3, 1), Value(3.0));
+        h.trigger("undo");
+        h.trigger("redo");
+        QCOMPARE(h.ws().autoFilter(), (std::optional<RangeRef>{{{1, 1}, {3, 3}}}));
+    }
+
+    // A command's change of a workbook is one step: undone, the sheets are as they were.
+    void aCommandsChangeIsOneStep() {
+        WindowHarness h;
+        h.dialogs.answer(question::kNetlist, fixture("compare_design.net"));
+        h.dialogs.answer(question::kNetlist, fixture("compare_design_edited_7_line_entries.net"));
+        h.dialogs.answer(question::kPrefixMode, "");
+        h.window->show();
+        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
+        h.control<QPushButton>("Command1")->click();
+        WorkbookWindow& w = h.window->workbookWindow();
+        QCOMPARE(w.bookTabs()->tabText(0), QString("compare_design-bom *"));
+        QVERIFY(w.windowTitle().contains("compare_design-bom"));
+        sheet::Workbook& book = h.excel.workbook(1);
+        const std::size_t sheets = book.sheetCount();
+        h.control<QPushButton>("Compare")->click();
+        QVERIFY(book.findSheet("Compare"));
+        QCOMPARE(w.undoStack(book).undoText(), QString("Compare"));
+        w.undoGroup().undo();
+        QVERIFY(!book.findSheet("Compare"));
+        QCOMPARE(book.sheetCount(), sheets);
+        w.undoGroup().redo();
+        QVERIFY(book.findSheet("Compare"));
+    }
+};
+
+TW_QT_TEST(SheetEditingTest);
+
+} // namespace tw::qt::test
+
+#include "sheet_editing_test.moc"

@@ -1,6 +1,7 @@
 #include "bom/bom_report.h"
 
 #include "common/a1.h"
+#include "common/number_text.h"
 #include "hosts/sheet/worksheet.h"
 
 namespace tw::bom {
@@ -9,6 +10,25 @@ namespace {
 constexpr std::size_t kDesignatorColumn = 5;
 
 } // namespace
+
+void writeBomText(sheet::Worksheet& ws, std::size_t row, std::size_t col, const Value& v) {
+    if (!v.isEmpty() && !ws.format(row, col).isText())
+        ws.cell(row, col).setNumberFormat("@");
+    ws.setValue(row, col, v);
+}
+
+void writeBomNumber(sheet::Worksheet& ws, std::size_t row, std::size_t col, const Value& v) {
+    if (v.isNumber()) {
+        ws.storeValue(row, col, v);
+        return;
+    }
+    if (v.isText())
+        if (const auto n = parsePlainDecimal(v.text())) {
+            ws.storeValue(row, col, Value(*n));
+            return;
+        }
+    writeBomText(ws, row, col, v); // a quantity such as "2 pcs" stays as it was written
+}
 
 void writeReportTitles(sheet::Worksheet& ws) {
     ws.range("A1:E1").setList({"No", "Value", "Decal", "QTY", "Name"});
@@ -39,10 +59,10 @@ std::vector<std::string> designatorPieces(const std::string& designators) {
 
 ClassSection writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::string_view name,
                                double quantity, const std::vector<Group>& groups) {
-    ws.setValue(classRow, 1, Value(std::string(name)));
+    writeBomText(ws, classRow, 1, Value(std::string(name)));
     ws.cell(classRow, 1).setBold(true);
     ws.range(classRow, 1, classRow, 5).setFill(kClassRowFill);
-    ws.setValue(classRow, 4, Value(quantity));
+    writeBomNumber(ws, classRow, 4, Value(quantity));
     ws.cell(classRow, 4).setBold(true);
     ClassSection out{classRow + 1, {}};
     std::size_t& row = out.nextRow;
@@ -52,12 +72,12 @@ ClassSection writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::
         if (pieces.size() > 1)
             out.continued.push_back(g);
         for (std::size_t p = 0; p < pieces.size(); ++p, ++row) {
-            ws.setValue(row, 1, Value(g));
-            ws.setValue(row, 2, Value(x.value));
-            ws.setValue(row, 3, Value(x.decal));
+            writeBomNumber(ws, row, 1, Value(g));
+            writeBomText(ws, row, 2, Value(x.value));
+            writeBomText(ws, row, 3, Value(x.decal));
             if (p == 0)
-                ws.setValue(row, 4, Value(x.quantity));
-            ws.setValue(row, 5, Value(pieces[p]));
+                writeBomNumber(ws, row, 4, Value(x.quantity));
+            writeBomText(ws, row, 5, Value(pieces[p]));
         }
     }
     return out;

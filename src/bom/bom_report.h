@@ -2,6 +2,7 @@
 // The layout of the "BOM Report" sheet: the title row, a section per class, the final formats.
 
 #include "bom/grouping.h"
+#include "common/value.h"
 
 #include <cstddef>
 #include <string>
@@ -19,6 +20,12 @@ inline constexpr std::uint32_t kClassRowFill = 254 + 256u * 176 + 65536u * 168;
 // The widest the fit makes the designator column: with the other four columns fitted it still
 // prints across a landscape page at nearly full size.
 inline constexpr double kDesignatorWidthCap = 60;
+
+// The cells of every BOM sheet, on every row, wherever the text format reaches: a value, decal,
+// name, designator or heading stays exactly its text ("007", "0201"); a serial number or quantity
+// is a number, also when it comes as the text of one, so that the column sums.
+void writeBomText(sheet::Worksheet& ws, std::size_t row, std::size_t col, const Value& v);
+void writeBomNumber(sheet::Worksheet& ws, std::size_t row, std::size_t col, const Value& v);
 
 // "No", "Value", "Decal", "QTY", "Name" in A1:E1, bold on their fill.
 void writeReportTitles(sheet::Worksheet& ws);

@@ -37,12 +37,26 @@ std::optional<std::size_t> lastUpperOccurrence(std::string_view v, char32_t lett
     return found;
 }
 
+bool isAsciiAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The value goes on after the letter at `at` as a unit does: with nothing, "F", or no ASCII letter
+// or digit (a space, "/", a Chinese character).
+bool endsLikeUnit(std::string_view v, std::size_t at) {
+    const std::size_t after = at + charLength(static_cast<unsigned char>(v[at]));
+    if (after >= v.size())
+        return true;
+    const char next = v[after];
+    return next == 'F' || next == 'f' || !isAsciiAlnum(next);
+}
+
 std::optional<std::string> applyRule(const ValueRule& rule, const std::string& v,
                                      std::string_view designator) {
     if (!startsWithDigit(v))
         return std::nullopt;
     const auto at = lastUpperOccurrence(v, rule.letter.front());
-    if (!at)
+    if (!at || (rule.unitLetter && !endsLikeUnit(v, *at)))
         return std::nullopt;
     const std::string head = v.substr(0, *at);
     switch (rule.action) {
@@ -53,11 +67,6 @@ std::optional<std::string> applyRule(const ValueRule& rule, const std::string& v
     case ValueAction::HeadThenR:
         return head + "R";
     case ValueAction::CapacitorCode: {
-        // A digit after the letter makes a part number ("1N4148", "2N7002") or an R-style value
-        // ("4N7"), not a capacitance.
-        const std::size_t after = *at + charLength(static_cast<unsigned char>(v[*at]));
-        if (after < v.size() && v[after] >= '0' && v[after] <= '9')
-            return std::nullopt;
         const auto h = parsePlainDecimal(head);
         if (!h || *h > rule.maxHead)
             return std::nullopt;

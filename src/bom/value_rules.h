@@ -26,23 +26,25 @@ enum class ValueAction {
     TextOfHead,    // "'" and the head, where the designator holds no "N"
     HeadThenR,     // the head and "R"
     CapacitorCode, // "'" and the capacitor code of the head, where the head is a number up to maxHead
-                   // and no digit follows the letter
 };
 
 // Each rule needs its upper-case letter in the upper-case value and a value that starts with a digit;
-// the head is the value before the last occurrence of the letter.
+// the head is the value before the last occurrence of the letter. A unit letter counts only where it
+// ends the value or is followed by "F", "f" or a character that is no ASCII letter or digit: "1uH",
+// "1P5", "1N4148" and "33pF NP0" hold no capacitance.
 struct ValueRule {
     std::u32string_view letter;
     ValueAction action;
+    bool unitLetter = false;
     double scale = 0; // picofarads / 10 per unit of the head
     double maxHead = 0;
 };
 
 inline constexpr std::array<ValueRule, 4> kValueRules{{
-    {U"P", ValueAction::TextOfHead},
+    {U"P", ValueAction::TextOfHead, true},
     {U"\u03A9", ValueAction::HeadThenR},
-    {U"U", ValueAction::CapacitorCode, 1e5, 1},
-    {U"N", ValueAction::CapacitorCode, 1e2, 1000},
+    {U"U", ValueAction::CapacitorCode, true, 1e5, 1},
+    {U"N", ValueAction::CapacitorCode, true, 1e2, 1000},
 }};
 
 // The decal after the rules; nothing when no rule matched.

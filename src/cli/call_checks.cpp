@@ -5,6 +5,7 @@
 #include "cli/cli_options.h"
 #include "command/questions.h"
 #include "common/errors.h"
+#include "common/text_file.h"
 #include "export/assembly_csv.h"
 #include "hosts/dialogs.h"
 
@@ -193,6 +194,8 @@ std::optional<std::string> checkCall(Options& opt) {
         return fault;
     if (std::error_code ec; !opt.reportDir.empty() && !std::filesystem::is_directory(opt.reportDir, ec))
         return "--report-dir " + opt.reportDir + ": no such folder";
+    if (!knownEncoding(opt.encoding))
+        return "--encoding \"" + opt.encoding + "\" is no encoding iconv knows (see iconv --list)";
     if (auto fault = checkFileNeed(opt))
         return fault;
     if (auto fault = checkExportOptions(opt))

@@ -22,6 +22,7 @@ struct Options {
     std::string output, workbook, sheetName, layoutFile, logicFile, selection, selectionFile, designOut;
     std::vector<std::pair<std::string, std::string>> answers; // question id, answer, in order
     std::string reportDir;
+    std::string encoding;             // "" for the automatic choice
     std::string outDir, columns, dnp; // export's
     std::string savePath;             // where the workbook goes: -o, or the design's name and the suffix
     bool dryRun = false;

@@ -182,6 +182,7 @@ int run(const Options& opt) {
     LocalPlatform platform(reports, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
     Workspace ws(dialogs, platform);
     Context& ctx = ws.context();
+    setTextEncoding(ctx, opt.encoding);
     ctx.software = opt.software;
     ctx.findText = opt.findText;
     ctx.preview = opt.dryRun;

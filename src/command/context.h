@@ -30,6 +30,8 @@ struct Context {
     pads::PadsHosts* pads = nullptr; // the PADS stand-ins, where the front end has them
     std::string software;            // the text of Combo1, exactly as typed
     std::string findText;            // the text of Text1
+    // How netlists are read: "" for the automatic UTF-8 / GB18030 choice, else a name iconv knows.
+    std::string textEncoding;
     // The workbook the last component reader made, or null when it stopped before making one.
     sheet::Workbook* readerBook = nullptr;
     // What the last command changed in a design or netlist; emptied as each button is pressed.

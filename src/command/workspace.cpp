@@ -8,4 +8,12 @@ Workspace::Workspace(Dialogs& dialogs, Platform& platform, Pads pads)
     m_ctx.pads = m_pads.get();
 }
 
+void setTextEncoding(Context& ctx, const std::string& name) {
+    ctx.textEncoding = name;
+    if (ctx.pads) {
+        ctx.pads->logic.textEncoding = name;
+        ctx.pads->layout.textEncoding = name;
+    }
+}
+
 } // namespace tw

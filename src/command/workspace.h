@@ -34,4 +34,8 @@ private:
     Context m_ctx;
 };
 
+// How the commands of ctx read netlists and PADS designs from now on, its PADS hosts included: ""
+// for the automatic UTF-8 / GB18030 choice, else a name iconv knows.
+void setTextEncoding(Context& ctx, const std::string& name);
+
 } // namespace tw

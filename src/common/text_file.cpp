@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iconv.h>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace tw {
@@ -122,6 +123,58 @@ Encoding guessEncoding(std::string_view body) {
     return gb18030Invalid(body) >= utf8.invalid ? Encoding::Utf8 : Encoding::Gb18030;
 }
 
+std::string upperAscii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+// The two encodings the automatic choice knows keep their own handling when named.
+Encoding encodingNamed(const std::string& name) {
+    const std::string n = upperAscii(name);
+    if (n == "UTF-8" || n == "UTF8")
+        return Encoding::Utf8;
+    if (n == "GB18030")
+        return Encoding::Gb18030;
+    return Encoding::Named;
+}
+
+// Whether line ends are the bytes CR and LF in the encoding, so that lines can be cut before
+// decoding and an untouched line kept byte for byte; not so in UTF-16 or UTF-32.
+bool asciiLineEnds(const std::string& name) {
+    Iconv cv(name.c_str(), "UTF-8");
+    std::string out;
+    return cv.convert("A\r\n", out, {}) && out == "A\r\n";
+}
+
+// A UTF-16 or UTF-32 file: its byte-order mark and the name of its byte order, so that a rewrite
+// keeps both. Without a mark iconv reads big-endian.
+struct UnicodeForm {
+    std::string_view mark;
+    std::string name;
+};
+
+std::optional<UnicodeForm> unicodeForm(const std::string& name, std::string_view body) {
+    const std::string n = upperAscii(name);
+    if (n != "UTF-16" && n != "UTF-32" && n != "UTF16" && n != "UTF32")
+        return std::nullopt;
+    const bool wide = n.find("32") != std::string::npos;
+    const std::string_view le = wide ? std::string_view("\xFF\xFE\0\0", 4) : "\xFF\xFE";
+    const std::string_view be = wide ? std::string_view("\0\0\xFE\xFF", 4) : "\xFE\xFF";
+    const std::string base = wide ? "UTF-32" : "UTF-16";
+    if (body.substr(0, le.size()) == le)
+        return UnicodeForm{le, base + "LE"};
+    if (body.substr(0, be.size()) == be)
+        return UnicodeForm{be, base + "BE"};
+    return UnicodeForm{{}, base + "BE"};
+}
+
+const char* iconvName(const TextFile& f) {
+    return f.encoding == Encoding::Named ? f.encodingName.c_str() : "GB18030";
+}
+
 std::string dominantEnd(const TextFile& f) {
     for (const auto& l : f.lines)
         if (!l.end.empty())
@@ -157,23 +210,81 @@ std::string fromUtf8(std::string_view utf8, Encoding to) {
     return out;
 }
 
-TextFile readTextFile(const std::filesystem::path& path, std::optional<Encoding> encoding) {
+bool knownEncoding(const std::string& name) {
+    if (name.empty())
+        return true;
+    for (const auto& [to, from] : {std::pair{"UTF-8", name.c_str()}, std::pair{name.c_str(), "UTF-8"}}) {
+        const iconv_t cd = iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return false;
+        iconv_close(cd);
+    }
+    return true;
+}
+
+TextFile readTextFile(const std::filesystem::path& path, const std::string& encoding) {
     return textFromBytes(readBytes(path), path, encoding);
 }
 
+namespace {
+
+// Lines cut from text already decoded to UTF-8 (UTF-16, UTF-32): a rewrite encodes the whole file.
+void splitDecoded(TextFile& f, std::string_view utf8) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t j = i;
+        while (j < utf8.size() && utf8[j] != '\r' && utf8[j] != '\n')
+            ++j;
+        TextLine line;
+        line.text.assign(utf8.substr(i, j - i));
+        if (j < utf8.size())
+            line.end = utf8[j] == '\r' && j + 1 < utf8.size() && utf8[j + 1] == '\n'
+                           ? "\r\n"
+                           : std::string(1, utf8[j]);
+        if (line.text.find("\xEF\xBF\xBD") != std::string::npos)
+            f.damagedLines.push_back(f.lines.size() + 1);
+        line.raw = line.text;
+        line.original = line.text;
+        i = j + line.end.size();
+        f.lines.push_back(std::move(line));
+    }
+}
+
+} // namespace
+
 TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
-                       std::optional<Encoding> encoding) {
+                       const std::string& encoding) {
+    if (!knownEncoding(encoding))
+        throw Error(path.string() + ": the encoding \"" + quoteForMessage(encoding) +
+                    "\" is not known to iconv");
     TextFile f;
     f.path = path;
     std::string_view body = bytes;
-    if (body.substr(0, kBom.size()) == kBom) {
+    const Encoding named = encoding.empty() ? Encoding::Utf8 : encodingNamed(encoding);
+    if (named != Encoding::Named && body.substr(0, kBom.size()) == kBom) {
         f.bom = true;
         body.remove_prefix(kBom.size());
     }
-    f.encoding = encoding ? *encoding : guessEncoding(body);
+    f.encoding = encoding.empty() ? guessEncoding(body) : named;
+    if (f.encoding == Encoding::Named) {
+        f.encodingName = encoding;
+        if (!asciiLineEnds(encoding)) {
+            const auto form = unicodeForm(encoding, body);
+            if (form) {
+                f.encodingName = form->name;
+                f.bom = !form->mark.empty();
+                body.remove_prefix(form->mark.size());
+            }
+            Iconv whole("UTF-8", f.encodingName.c_str());
+            std::string utf8;
+            whole.convert(body, utf8, "\xEF\xBF\xBD");
+            splitDecoded(f, utf8);
+            return f;
+        }
+    }
     std::unique_ptr<Iconv> cv;
-    if (f.encoding == Encoding::Gb18030)
-        cv = std::make_unique<Iconv>("UTF-8", "GB18030");
+    if (f.encoding != Encoding::Utf8)
+        cv = std::make_unique<Iconv>("UTF-8", iconvName(f));
 
     f.lines.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
     std::size_t i = 0;
@@ -187,8 +298,10 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
             const bool crlf = body[j] == '\r' && j + 1 < body.size() && body[j + 1] == '\n';
             line.end = crlf ? "\r\n" : std::string(1, body[j]);
         }
-        // ASCII reads the same in GB18030: only lines with other bytes go through iconv.
-        const bool ascii = std::all_of(line.raw.begin(), line.raw.end(),
+        // ASCII reads the same in GB18030: only lines with other bytes go through iconv. A named
+        // encoding may not keep ASCII as it is (ISO-2022-JP), so all its lines do.
+        const bool ascii = f.encoding != Encoding::Named &&
+                           std::all_of(line.raw.begin(), line.raw.end(),
                                        [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
         std::size_t replaced = 0;
         if (ascii)
@@ -213,9 +326,11 @@ std::string damagedLinesWarning(const TextFile& file) {
         return {};
     constexpr std::size_t kNamed = 10;
     const std::size_t n = file.damagedLines.size();
-    std::string out = std::string(file.encoding == Encoding::Utf8 ? "bytes that are not UTF-8"
-                                                                  : "bytes that are not GB18030") +
-                      " replaced by \"\xEF\xBF\xBD\" on line" + (n == 1 ? " " : "s ");
+    const std::string name = file.encoding == Encoding::Utf8      ? "UTF-8"
+                             : file.encoding == Encoding::Gb18030 ? "GB18030"
+                                                                  : file.encodingName;
+    std::string out =
+        "bytes that are not " + name + " replaced by \"\xEF\xBF\xBD\" on line" + (n == 1 ? " " : "s ");
     for (std::size_t i = 0; i < std::min(n, kNamed); ++i)
         out += (i == 0 ? "" : ", ") + std::to_string(file.damagedLines[i]);
     if (n > kNamed)
@@ -223,15 +338,41 @@ std::string damagedLinesWarning(const TextFile& file) {
     return out;
 }
 
+namespace {
+
+std::string encodeNamed(std::string_view utf8, const std::string& name) {
+    Iconv cv(name.c_str(), "UTF-8");
+    std::string out;
+    if (!cv.convert(utf8, out, {}))
+        throw Error("text cannot be written in " + name + ": " + quoteForMessage(utf8));
+    return out;
+}
+
+std::string encodeLine(const std::string& utf8, const TextFile& f) {
+    return f.encoding == Encoding::Named ? encodeNamed(utf8, f.encodingName) : fromUtf8(utf8, f.encoding);
+}
+
+} // namespace
+
 void writeTextFile(const TextFile& f) {
     std::string bytes;
+    if (f.encoding == Encoding::Named && !asciiLineEnds(f.encodingName)) {
+        std::string utf8;
+        for (const auto& l : f.lines)
+            utf8 += l.text + l.end;
+        if (f.bom) // the byte-order mark in the file's byte order
+            bytes.append(encodeNamed("\xEF\xBB\xBF", f.encodingName));
+        bytes.append(encodeNamed(utf8, f.encodingName));
+        replaceFile(f.path, bytes);
+        return;
+    }
     if (f.bom)
         bytes.append(kBom);
     for (const auto& l : f.lines) {
         if (l.text == l.original && !(l.raw.empty() && !l.text.empty()))
             bytes.append(l.raw);
         else
-            bytes.append(fromUtf8(l.text, f.encoding));
+            bytes.append(encodeLine(l.text, f));
         bytes.append(l.end);
     }
     replaceFile(f.path, bytes);

@@ -1,18 +1,18 @@
 #pragma once
-// Text files as netlists come from Windows machines: UTF-8 or GB18030 (GBK's superset), lines
-// ending at CR LF, CR or LF. A file rewritten in place keeps its encoding, line ends and every
-// byte of the lines nobody changed.
+// Text files as netlists come from Windows machines: UTF-8 or GB18030 (GBK's superset), or an
+// encoding the user names; lines ending at CR LF, CR or LF. A file rewritten in place keeps its
+// encoding, line ends and every byte of the lines nobody changed.
 
 #include "common/file_replace.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace tw {
 
-enum class Encoding { Utf8, Gb18030 };
+// Named: an encoding iconv knows by the name in TextFile::encodingName ("CP1251", "Big5").
+enum class Encoding { Utf8, Gb18030, Named };
 
 struct TextLine {
     std::string text;     // the line as UTF-8, without its end; edit this
@@ -24,6 +24,7 @@ struct TextLine {
 struct TextFile {
     std::filesystem::path path;
     Encoding encoding = Encoding::Utf8;
+    std::string encodingName; // the name given for a Named encoding
     bool bom = false;
     std::vector<TextLine> lines;
     // Lines (from 1) where bytes the encoding cannot decode became U+FFFD.
@@ -33,14 +34,18 @@ struct TextFile {
     void appendLine(std::string text);
 };
 
-// Reads the whole file. The encoding, unless one is named, is UTF-8 when the bytes are UTF-8
-// but for a few damaged ones, else GB18030. Throws Error naming the file and why it cannot be
-// read.
-TextFile readTextFile(const std::filesystem::path& path, std::optional<Encoding> encoding = std::nullopt);
+// Whether iconv knows the encoding name both ways to and from UTF-8 ("CP1251", "Shift_JIS",
+// "UTF-16"); "" (the automatic choice) counts as known.
+bool knownEncoding(const std::string& name);
+
+// Reads the whole file. The encoding, unless one is named (as iconv knows it; "" for none), is
+// UTF-8 when the bytes are UTF-8 but for a few damaged ones, else GB18030. Throws Error naming the
+// file and why it cannot be read, or the encoding when iconv does not know it.
+TextFile readTextFile(const std::filesystem::path& path, const std::string& encoding = {});
 
 // The same from bytes already in memory; path only names them.
 TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
-                       std::optional<Encoding> encoding = std::nullopt);
+                       const std::string& encoding = {});
 
 // The warning a run gives for the file's damaged lines, naming the first of them; "" for none.
 std::string damagedLinesWarning(const TextFile& file);

@@ -81,7 +81,7 @@ void CompareProtel99se(Context& ctx) {
                                            "请选择Protel99se或者Altium Designer的net文件");
     if (!path)
         throw Cancelled();
-    writeBlock(ws, kDesignColumn, netlistRows(readTextFile(*path)));
+    writeBlock(ws, kDesignColumn, netlistRows(readTextFile(*path, ctx.textEncoding)));
     writeBomBlock(ctx, book, ws);
     finishSources(ctx, ws);
 }

@@ -89,6 +89,21 @@ Table changeReportRows(Context& ctx) {
     return activeBook(ctx).sheet(3).range(rangeTo("A2", "O", n + 1)).values();
 }
 
+// The sides are copper layer 1 and the last copper layer, whatever the board names them ("Top Layer",
+// "Bottom Layer"); the Change Report holds the names.
+struct SideNames {
+    std::string top = "Top", bottom = "Bottom";
+};
+
+SideNames boardSideNames(Context& ctx) {
+    SideNames out;
+    if (const pads::Document* doc = pads::runningDesign(ctx.pads, pads::DesignKind::Board)) {
+        out.top = doc->layerName(1);
+        out.bottom = doc->layerName(doc->bottomLayer());
+    }
+    return out;
+}
+
 void splitReport(Context& ctx, const format::SplitParams& split) {
     const Table source = changeReportRows(ctx);
     format::writeSectionReport(activeBook(ctx).sheet(1), format::buildSectionReport(source, split));
@@ -98,7 +113,11 @@ void splitReport(Context& ctx, const format::SplitParams& split) {
 } // namespace
 
 void fenceng(Context& ctx) {
-    splitReport(ctx, format::kByLayer);
+    const SideNames sides = boardSideNames(ctx);
+    format::SplitParams split = format::kByLayer;
+    split.first = sides.top;
+    split.second = sides.bottom;
+    splitReport(ctx, split);
 }
 
 void fentype(Context& ctx) {

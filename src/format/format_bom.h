@@ -15,8 +15,9 @@ void FormatBOM(Context& ctx);
 // and "Change Report". Cancelled after the message when the board has no parts.
 void LayoutFormatBOM(Context& ctx);
 
-// The BOM Report on sheet 1 from the Change Report on sheet 3: by layer ("Top", "Bottom") or by
-// mount type ("Yes", "No" of the SMD column).
+// The BOM Report on sheet 1 from the Change Report on sheet 3: by layer (copper layer 1 and the
+// last copper layer of the open board, "Top" and "Bottom" without one) or by mount type ("Yes",
+// "No" of the SMD column).
 void fenceng(Context& ctx);
 void fentype(Context& ctx);
 

@@ -57,16 +57,16 @@ void deleteEarlierPrintableSheets(sheet::Workbook& book) {
 
 // One part kind from row r on; the rows it took.
 std::size_t writePartKind(sheet::Worksheet& ws, std::size_t r, const BomSheetRow& part, std::size_t w) {
-    ws.setValue(r, 4, part.quantity);
+    bom::writeBomNumber(ws, r, 4, part.quantity);
     const std::size_t n = part.designators.size();
     for (std::size_t c = 0; c < n; ++c) {
         const std::size_t row = r + c / w;
         if (c % w == 0) {
-            ws.setValue(row, 1, part.number);
-            ws.setValue(row, 2, part.value);
-            ws.setValue(row, 3, part.decal);
+            bom::writeBomNumber(ws, row, 1, part.number);
+            bom::writeBomText(ws, row, 2, part.value);
+            bom::writeBomText(ws, row, 3, part.decal);
         }
-        ws.setValue(row, kFirstDesignatorCol + c % w, Value(part.designators[c]));
+        bom::writeBomText(ws, row, kFirstDesignatorCol + c % w, Value(part.designators[c]));
     }
     const std::size_t k = (n + w - 1) / w;
     if (k > 1)

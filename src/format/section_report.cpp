@@ -167,11 +167,18 @@ void writeSectionReport(sheet::Worksheet& ws, const std::vector<ReportRow>& rows
     // Every row, not only as many as there are parts: headings push group rows further down, and
     // a decal such as "0603" must stay text there too.
     ws.range(rangeTo("A1", "E", rows.size())).setNumberFormat("@");
-    Table block(rows.size(), 5);
-    for (std::size_t r = 1; r <= rows.size(); ++r)
-        for (std::size_t c = 1; c <= 5; ++c)
-            block(r, c) = rows[r - 1].cells[c - 1];
-    ws.range("A1").resize(rows.size(), 5).setValues(block);
+    for (std::size_t r = 1; r <= rows.size(); ++r) {
+        const ReportRow& row = rows[r - 1];
+        for (std::size_t c = 1; c <= 5; ++c) {
+            // The serial number of a group row and every count below the header are numbers.
+            const bool number =
+                (c == 1 && row.kind == ReportRowKind::Group) || (c == 4 && row.kind != ReportRowKind::Header);
+            if (number)
+                bom::writeBomNumber(ws, r, c, row.cells[c - 1]);
+            else
+                bom::writeBomText(ws, r, c, row.cells[c - 1]);
+        }
+    }
     for (std::size_t r = 1; r <= rows.size(); ++r) {
         const auto fill = fillOf(rows[r - 1].kind);
         if (!fill)

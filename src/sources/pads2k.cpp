@@ -1,7 +1,9 @@
 // OrCAD PADS 2000 .asc netlists: "R1 RES 0603,10K" part lines after the "*PART*" heading, up to
-// the first blank line.
+// the next section heading. Other writers of the PADS-PCB format group the parts between blank
+// lines (FreePCB) or indent every part line (KiCad).
 
 #include "command/context.h"
+#include "common/blanks.h"
 #include "common/text_file.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
@@ -16,21 +18,23 @@ ReadResult readPads2kNetlist(const TextFile& file) {
     const auto& lines = file.lines;
     const auto partHeading = std::find_if(lines.begin(), lines.end(),
                                           [](const TextLine& l) { return contains(l.text, "*PART*"); });
-    // Writers put headings and a blank line before "*PART*", and may put one after it too.
+    // Without the heading there is no part list to look through: the lines from the first are read
+    // up to the first blank one, so that a file of another format yields no parts.
     const bool headed = partHeading != lines.end();
     auto it = headed ? partHeading + 1 : lines.begin();
-    if (headed)
-        it = std::find_if(it, lines.end(), [](const TextLine& l) { return !l.text.empty(); });
 
     ReadResult r;
     for (; it != lines.end(); ++it) {
-        const std::string_view line = it->text;
+        const std::string_view text = it->text;
+        const std::string_view line = text.substr(std::min(text.find_first_not_of(kBlanks), text.size()));
+        if (line.empty() && headed)
+            continue;
         if (line.empty())
             break;
         if (contains(line, "*PA"))
             continue;
-        // A section heading such as "*NET*" or "*END*" ends the parts too, blank line or not:
-        // no designator begins with "*", and the net lines after it are not parts.
+        // A section heading such as "*NET*" or "*END*" ends the parts: no designator begins with
+        // "*", and the net lines after it are not parts.
         if (line.front() == '*')
             break;
         r.parts.push_back(refFootprintValue(line, textAfterFirstComma,

@@ -49,7 +49,8 @@ void writeLayoutColumns(Table& table, std::size_t r, const DesignPart& p, bool m
     table(r, kPins) = Value(p.pins);
     table(r, kLayer) = Value(p.layer);
     table(r, kOrientation) = Value(p.orientation);
-    table(r, kX) = mirrorBottom && p.layer == "Bottom" ? Value(-parsePlainDecimal(x).value_or(0)) : Value(x);
+    // The bottom side is the last copper layer, whatever the board names it.
+    table(r, kX) = mirrorBottom && p.layerNumber != 1 ? Value(-parsePlainDecimal(x).value_or(0)) : Value(x);
     table(r, kY) = Value(threeDecimals(p.y));
     table(r, kSmd) = Value(p.smd ? "Yes" : "No");
     table(r, kGlued) = Value(p.glued ? "Yes" : "No");

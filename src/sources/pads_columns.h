@@ -22,7 +22,8 @@ void writeCommonColumns(Table& table, std::size_t r, const DesignPart& part);
 
 // Row r of a PADS Layout table: the common columns, then pins to Glued; column 6 is the
 // "Manufacturer #1" a command may write over with its own content. X is the negated number for a
-// part on "Bottom" when mirrorBottom, else the text with three decimals.
+// part on the bottom side (the last copper layer) when mirrorBottom, else the text with three
+// decimals.
 void writeLayoutColumns(Table& table, std::size_t r, const DesignPart& p, bool mirrorBottom);
 
 } // namespace tw

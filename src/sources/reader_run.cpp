@@ -82,13 +82,8 @@ std::string summariseWarnings(const std::vector<std::string>& warnings) {
 
 namespace {
 
-bool hasText(const TextFile& file) {
-    return std::any_of(file.lines.begin(), file.lines.end(),
-                       [](const TextLine& l) { return !isBlankLine(l.text); });
-}
-
 // A part without a designator never reaches the BOM: a file of only such parts was no design of
-// this format.
+// this format, and an empty file (or one of blank lines) is no design at all.
 bool anyDesignated(const std::vector<RawComponent>& parts) {
     return std::any_of(parts.begin(), parts.end(),
                        [](const RawComponent& p) { return !isBlankLine(p.designator); });
@@ -102,9 +97,9 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     if (!path)
         throw Cancelled();
     askPrefixMode(ctx);
-    const TextFile file = readTextFile(*path);
+    const TextFile file = readTextFile(*path, ctx.textEncoding);
     const ReadResult result = reader.read(file);
-    if (!anyDesignated(result.parts) && hasText(file))
+    if (!anyDesignated(result.parts))
         throw Error("no components found in " + path->string() + (reader.format.empty() ? "" : " as ") +
                     reader.format);
     ctx.platform.progress("components read from " + path->filename().string(), result.parts.size());

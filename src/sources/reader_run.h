@@ -26,7 +26,7 @@ struct FileReader {
 };
 
 // The whole run of a netlist reader. A cancelled dialogue ends the command (Cancelled); a file
-// with text but no component in it is most likely another format, and stops it before any
+// without a component in it (empty, blank, or most likely another format) stops it before any
 // workbook is made.
 void runFileReader(Context& ctx, const FileReader& reader);
 

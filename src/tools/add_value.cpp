@@ -31,6 +31,15 @@ void Command2(Context& ctx) {
         pads::runningDesign(ctx.pads, layout ? pads::DesignKind::Board : pads::DesignKind::Schematic);
     if (!doc)
         throw Error(host.notRunning);
+    // A design that keeps no value in the source attribute would lose every value it has.
+    const std::size_t parts = doc->componentCount();
+    std::size_t without = 0;
+    for (std::size_t i = 0; i < parts; ++i)
+        if (!doc->component(i).attribute(host.source))
+            ++without;
+    if (parts > 0 && without == parts)
+        throw Error("none of the " + std::to_string(parts) + " parts has \"" + host.source +
+                    "\"; no value was changed");
     Refusals refused;
     for (std::size_t i = 0; i < doc->componentCount(); ++i) {
         pads::Component& part = doc->component(i);
@@ -44,6 +53,11 @@ void Command2(Context& ctx) {
     }
     refused.tell(ctx);
     ctx.dialogs.notify(host.done);
+    if (without > 0)
+        ctx.dialogs.notify(
+            std::to_string(without) + " of the " + std::to_string(parts) +
+            (without == 1 ? " parts has no \"" : " parts have no \"") + host.source +
+            (without == 1 ? "\": its \"Value\" is empty now" : "\": their \"Value\" is empty now"));
 }
 
 } // namespace tw

@@ -5,6 +5,7 @@
 #include "common/number_text.h"
 #include "hosts/pads/pads_hosts.h"
 
+#include <cmath>
 #include <functional>
 
 namespace tw {
@@ -53,9 +54,12 @@ void searchBoard(Context& ctx, pads::Document& doc, const std::string& d, bool r
     // A designator the design lacks reads no layer: the view shows the bottom side.
     if (layer)
         attempt([&] { doc.setActiveLayer(*layer); });
+    // The sides are copper layer 1 and the last copper layer, whatever the board names them.
     const bool top = layer == 1;
-    attempt([&] { doc.setLayerVisible(top ? "Bottom" : "Top", false); });
-    attempt([&] { doc.setLayerVisible(top ? "Top" : "Bottom", true); });
+    const std::string topName = doc.layerName(1);
+    const std::string bottomName = doc.layerName(doc.bottomLayer());
+    attempt([&] { doc.setLayerVisible(top ? bottomName : topName, false); });
+    attempt([&] { doc.setLayerVisible(top ? topName : bottomName, true); });
 }
 
 void searchSchematic(Context& ctx, pads::Document& doc, const std::string& d) {
@@ -107,8 +111,15 @@ void bothSearch(Context& ctx, const std::string& d) {
         remember(ctx, d);
 }
 
+// At most three decimals, as the placement reports give positions: a BASIC board's 150499696
+// units are 3949.992 mils, not 3949.99199475066.
+std::string coordinate(double v) {
+    const double rounded = std::round(v * 1000) / 1000;
+    return formatNumber(rounded == 0 ? 0 : rounded);
+}
+
 std::string position(double x, double y) {
-    return formatNumber(x) + ", " + formatNumber(y);
+    return coordinate(x) + ", " + coordinate(y);
 }
 
 } // namespace
@@ -139,9 +150,9 @@ std::vector<std::string> findSummary(Context& ctx) {
         out.push_back("active layer: " + std::to_string(doc->activeLayer()) + " " +
                       doc->layerName(doc->activeLayer()));
         std::string visible;
-        for (const char* side : {"Top", "Bottom"})
-            if (doc->layerVisible(side))
-                visible += (visible.empty() ? "" : ", ") + std::string(side);
+        for (const int side : {1, doc->bottomLayer()})
+            if (const std::string name = doc->layerName(side); doc->layerVisible(name))
+                visible += (visible.empty() ? "" : ", ") + name;
         out.push_back("visible layers: " + (visible.empty() ? std::string("none") : visible));
     }
     if (pads::Document* doc = runningDesign(ctx.pads, pads::DesignKind::Schematic)) {

@@ -125,7 +125,7 @@ void modifyDesign(Context& ctx, const std::vector<Entry>& entries, Target target
 }
 
 void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
-    Netlist net = Netlist::read(askNetlistPath(ctx));
+    Netlist net = Netlist::read(askNetlistPath(ctx), ctx.textEncoding);
     long long count = 0;
     Refusals refused;
     for (const Entry& e : entries)

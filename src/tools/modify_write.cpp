@@ -59,9 +59,9 @@ void replaceAttribute(pads::Component& part, std::string_view name, const std::s
     part.addAttribute(name, value);
 }
 
-Netlist Netlist::read(const std::filesystem::path& path) {
+Netlist Netlist::read(const std::filesystem::path& path, const std::string& encoding) {
     Netlist n;
-    n.file = readTextFile(path);
+    n.file = readTextFile(path, encoding);
     n.entries = protel99seEntries(n.file);
     for (std::size_t i = 0; i < n.entries.size(); ++i)
         if (const auto d = n.entries[i].designator)

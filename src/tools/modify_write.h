@@ -47,7 +47,8 @@ struct Netlist {
     // Indices into entries of each designator, in file order.
     std::unordered_map<std::string, std::vector<std::size_t>> byDesignator;
 
-    static Netlist read(const std::filesystem::path& path); // Error naming the file
+    // Error naming the file; encoding as readTextFile takes it.
+    static Netlist read(const std::filesystem::path& path, const std::string& encoding = {});
     // The entry's comment line, or null for an entry cut short before it.
     TextLine* comment(std::size_t entry);
     // The lines as they stand, one a row from line 0: what the commands keep in PartArray.

@@ -44,7 +44,7 @@ Table boardValues(Context& ctx, pads::Document& doc) {
 
 void Command4(Context& ctx) {
     attachSheetHost(ctx);
-    Netlist net = Netlist::read(askNetlistPath(ctx));
+    Netlist net = Netlist::read(askNetlistPath(ctx), ctx.textEncoding);
     ctx.state.PartArray = net.lineTable();
     pads::Document* doc = convertedBoard(ctx);
     const std::size_t parts = doc ? doc->componentCount() : 0;

@@ -206,8 +206,8 @@ TEST_F(ClassSummary, WholeClassificationWithTotal) {
         {2, "Chip"}, {4, "Resister"}, {6, "Capacitor"}, {8, "Unknow"}, {10, "Total:"}};
     for (const auto& [r, name] : classRows)
         EXPECT_EQ(sheet().value(r, 1), name) << r;
-    EXPECT_EQ(row(5), R"("1" "10K" "O603" "2" "R1,R2")");
-    EXPECT_EQ(sheet().value(10, 4), Value(5)); // "Unknow" counted, the empty designator not
+    EXPECT_EQ(row(5), R"(1 "10K" "O603" 2 "R1,R2")"); // numbers also inside the text format
+    EXPECT_EQ(sheet().value(10, 4), Value(5));        // "Unknow" counted, the empty designator not
     EXPECT_TRUE(sheet().value(11, 1).isEmpty());
     EXPECT_EQ(h.state.TotalQty, Value(5));
     EXPECT_FALSE(h.state.ClassDict);

@@ -2,7 +2,9 @@
 #include "bom/bom_build.h"
 #include "bom/cells_text.h"
 #include "common/errors.h"
+#include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "sources/reader_run.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -15,27 +17,27 @@ namespace {
 
 const std::string kBoard = std::string(TALLOWIN_TEST_DATA) + "/bom_mixed_board.net";
 
-// The BOM Report of bom_mixed_board.net, row by row. Its text format reaches row 12 (CurRow);
-// below it cells take the general rule: numbers stay numbers, "1206" becomes one.
+// The BOM Report of bom_mixed_board.net, row by row: texts are text and numbers numbers on every
+// row, inside the text format (to row 12, CurRow) and below it ("1206" stays a decal).
 using Row = std::vector<std::string>;
 const std::vector<Row> kReport = {
     {R"("No")", R"("Value")", R"("Decal")", R"("QTY")", R"("Name")"},
-    {R"("Chip")", R"(_)", R"(_)", R"("1")", R"(_)"},
-    {R"("1")", R"("LM358")", R"("SOIC-8")", R"("1")", R"("U1")"},
-    {R"("Resister")", R"(_)", R"(_)", R"("3")", R"(_)"},
-    {R"("1")", R"("10K")", R"("O603")", R"("1")", R"("R1")"},
-    {R"("2")", R"("10k")", R"("O603")", R"("1")", R"("R2")"},
-    {R"("3")", R"("4.7KR")", R"("1206")", R"("1")", R"("R3")"},
-    {R"("Connector")", R"(_)", R"(_)", R"("1")", R"(_)"},
-    {R"("1")", R"("10P")", R"("O603")", R"("1")", R"("CN1")"},
-    {R"("Capacitor")", R"(_)", R"(_)", R"("4")", R"(_)"},
-    {R"("1")", R"("104")", R"("O603")", R"("2")", R"("C1,C2")"},
-    {R"("2")", R"("10")", R"("O805")", R"("1")", R"("C3")"},
+    {R"("Chip")", R"(_)", R"(_)", R"(1)", R"(_)"},
+    {R"(1)", R"("LM358")", R"("SOIC-8")", R"(1)", R"("U1")"},
+    {R"("Resister")", R"(_)", R"(_)", R"(3)", R"(_)"},
+    {R"(1)", R"("10K")", R"("O603")", R"(1)", R"("R1")"},
+    {R"(2)", R"("10k")", R"("O603")", R"(1)", R"("R2")"},
+    {R"(3)", R"("4.7KR")", R"("1206")", R"(1)", R"("R3")"},
+    {R"("Connector")", R"(_)", R"(_)", R"(1)", R"(_)"},
+    {R"(1)", R"("10P")", R"("O603")", R"(1)", R"("CN1")"},
+    {R"("Capacitor")", R"(_)", R"(_)", R"(4)", R"(_)"},
+    {R"(1)", R"("104")", R"("O603")", R"(2)", R"("C1,C2")"},
+    {R"(2)", R"("10")", R"("O805")", R"(1)", R"("C3")"},
     {R"(3)", R"("4.7UF TANTALUM")", R"("CASE-B")", R"(1)", R"("C4")"},
     {R"("Diode")", R"(_)", R"(_)", R"(1)", R"(_)"},
     {R"(1)", R"("1N4148")", R"("SOD-123")", R"(1)", R"("D1")"},
     {R"("Unknow")", R"(_)", R"(_)", R"(1)", R"(_)"},
-    {R"(1)", R"("8MHz")", R"(1206)", R"(1)", R"("X1")"},
+    {R"(1)", R"("8MHz")", R"("1206")", R"(1)", R"("X1")"},
     {R"("Total:")", R"(_)", R"(_)", R"(11)", R"(_)"},
 };
 const std::vector<std::size_t> kClassRows = {2, 4, 8, 10, 14, 16, 18};
@@ -124,8 +126,11 @@ TEST_F(CreateBom, BuildsTheThreeSheetsOfTheReadersWorkbook) {
 }
 
 TEST_F(CreateBom, NoPartsStillNamesAndFormatsTheSheets) {
-    test::ScratchDir dir;
-    ASSERT_EQ(run(dir.write("empty.net", "").string()), Status::Done);
+    // No netlist reader gets here without parts (an empty file stops it), so the reader's sheet is
+    // laid out for none directly.
+    h.excel.start();
+    writeRawComponentSheet(h.ctx, ReadResult{});
+    转换(h.ctx);
     sheet::Workbook& book = *h.ctx.readerBook;
     EXPECT_EQ(book.sheet(1).name(), "BOM Report");
     EXPECT_EQ(book.sheet(3).name(), "Change Report");

@@ -78,7 +78,7 @@ TEST(ValueRules, EveryRowMendedCasesAndUnicodeCase) {
         {"0U", "C13", "0U", false},
         {"2.2205N", "C14", "2.2205N", false}, // 222.05: a point would land in the code
         // A rule that put its apostrophe in front stops the later rules.
-        {"10PU", "C15", "'10", true},
+        {"10P/U", "C15", "'10", true},
         {"", "C16", "", false},
     };
     for (const auto& c : cases) {

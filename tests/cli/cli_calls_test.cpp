@@ -381,19 +381,22 @@ std::string section(const std::string& help, const std::string& heading) {
 TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
     using Names = std::vector<std::string>;
     const std::pair<const char*, Names> commands[] = {
-        {"create-bom", {"--software", "-o", "--output", "--layout", "--logic", "--report-dir"}},
-        {"format-bom", {"--software", "-o", "--output", "--workbook", "--layout"}},
-        {"compare", {"--software", "-o", "--output", "--workbook", "--layout", "--logic"}},
+        {"create-bom", {"--software", "-o", "--output", "--layout", "--logic", "--report-dir", "--encoding"}},
+        {"format-bom", {"--software", "-o", "--output", "--workbook", "--layout", "--encoding"}},
+        {"compare", {"--software", "-o", "--output", "--workbook", "--layout", "--logic", "--encoding"}},
         {"modify",
-         {"--software", "--workbook", "--sheet", "--layout", "--logic", "--design-out", "--dry-run"}},
-        {"pads-protel", {"--layout", "--design-out", "--dry-run"}},
-        {"add-value", {"--software", "--layout", "--logic", "--design-out", "--dry-run"}},
+         {"--software", "--workbook", "--sheet", "--layout", "--logic", "--design-out", "--encoding",
+          "--dry-run"}},
+        {"pads-protel", {"--layout", "--design-out", "--encoding", "--dry-run"}},
+        {"add-value", {"--software", "--layout", "--logic", "--design-out", "--encoding", "--dry-run"}},
         {"rename",
-         {"--software", "--logic", "--select", "--select-file", "--design-out", "--report-dir", "--dry-run"}},
-        {"align", {"--software", "--layout", "--select", "--select-file", "--design-out", "--dry-run"}},
-        {"find", {"--software", "--find", "--layout", "--logic"}},
-        {"assembly-view", {"-o", "--output", "--workbook", "--layout"}},
-        {"export", {"--workbook", "--layout", "--out-dir", "--columns", "--dnp"}},
+         {"--software", "--logic", "--select", "--select-file", "--design-out", "--report-dir", "--encoding",
+          "--dry-run"}},
+        {"align",
+         {"--software", "--layout", "--select", "--select-file", "--design-out", "--encoding", "--dry-run"}},
+        {"find", {"--software", "--find", "--layout", "--logic", "--encoding"}},
+        {"assembly-view", {"-o", "--output", "--workbook", "--layout", "--encoding"}},
+        {"export", {"--workbook", "--layout", "--encoding", "--out-dir", "--columns", "--dnp"}},
     };
     std::set<std::string> all;
     for (const auto& [command, options] : commands) {

@@ -262,7 +262,7 @@ void checkEveryPartOnce(const sheet::Worksheet& ws, const pads::Document& doc) {
     for (std::size_t r = 2; r < ws.lastFilledRow(1); ++r) {
         if (ws.format(r, 1).fill)
             continue;
-        EXPECT_EQ(ws.value(r, 1), Value(std::to_string(++serial))) << r;
+        EXPECT_EQ(ws.value(r, 1), Value(++serial)) << r;
         const std::string list = ws.value(r, 5).toText();
         std::size_t from = 0;
         for (std::size_t i = 0; i <= list.size(); ++i)
@@ -275,7 +275,7 @@ void checkEveryPartOnce(const sheet::Worksheet& ws, const pads::Document& doc) {
     for (std::size_t i = 0; i < doc.componentCount(); ++i)
         EXPECT_EQ(seen[doc.component(i).name()], 1) << doc.component(i).name();
     EXPECT_EQ(ws.value(ws.lastFilledRow(1), 1), Value("Total:"));
-    EXPECT_EQ(ws.value(ws.lastFilledRow(1), 4), Value(std::to_string(doc.componentCount())));
+    EXPECT_EQ(ws.value(ws.lastFilledRow(1), 4), Value(doc.componentCount()));
 }
 
 // The splits and the heading removal run on the three sheets of the board BOM's own workbook; an

@@ -90,12 +90,12 @@ TEST(CliFormatBom, PrintableBomInFrontOfTheSheets) {
                           "Special BOM!A1 \"No\" bold fill=20C5FB",
                           "Special BOM!E1 \"Name\" bold fill=20C5FB",
                           "Special BOM!A2 \"Capacitor\" bold fill=FF6464",
-                          "Special BOM!D2 \"8\" bold fill=FF6464",
-                          "Special BOM!A3 \"1\"",
+                          "Special BOM!D2 8 bold fill=FF6464",
+                          "Special BOM!A3 1",
                           "Special BOM!C3 \"0805\"",
                           "Special BOM!I3 \"C5\"",
                           "Special BOM!F4 \"C7\"",
-                          "Special BOM!A5 \"2\" bold fill=FF6464",
+                          "Special BOM!A5 2 bold fill=FF6464",
                           "Special BOM!F5 \"C9\" bold fill=FF6464",
                           "Special BOM!A6 \"Total:\" bold fill=FF6464",
                           "Sheet1!E3 \"C1,C2,C3,C4,C5,C6,C7\"",
@@ -162,7 +162,7 @@ TEST(CliFormatBom, BoardBomOnTheSmallBoard) {
                           "Change Report filter: A1:O10",
                           "BOM Report!A1 \"No.\" bold fill=20BCBE",
                           "BOM Report!A2 \"Top layer:\" bold fill=FF6464",
-                          "BOM Report!D2 \"7\" bold fill=FF6464",
+                          "BOM Report!D2 7 bold fill=FF6464",
                           "BOM Report!A3 \"Chip\" bold fill=60FECD",
                           "BOM Report!E6 \"R1,R2\"",
                           "BOM Report!C12 \"1%-O603\"",
@@ -177,7 +177,7 @@ TEST(CliFormatBom, BoardBomOnTheSmallBoard) {
                       });
 
     const std::string bare = runBoardBom(dir, board, {"no", "no"});
-    expectLines(bare, {"BOM Report!A2 \"SMT Part:\" bold fill=FF6464", "BOM Report!A3 \"1\""});
+    expectLines(bare, {"BOM Report!A2 \"SMT Part:\" bold fill=FF6464", "BOM Report!A3 1"});
     EXPECT_FALSE(contains(bare, "fill=60FECD")) << "no class heading row left\n" << bare;
 }
 

@@ -169,7 +169,8 @@ TEST(PrintableBom, RunningTwiceKeepsOneSheetInFrontAndTheInputUnchanged) {
     EXPECT_EQ(run.book->sheet(2).range("A1:E2").values(), before);
     EXPECT_EQ(run.book->activeIndex(), 1u);
     EXPECT_EQ(run.printable().value(2, 3), Value("0603")) << "the decal stays text";
-    EXPECT_EQ(run.printable().value(2, 1), Value("1")) << "the columns are text before anything is written";
+    EXPECT_EQ(run.printable().value(2, 1), Value(1))
+        << "the serial number stays a number in the text columns";
     EXPECT_TRUE(run.h.excel.displayAlerts) << "the prompts come back on";
 }
 

@@ -166,10 +166,10 @@ TEST(SectionReport, AClassBlockBeyond65536RowsAndARowCursorBeyond32767) {
     const std::size_t last = n + 4; // header, section, class, groups, Total
     EXPECT_EQ(ws.lastFilledRow(1), last);
     EXPECT_EQ(ws.value(last, 1), Value("Total:"));
-    EXPECT_EQ(ws.value(last, 4), Value("70000"));
-    EXPECT_EQ(ws.value(last - 1, 1), Value("70000"));
+    EXPECT_EQ(ws.value(last, 4), Value(70000));
+    EXPECT_EQ(ws.value(last - 1, 1), Value(70000));
     EXPECT_EQ(ws.value(last - 1, 3), Value("0603")) << "text down to the last row";
-    EXPECT_EQ(ws.value(3, 4), Value("70000"));
+    EXPECT_EQ(ws.value(3, 4), Value(70000));
 }
 
 TEST(SectionReport, HeadingRemovalOnReportsOfOneAndOfManyClasses) {

@@ -40,12 +40,18 @@ TEST(Pads2kLines, PartLinesAndHeadings) {
         {"without *PART*, a heading lacking *PA is a part",
          "!PADS-POWERPCB-V3.0-MILS!\nR1 0603\n",
          {{"", "!PADS-POWERPCB-V3.0-MILS!", ""}, {"R1", "0603", ""}}},
-        {"a line of spaces is a part",
-         "*PART*\nR1 RES 0603,10K\n   \nR2 RES 0603,1K\n",
-         {{"R1", "0603", "10K"}, {"", "", ""}, {"R2", "0603", "1K"}}},
-        {"a blank line ends the list",
+        {"a line of blanks is passed over",
+         "*PART*\nR1 RES 0603,10K\n \t \nR2 RES 0603,1K\n",
+         {{"R1", "0603", "10K"}, {"R2", "0603", "1K"}}},
+        {"a blank line inside the list is passed over",
          "*PART*\nR1 RES 0603,10K\n\nR2 RES 0603,1K\n",
-         {{"R1", "0603", "10K"}}},
+         {{"R1", "0603", "10K"}, {"R2", "0603", "1K"}}},
+        {"blanks before the designator",
+         "*PART*\n R14 RES0603\n\tC1 C0603\n",
+         {{"R14", "RES0603", ""}, {"C1", "C0603", ""}}},
+        {"the list ends at the end of the file",
+         "*PART*\nR1 0603\n\n\nR2 0805",
+         {{"R1", "0603", ""}, {"R2", "0805", ""}}},
         {"only headings", "*PADS2000*\n*PART*\n", {}},
         {"a section heading ends the list without a blank line",
          "*PART*\nR1 RES 0603,10K\n*NET*\n*SIGNAL* GND\n R1.1 C1.2\n",
@@ -56,9 +62,8 @@ TEST(Pads2kLines, PartLinesAndHeadings) {
 }
 
 TEST(Pads2kLines, LostDetailsAreReported) {
-    const auto r = readPads2kNetlist(textFromBytes("*PART*\nU3 SOIC8\n  \nR1 RES 0603,1K\n", "t.asc"));
+    const auto r = readPads2kNetlist(textFromBytes("*PART*\nU3 SOIC8\n  \nR1 RES 0603,1K\n,X\n", "t.asc"));
     const std::vector<std::string> kinds{"part lines without a comma, value left empty",
-                                         "part lines without a comma, value left empty",
                                          "components without a designator"};
     EXPECT_EQ(r.warnings, kinds);
 }

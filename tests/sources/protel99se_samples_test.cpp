@@ -37,7 +37,7 @@ TW_SAMPLE_TEST(Protel99seSamples, OneRowPerComponent) {
             {"tinycad_Azimuth_Drive_Circuit.net",
              67,
              {{1, {"J1", "1PIN", pin}}, {34, {"P4-9", "1PIN", pin}}, {67, {"J12a", "1PIN", pin}}}},
-            {"tinycad_Board_Connection_Diagram.net", 0, {}}, // an empty file: the title row only
+            {"tinycad_Board_Connection_Diagram.net", 0, {}}, // an empty file: stops, no workbook
             {"tinycad_Dual_PSU.net",
              16,
              {{1, {"J1a", "1PIN", pin}},

@@ -1,4 +1,5 @@
 #include "app/routing.h"
+#include "common/errors.h"
 #include "common/text_file.h"
 #include "hosts/sheet/sheet_app.h"
 #include "sources/netlist_formats.h"
@@ -108,13 +109,10 @@ TEST_F(Protel99seRun, WritesTheRawComponentSheet) {
     EXPECT_TRUE(h.excel.visible);
 }
 
-TEST_F(Protel99seRun, EmptyFileGivesTheTitleRowOnly) {
-    readNetlist("");
-    EXPECT_EQ(h.state.PartCount, Value(0));
-    EXPECT_EQ(h.state.CurRow, 1);
-    EXPECT_EQ(h.state.BomTable.table().rows(), 0u);
-    EXPECT_EQ(rawSheet().value(1, 5), Value("Designator"));
-    EXPECT_TRUE(rawSheet().value(2, 1).isEmpty());
+TEST_F(Protel99seRun, EmptyFileStopsBeforeAnyWorkbook) {
+    EXPECT_THROW(readNetlist(""), Error);
+    EXPECT_EQ(h.ctx.readerBook, nullptr);
+    EXPECT_EQ(h.excel.workbookCount(), 0u);
 }
 
 TEST_F(Protel99seRun, PrefixAnswers) {

@@ -60,6 +60,12 @@ void checkSamples(const std::string& software, const std::string& folder,
                                        [&](const SampleExpectation& e) { return e.file == file.filename(); });
         ASSERT_NE(want, expected.end()) << "no expectation for this sample";
         ReaderRun run(software, file);
+        if (want->count == 0) {
+            // No components: the run stops before any workbook.
+            EXPECT_EQ(run.status, Status::Stopped);
+            EXPECT_EQ(run.h.ctx.readerBook, nullptr);
+            continue;
+        }
         ASSERT_EQ(run.status, Status::Done);
         ASSERT_NE(run.h.ctx.readerBook, nullptr);
         EXPECT_EQ(run.h.ctx.readerBook->sheet(2).name(), "List Report");

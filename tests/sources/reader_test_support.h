@@ -38,7 +38,8 @@ struct ReaderRun {
     Rows sheetRows();
 };
 
-// What a sample file must give: its component count and some rows by their number (from 1).
+// What a sample file must give: its component count (0: the run stops, no workbook) and some rows
+// by their number (from 1).
 struct SampleExpectation {
     std::string file;
     std::size_t count;

@@ -1,6 +1,5 @@
-// A netlist read as another software's format: no component (none with a designator) found in a
-// file with text stops the reader, naming the file and the format it was read as, before any workbook is
-// made.
+// A netlist read as another software's format: no component (none with a designator) found in the
+// file stops the reader, naming the file and the format it was read as, before any workbook is made.
 
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
@@ -40,16 +39,27 @@ TEST(WrongFormat, NoComponentsInAFileWithTextStopsWithoutAWorkbook) {
     }
 }
 
-// An empty file is an empty design, not another format: its BOM has no parts.
-TEST(WrongFormat, EmptyOrBlankFileStillGivesItsEmptyBom) {
+// An empty file, or one of blank lines only, holds no components in any format: it stops as such a
+// file does, before any workbook is made.
+TEST(WrongFormat, EmptyOrBlankFileStopsWithoutAWorkbookInEveryFormat) {
     test::ScratchDir dir;
-    for (const char* bytes : {"", "\r\n", "  \r\n\t\r\n"}) {
-        test::ReaderRun run("Protel99se", dir.write("blank.net", bytes));
-        EXPECT_EQ(run.status, Status::Done) << '"' << bytes << '"';
-        ASSERT_NE(run.h.ctx.readerBook, nullptr);
-        EXPECT_EQ(run.h.ctx.readerBook->sheet(1).name(), "BOM Report");
-        EXPECT_TRUE(run.h.dialogs.messages().empty());
-    }
+    const std::pair<const char*, const char*> formats[] = {
+        {"Protel99se", "a Protel 99se netlist"},     {"Altium Designer", "an Altium Designer netlist"},
+        {"Allegro.dll", "an OrCAD Allegro netlist"}, {"Mentor.dll", "an OrCAD Mentor EE component file"},
+        {"Pcad.dll", "an OrCAD PCAD netlist"},       {"Pads2k.dll", "an OrCAD PADS 2000 netlist"},
+        {"Protel2.dll", "an OrCAD Protel2 netlist"},
+    };
+    for (const auto& [software, format] : formats)
+        for (const char* bytes : {"", "\r\n", "  \r\n\t\r\n"}) {
+            SCOPED_TRACE(std::string(software) + " \"" + bytes + "\"");
+            const auto file = dir.write("blank.net", bytes);
+            test::ReaderRun run(software, file);
+            EXPECT_EQ(run.status, Status::Stopped);
+            EXPECT_EQ(run.h.excel.workbookCount(), 0u);
+            ASSERT_FALSE(run.h.dialogs.messages().empty());
+            EXPECT_EQ(run.h.dialogs.messages().back(),
+                      "no components found in " + file.string() + " as " + format);
+        }
 }
 
 } // namespace

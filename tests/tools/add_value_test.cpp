@@ -27,24 +27,24 @@ TEST(AddValue, CopiesTheSourceAttributeIntoValue) {
         const char* name;
         std::string design;
         std::string software;
-        std::string message;
+        std::vector<std::string> messages;
         std::vector<std::pair<std::string, std::string>> values; // designator, Value afterwards
     };
     const Case cases[] = {
         {"a board reads Comment, its own or its part type's; Part_Type is not looked at",
          "pads_layout_comment_own_and_from_part_type.asc",
          "Layout",
-         "PCB文档元件属性修改完毕",
+         {"PCB文档元件属性修改完毕", "1 of the 3 parts has no \"Comment\": its \"Value\" is empty now"},
          {{"R1", "4.7K"}, {"R2", "10K"}, {"C1", ""}}},
         {"a schematic reads Part_Type, on any gate; Comment is not looked at",
          "pads_logic_part_type_attributes.txt",
          "Logic",
-         "SCH文档元件属性修改完毕",
+         {"SCH文档元件属性修改完毕", "1 of the 3 parts has no \"Part_Type\": its \"Value\" is empty now"},
          {{"R1", "RES-4K7"}, {"C1", ""}, {"U1", "LM358DR"}}},
         {"\"Layout\" is looked for first",
          "pads_layout_comment_own_and_from_part_type.asc",
          "Logic to Layout",
-         "PCB文档元件属性修改完毕",
+         {"PCB文档元件属性修改完毕", "1 of the 3 parts has no \"Comment\": its \"Value\" is empty now"},
          {{"R1", "4.7K"}}},
     };
     for (const Case& c : cases) {
@@ -53,7 +53,7 @@ TEST(AddValue, CopiesTheSourceAttributeIntoValue) {
         pads::Document& doc = run.open(kData / c.design);
         run.h.ctx.software = c.software;
         runAddValue(run.h);
-        EXPECT_EQ(run.h.dialogs.messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(run.h.dialogs.messages(), c.messages);
         for (std::size_t i = 0; i < doc.componentCount(); ++i)
             EXPECT_TRUE(doc.component(i).selected()) << doc.component(i).name();
         const auto reloaded = run.saveAndReload();
@@ -78,6 +78,11 @@ TEST(AddValue, MessagesWhenThereIsNothingToChange) {
         {"PADS Logic not running", "Logic", "pads_layout_comment_own_and_from_part_type.asc",
          "请打开Logic软件"},
         {"a board without parts", "Layout", "pads_layout_without_parts.asc", "PCB文档元件属性修改完毕"},
+        // Copying would empty every value the design has.
+        {"a board without any Comment", "Layout", "pads_layout_smd_and_dip_on_both_sides.asc",
+         "none of the 9 parts has \"Comment\"; no value was changed"},
+        {"a schematic without any Part_Type", "Logic", "pads_logic_gates_and_values.txt",
+         "none of the 3 parts has \"Part_Type\"; no value was changed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -145,14 +145,25 @@ TW_SAMPLE_TEST(WriteBackSamples, AddValueOnEveryDesign) {
         pads::Document& doc = run.open(design);
         const bool board = doc.kind() == pads::DesignKind::Board;
         std::map<std::string, std::string> expected;
-        for (std::size_t i = 0; i < doc.componentCount(); ++i)
-            expected[doc.component(i).name()] =
-                doc.component(i).attribute(board ? "Comment" : "Part_Type").value_or("");
+        bool anySource = false;
+        for (std::size_t i = 0; i < doc.componentCount(); ++i) {
+            const auto source = doc.component(i).attribute(board ? "Comment" : "Part_Type");
+            anySource = anySource || source.has_value();
+            expected[doc.component(i).name()] = source.value_or("");
+        }
         const auto othersBefore = attributesOf(doc, "Value");
         run.h.ctx.software = board ? "Layout" : "Logic";
+        if (!anySource && doc.componentCount() > 0) {
+            // Copying would empty every value the design has: nothing is changed.
+            EXPECT_THROW(Command2(run.h.ctx), Error);
+            EXPECT_FALSE(doc.modified());
+            continue;
+        }
         Command2(run.h.ctx);
-        EXPECT_EQ(run.h.dialogs.messages().back(),
-                  board ? "PCB文档元件属性修改完毕" : "SCH文档元件属性修改完毕");
+        const auto& messages = run.h.dialogs.messages();
+        EXPECT_NE(std::find(messages.begin(), messages.end(),
+                            board ? "PCB文档元件属性修改完毕" : "SCH文档元件属性修改完毕"),
+                  messages.end());
         const auto reloaded = run.saveAndReload();
         for (const auto& [ref, value] : expected)
             EXPECT_EQ(reloaded->component(ref).attribute("Value"), value) << ref;

@@ -8,7 +8,7 @@
 namespace tw::qt {
 namespace {
 
-// ~/.config/Tallowin.conf: the program's only setting.
+// ~/.config/Tallowin.conf: the recent files and the text encoding.
 QSettings settings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Tallowin");
 }
@@ -57,6 +57,14 @@ void RecentFiles::fillMenu(QMenu* menu, const std::function<void(const QString&)
                         });
     }
     menu->setEnabled(!list.isEmpty());
+}
+
+QString savedTextEncoding() {
+    return settings().value("textEncoding").toString();
+}
+
+void saveTextEncoding(const QString& name) {
+    settings().setValue("textEncoding", name);
 }
 
 } // namespace tw::qt

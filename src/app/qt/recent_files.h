@@ -30,4 +30,9 @@ private:
     QString m_key;
 };
 
+// The text encoding chosen in the tool window, kept in the same settings as the recent files; ""
+// for the automatic UTF-8 / GB18030 choice.
+QString savedTextEncoding();
+void saveTextEncoding(const QString& name);
+
 } // namespace tw::qt

@@ -9,12 +9,15 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace tw::qt {
@@ -54,6 +57,13 @@ public:
 
     // Asks what to do with the unsaved workbooks and designs before the program ends.
     AskUnsaved askUnsaved;
+    // Asks for an encoding name under "Text encoding" > "Other..."; nothing for a cancel.
+    std::function<std::optional<QString>()> askEncodingName;
+
+    // How netlists and PADS designs are read from now on, and kept for the next run: "" for the
+    // automatic UTF-8 / GB18030 choice, else a name iconv knows; false (and no change) for a name
+    // it does not know.
+    bool chooseTextEncoding(const QString& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -68,6 +78,8 @@ private:
     void placeBeside(QWidget& w) const;
     void buildControls();
     void addWindowActions();
+    QAction* addEncodingMenu();
+    void markEncoding();
     bool saveAll();
     // The design windows whose design a finished command has changed or searched.
     std::vector<DesignWindow*> changedDesignWindows(Button button) const;
@@ -81,6 +93,7 @@ private:
     std::unique_ptr<DesignWindow> m_layout;
     std::unique_ptr<DesignWindow> m_logic;
     QComboBox* m_combo = nullptr;
+    QMenu* m_encodings = nullptr;
     QLineEdit* m_find = nullptr;
     bool m_running = false;
     bool m_centred = false;

@@ -25,8 +25,9 @@ std::size_t countField(RecordReader& r, std::size_t line, std::string_view field
     return static_cast<std::size_t>(*n);
 }
 
-// A pad stack line `level size shape ...` by the fields each shape has; nothing for thermals,
-// antipads and odd shapes, which draw no pad of their own.
+// A pad stack line `level size shape ... [corner] [drill [P|N [slot fields]]]` by the fields each
+// shape has; nothing for thermals, antipads and odd shapes, which draw no pad of their own. Where
+// the line has a plating flag, the number before it is the drill (slot fields may follow it).
 std::optional<PadStack> stackOf(const std::vector<std::string_view>& t) {
     if (t.size() < 3)
         return std::nullopt;
@@ -46,8 +47,14 @@ std::optional<PadStack> stackOf(const std::vector<std::string_view>& t) {
     else
         return std::nullopt;
     p.size = p.length = toNumber(t[1]).value_or(0);
+    std::size_t last = t.size(); // the fields up to the drill
+    for (std::size_t i = 4; i < t.size(); ++i)
+        if (t[i] == "P" || t[i] == "N") {
+            last = i;
+            break;
+        }
     std::vector<double> nums;
-    for (std::size_t i = 3; i < t.size(); ++i)
+    for (std::size_t i = 3; i < last; ++i)
         if (const auto v = toNumber(t[i]))
             nums.push_back(*v);
     if (fixed == 3 && nums.size() >= 3) {
@@ -62,7 +69,7 @@ std::optional<PadStack> stackOf(const std::vector<std::string_view>& t) {
     const bool corner = (shape == "S" || shape == "RF" || shape == "OF") && extra >= 2;
     if (corner)
         p.corner = nums[fixed];
-    p.drill = nums[fixed + (corner ? 1 : 0)];
+    p.drill = last < t.size() ? nums.back() : nums[fixed + (corner ? 1 : 0)];
     return p;
 }
 

@@ -27,8 +27,8 @@ std::pair<std::string, std::string> splitGateSuffix(std::string_view designator)
     return {std::string(base), std::string(designator.substr(sep))};
 }
 
-std::unique_ptr<Document> Document::open(const std::filesystem::path& path) {
-    return fromText(readTextFile(path));
+std::unique_ptr<Document> Document::open(const std::filesystem::path& path, const std::string& encoding) {
+    return fromText(readTextFile(path, encoding));
 }
 
 std::unique_ptr<Document> Document::fromText(TextFile file) {

@@ -43,8 +43,10 @@ class Document final {
 
 public:
     // Reads a design; the first line says which kind. Throws ParseError (file, line, text) for a
-    // file that cannot be read, Error for one that cannot be opened; nothing is half-loaded.
-    static std::unique_ptr<Document> open(const std::filesystem::path& path);
+    // file that cannot be read, Error for one that cannot be opened; nothing is half-loaded. The
+    // encoding as readTextFile takes it.
+    static std::unique_ptr<Document> open(const std::filesystem::path& path,
+                                          const std::string& encoding = {});
     // The same from lines already read; file.path names the design.
     static std::unique_ptr<Document> fromText(TextFile file);
     // The design's lines as they stand (what saving would write), and a design made again from

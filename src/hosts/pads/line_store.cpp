@@ -52,6 +52,7 @@ TextFile LineStore::asFile() const {
     out.path = m_file.path;
     out.damagedLines = m_file.damagedLines;
     out.encoding = m_file.encoding;
+    out.encodingName = m_file.encodingName;
     out.bom = m_file.bom;
     std::string end = "\r\n";
     for (const auto& l : m_file.lines)

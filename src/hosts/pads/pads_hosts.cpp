@@ -16,7 +16,7 @@ void PadsApp::quit() {
 }
 
 Document& PadsApp::open(const std::filesystem::path& path) {
-    auto doc = Document::open(path);
+    auto doc = Document::open(path, textEncoding);
     if (doc->kind() != m_kind)
         throw Error(path.filename().string() + ": " + m_name + " cannot open it: it is a " +
                     (doc->kind() == DesignKind::Board ? "PADS Layout board" : "PADS Logic schematic"));

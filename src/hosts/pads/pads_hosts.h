@@ -30,6 +30,8 @@ public:
     Document* activeDocument() noexcept { return m_doc.get(); }
     // Opens a design of this application's kind; the open one stays when the file cannot be read.
     Document& open(const std::filesystem::path& path);
+    // How open reads a file: "" for the automatic UTF-8 / GB18030 choice, else a name iconv knows.
+    std::string textEncoding;
     void close();
     // Takes doc, of this application's kind, as the open design in place of the one open.
     void adopt(std::unique_ptr<Document> doc);

@@ -8,6 +8,7 @@
 #include "common/text_file.h"
 #include "export/assembly_csv.h"
 #include "hosts/dialogs.h"
+#include "tools/find.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -100,6 +101,9 @@ Fault checkOutput(Options& opt) {
     if (!opt.output.empty() && ending(opt.output) != ext)
         return "-o " + opt.output + ": the " + opt.command->outputKind + " is saved as " + ext +
                ", so its name must end in \"" + ext + "\"";
+    const std::filesystem::path folder = std::filesystem::path(opt.output).parent_path();
+    if (std::error_code ec; !folder.empty() && !std::filesystem::is_directory(folder, ec))
+        return "-o " + opt.output + ": no such folder " + folder.string();
     return std::nullopt;
 }
 
@@ -130,10 +134,15 @@ bool mayRewriteNetlist(const Options& opt) {
 }
 
 // The design or netlist is saved to --design-out after the command: never over another file of
-// the call; the design opened may take itself back unless a netlist could go there.
+// the call, and never for a command that changes no design; the design opened may take itself
+// back unless a netlist could go there.
 Fault checkDesignOut(const Options& opt) {
     if (opt.designOut.empty())
         return std::nullopt;
+    const std::optional<Button> button = opt.command->button;
+    if (button == Button::Compare || button == Button::Find)
+        return std::string("--design-out: ") + opt.command->name +
+               " changes no design, so there is none to save";
     if (!opt.layoutFile.empty() && !opt.logicFile.empty())
         return std::string("--design-out saves one design: give only one of --layout and --logic");
     if (opt.layoutFile.empty() && opt.logicFile.empty() && !givenValue(opt, "--netlist"))
@@ -187,6 +196,22 @@ Fault checkFlags(const Options& opt) {
     return std::nullopt;
 }
 
+// Rename works on the schematic of PADS Logic, Align on the board of PADS Layout: a call that
+// opens only the other kind of design would change nothing.
+Fault checkDesignKind(const Options& opt) {
+    const std::optional<Button> button = opt.command->button;
+    if (button == Button::Rename && opt.logicFile.empty() && !opt.layoutFile.empty())
+        return "rename renumbers the parts of a schematic open in PADS Logic; --layout " + opt.layoutFile +
+               " opens a board: give --logic FILE";
+    if (button == Button::Align && opt.layoutFile.empty() && !opt.logicFile.empty())
+        return "align aligns the labels of a board open in PADS Layout; --logic " + opt.logicFile +
+               " opens a schematic: give --layout FILE";
+    if (button == Button::Find && !findSearchesPads(opt.software))
+        return "find with --software \"" + opt.software +
+               "\": Find needs PADS Layout or PADS Logic; give --software Layout or Logic, or none for both";
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> checkCall(Options& opt) {
@@ -197,6 +222,8 @@ std::optional<std::string> checkCall(Options& opt) {
     if (!knownEncoding(opt.encoding))
         return "--encoding \"" + opt.encoding + "\" is no encoding iconv knows (see iconv --list)";
     if (auto fault = checkFileNeed(opt))
+        return fault;
+    if (auto fault = checkDesignKind(opt))
         return fault;
     if (auto fault = checkExportOptions(opt))
         return fault;

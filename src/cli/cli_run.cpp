@@ -79,8 +79,17 @@ std::optional<int> prepare(const Options& opt, Workspace& ws, std::vector<pads::
     if (!opt.workbook.empty()) {
         ws.excel().start();
         sheet::Workbook& book = ws.excel().openWorkbook(opt.workbook);
-        if (!opt.sheetName.empty())
-            book.activate(book.indexOf(book.sheet(opt.sheetName)));
+        if (!opt.sheetName.empty()) {
+            const sheet::Worksheet* named = book.findSheet(opt.sheetName);
+            if (!named) {
+                std::string sheets;
+                for (std::size_t i = 1; i <= book.sheetCount(); ++i)
+                    sheets += (i > 1 ? ", \"" : "\"") + book.sheet(i).name() + "\"";
+                return wrongCall("--sheet \"" + opt.sheetName + "\": " + opt.workbook +
+                                 " has no such sheet; its sheets: " + sheets);
+            }
+            book.activate(book.indexOf(*named));
+        }
     }
     return std::nullopt;
 }
@@ -114,11 +123,16 @@ int stopped(const std::string& message) {
 }
 
 // A command that ended before its end: the message it stopped with, already on standard output,
-// goes to standard error too.
+// goes to standard error too. A command that gave up after a message (a board without parts) was
+// stopped by what the message says, not cancelled.
 int commandStopped(const ScriptedDialogs& dialogs, Status status) {
+    const auto& shown = dialogs.shown();
     const auto messages = dialogs.messages();
-    if (status == Status::Cancelled || messages.empty())
-        return stopped(status == Status::Cancelled ? "tallowin-cli: cancelled" : "tallowin-cli: stopped");
+    const bool endedOnAMessage = !shown.empty() && shown.back().kind == "message";
+    if (status == Status::Cancelled && !endedOnAMessage)
+        return stopped("tallowin-cli: cancelled");
+    if (messages.empty())
+        return stopped("tallowin-cli: stopped");
     std::cerr << messages.back() << "\n";
     return kExitStopped;
 }

@@ -4,37 +4,76 @@
 #include "common/number_text.h"
 #include "hosts/sheet/worksheet.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tw {
 namespace {
 
-std::size_t lastRow(const sheet::Worksheet& ws, BomSheetEnd end) {
-    if (end == BomSheetEnd::LastFilledInA)
-        return ws.lastFilledRow(component_column::kNumber);
+// A merged cell of A ends the table at the merge's last row.
+std::size_t lastRow(const sheet::Worksheet& ws, const ShownCells& cells, BomSheetEnd end) {
+    using component_column::kNumber;
+    if (end == BomSheetEnd::LastFilledInA) {
+        const std::size_t last = ws.lastFilledRow(kNumber);
+        return last == 0 ? 0 : cells.lastRowOfMerge(last, kNumber);
+    }
     std::size_t r = 1;
-    while (r < ws.storedRows() && !ws.value(r + 1, component_column::kNumber).isEmpty())
+    while (r < ws.storedRows() && !cells.value(r + 1, kNumber).isEmpty())
         ++r;
     return r;
 }
 
-// A row that carries on the designators of the group row before it.
-bool continues(const BomSheetRow& group, const sheet::Worksheet& ws, std::size_t r) {
+// A row that carries on the designators of the group row before it: its own quantity cell is
+// empty (under a merged quantity too), the rest shows the group's.
+bool continues(const BomSheetRow& group, const sheet::Worksheet& ws, const ShownCells& cells, std::size_t r) {
     using namespace component_column;
     // Create BOM writes the number as text where the text format reaches, as a number below it.
     const bool numbered = group.number.isNumber() ||
                           (group.number.isText() && parsePlainDecimal(group.number.text()).has_value());
-    return numbered && ws.value(r, kQuantity).isEmpty() && ws.value(r, kNumber) == group.number &&
-           ws.value(r, kValue) == group.value && ws.value(r, kDecal) == group.decal;
+    return numbered && ws.value(r, kQuantity).isEmpty() && cells.value(r, kNumber) == group.number &&
+           cells.value(r, kValue) == group.value && cells.value(r, kDecal) == group.decal;
 }
 
 } // namespace
 
+const std::vector<ShownCells::Span>& ShownCells::column(std::size_t col) const {
+    const auto found = m_columns.find(col);
+    if (found != m_columns.end())
+        return found->second;
+    std::vector<Span> spans;
+    for (const auto& m : m_ws.merges())
+        if (m.first.col <= col && col <= m.last.col)
+            spans.push_back({m.first.row, m.last.row, m.first.row, m.first.col});
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.first < b.first; });
+    return m_columns.emplace(col, std::move(spans)).first->second;
+}
+
+const ShownCells::Span* ShownCells::spanAt(std::size_t row, std::size_t col) const {
+    const auto& spans = column(col);
+    // Merges do not overlap: only the last one starting at or above the row can hold it.
+    const auto it = std::upper_bound(spans.begin(), spans.end(), row,
+                                     [](std::size_t r, const Span& s) { return r < s.first; });
+    return it != spans.begin() && row <= std::prev(it)->last ? &*std::prev(it) : nullptr;
+}
+
+Value ShownCells::value(std::size_t row, std::size_t col) const {
+    const Span* s = spanAt(row, col);
+    return s ? m_ws.value(s->topRow, s->leftCol) : m_ws.value(row, col);
+}
+
+std::size_t ShownCells::lastRowOfMerge(std::size_t row, std::size_t col) const {
+    const Span* s = spanAt(row, col);
+    return s ? s->last : row;
+}
+
 std::vector<BomSheetRow> readBomSheet(const sheet::Worksheet& ws, BomSheetEnd end) {
     using namespace component_column;
+    const ShownCells cells(ws);
     std::vector<BomSheetRow> rows;
-    const std::size_t last = lastRow(ws, end);
+    const std::size_t last = lastRow(ws, cells, end);
     for (std::size_t r = 2; r <= last; ++r) {
-        std::string designators = ws.value(r, kDesignator).toText();
-        if (!rows.empty() && continues(rows.back(), ws, r)) {
+        std::string designators = cells.value(r, kDesignator).toText();
+        if (!rows.empty() && continues(rows.back(), ws, cells, r)) {
             BomSheetRow& group = rows.back();
             group.designatorText += "," + designators;
             for (auto& d : splitDesignators(designators))
@@ -43,8 +82,8 @@ std::vector<BomSheetRow> readBomSheet(const sheet::Worksheet& ws, BomSheetEnd en
             continue;
         }
         std::vector<std::string> split = splitDesignators(designators);
-        rows.push_back({r, ws.value(r, kNumber), ws.value(r, kValue), ws.value(r, kDecal),
-                        ws.value(r, kQuantity), std::move(designators), std::move(split)});
+        rows.push_back({r, cells.value(r, kNumber), cells.value(r, kValue), cells.value(r, kDecal),
+                        cells.value(r, kQuantity), std::move(designators), std::move(split)});
     }
     return rows;
 }

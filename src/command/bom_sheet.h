@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tw::sheet {
@@ -15,6 +16,27 @@ class Worksheet;
 }
 
 namespace tw {
+
+// A sheet's cells as a spreadsheet shows them: a cell inside a merged range shows the range's
+// top-left value. What the commands that read a BOM sheet read, so a merged value or designator
+// cell (a Special BOM, a BOM edited in a spreadsheet) counts for every row of its merge.
+class ShownCells final {
+public:
+    explicit ShownCells(const sheet::Worksheet& ws) : m_ws(ws) {}
+    Value value(std::size_t row, std::size_t col) const;
+    // The last row of the merge that holds the cell; row itself when none does.
+    std::size_t lastRowOfMerge(std::size_t row, std::size_t col) const;
+
+private:
+    struct Span {
+        std::size_t first, last; // rows
+        std::size_t topRow, leftCol;
+    };
+    const std::vector<Span>& column(std::size_t col) const; // by first row
+    const Span* spanAt(std::size_t row, std::size_t col) const;
+    const sheet::Worksheet& m_ws;
+    mutable std::unordered_map<std::size_t, std::vector<Span>> m_columns;
+};
 
 struct BomSheetRow {
     std::size_t row = 0; // on the sheet
@@ -31,9 +53,10 @@ enum class BomSheetEnd {
     LastFilledInA,   // the last filled cell of A, going up from the sheet's end
 };
 
-// The rows from 2 down to the end the rule gives. A group whose designators did not fit one cell
-// goes on in the rows below its own, which repeat its number, value and decal with the quantity
-// empty: they are read into that group's designators.
+// The rows from 2 down to the end the rule gives, as ShownCells shows them. A group whose
+// designators did not fit one cell goes on in the rows below its own, which repeat its number,
+// value and decal (or lie in their merges) with the quantity cell empty: they are read into that
+// group's designators.
 std::vector<BomSheetRow> readBomSheet(const sheet::Worksheet& ws, BomSheetEnd end);
 
 // The pieces between the commas as they are, untrimmed: an empty piece between two commas or after

@@ -115,9 +115,13 @@ std::size_t gb18030Invalid(std::string_view s) {
 // UTF-8 unless the bytes read better as GB18030. A few damaged bytes in UTF-8 text do not make
 // it GB18030: GBK text forms a valid multibyte UTF-8 character only now and then (about one in
 // ten of its characters, each of the others leaving invalid bytes), so two of them for each
-// invalid byte, or a GB18030 reading no better, mean UTF-8.
-Encoding guessEncoding(std::string_view body) {
+// invalid byte, or a GB18030 reading no better, mean UTF-8. Plain ASCII reads the same in both;
+// it is the system's code page, GB18030, that new text goes in, unless a byte order mark says
+// UTF-8.
+Encoding guessEncoding(std::string_view body, bool bom) {
     const Utf8Counts utf8 = countUtf8(body);
+    if (utf8.invalid == 0 && utf8.multibyte == 0)
+        return bom ? Encoding::Utf8 : Encoding::Gb18030;
     if (utf8.invalid == 0 || utf8.multibyte >= 2 * utf8.invalid)
         return Encoding::Utf8;
     return gb18030Invalid(body) >= utf8.invalid ? Encoding::Utf8 : Encoding::Gb18030;
@@ -210,6 +214,29 @@ std::string fromUtf8(std::string_view utf8, Encoding to) {
     return out;
 }
 
+const char* encodingName(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8:
+        return "UTF-8";
+    case Encoding::Gb18030:
+        return "GB18030";
+    case Encoding::Named:
+        break;
+    }
+    return "the encoding named";
+}
+
+bool canEncode(std::string_view utf8, Encoding to) {
+    if (!isValidUtf8(utf8))
+        return false;
+    // A named encoding is checked as the file is written, which replaces it only when whole.
+    if (to != Encoding::Gb18030 ||
+        std::all_of(utf8.begin(), utf8.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+        return true;
+    std::string out;
+    return Iconv("GB18030", "UTF-8").convert(utf8, out, {});
+}
+
 bool knownEncoding(const std::string& name) {
     if (name.empty())
         return true;
@@ -265,7 +292,7 @@ TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path
         f.bom = true;
         body.remove_prefix(kBom.size());
     }
-    f.encoding = encoding.empty() ? guessEncoding(body) : named;
+    f.encoding = encoding.empty() ? guessEncoding(body, f.bom) : named;
     if (f.encoding == Encoding::Named) {
         f.encodingName = encoding;
         if (!asciiLineEnds(encoding)) {

@@ -54,6 +54,11 @@ std::string damagedLinesWarning(const TextFile& file);
 // encoding. The file is replaced only when the new one has been written whole.
 void writeTextFile(const TextFile& file);
 
+// "UTF-8", "GB18030".
+const char* encodingName(Encoding encoding);
+// Whether the text is UTF-8 with a form in the encoding, so a file in it can take it as a line.
+bool canEncode(std::string_view utf8, Encoding to);
+
 std::string toUtf8(std::string_view bytes, Encoding from);
 std::string fromUtf8(std::string_view utf8, Encoding to); // throws Error when a character has no form
 

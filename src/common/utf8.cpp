@@ -76,6 +76,15 @@ std::string replaceInvalidUtf8(std::string_view bytes) {
     return isValidUtf8(bytes) ? std::string(bytes) : encodeUtf8(decodeUtf8(bytes));
 }
 
+bool isXmlText(std::string_view bytes) {
+    if (!isValidUtf8(bytes))
+        return false;
+    for (const char32_t c : decodeUtf8(bytes))
+        if ((c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r') || c == 0xFFFE || c == 0xFFFF)
+            return false;
+    return true;
+}
+
 std::u32string decodeUtf8(std::string_view bytes) {
     std::u32string out;
     out.reserve(bytes.size());

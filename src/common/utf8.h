@@ -15,6 +15,10 @@ struct Utf8Counts {
 };
 Utf8Counts countUtf8(std::string_view bytes);
 
+// Whether the text is UTF-8 of characters an XML 1.0 document can carry: no control character but
+// tab and the line ends, no U+FFFE or U+FFFF.
+bool isXmlText(std::string_view bytes);
+
 // The text with each invalid byte turned into U+FFFD.
 std::string replaceInvalidUtf8(std::string_view bytes);
 

@@ -8,6 +8,7 @@
 #include "hosts/sheet/sheet_app.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace tw::compare {
 
@@ -66,7 +67,25 @@ std::vector<BlockRow> readBlock(const sheet::Worksheet& ws, std::size_t column) 
     return rows;
 }
 
-void writeBomBlock(Context& ctx, sheet::Workbook& book, sheet::Worksheet& compareSheet) {
+namespace {
+
+// The rows the comparison leaves below the heading: every designator of either block once, and
+// each repeat of a design designator appended after them.
+std::size_t resultRows(const std::vector<BlockRow>& bom, const std::vector<BlockRow>& design) {
+    std::unordered_set<std::string> keys, designKeys;
+    for (const BlockRow& r : bom)
+        keys.insert(r.designator);
+    for (const BlockRow& r : design) {
+        keys.insert(r.designator);
+        designKeys.insert(r.designator);
+    }
+    return keys.size() + design.size() - designKeys.size();
+}
+
+} // namespace
+
+void writeBlocks(Context& ctx, sheet::Workbook& book, sheet::Worksheet& compareSheet,
+                 const std::vector<BlockRow>& design) {
     sheet::Worksheet& bom = book.sheet(1);
     const std::size_t lastA = bom.lastFilledRow(1);
     ctx.state.BomTable =
@@ -78,6 +97,12 @@ void writeBomBlock(Context& ctx, sheet::Workbook& book, sheet::Worksheet& compar
         for (const std::string& designator : row.designators)
             rows.push_back({designator, row.decal.toText(), row.value.toText()});
     }
+    const std::size_t needed = std::max({rows.size(), design.size(), resultRows(rows, design)});
+    if (needed > kMaxRows - 1)
+        throw Error("the comparison would take " + std::to_string(needed) +
+                    " rows below its heading, more than the " + std::to_string(kMaxRows - 1) +
+                    " the sheet has; nothing compared");
+    writeBlock(compareSheet, kDesignColumn, design);
     writeBlock(compareSheet, kBomColumn, rows);
 }
 

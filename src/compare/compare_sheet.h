@@ -43,8 +43,11 @@ void writeBlock(sheet::Worksheet& ws, std::size_t column, const std::vector<Bloc
 // The block's rows from row 2 down to its last row with anything in it; none when it is empty.
 std::vector<BlockRow> readBlock(const sheet::Worksheet& ws, std::size_t column);
 
-// The BOM sheet's rows into BomTable and, one row per designator, into the BOM block.
-void writeBomBlock(Context& ctx, sheet::Workbook& book, sheet::Worksheet& compareSheet);
+// The BOM sheet's rows into BomTable, then both blocks: the design's rows and, one row per
+// designator, the BOM's. Error, before either is written, when the comparison's rows would pass
+// the sheet's last row.
+void writeBlocks(Context& ctx, sheet::Workbook& book, sheet::Worksheet& compareSheet,
+                 const std::vector<BlockRow>& design);
 
 // The common end of the sources: widths fitted, then the comparison.
 void finishSources(Context& ctx, sheet::Worksheet& compareSheet);

@@ -47,8 +47,7 @@ void comparePads(Context& ctx, pads::DesignKind kind) {
     if (doc.componentCount() == 0)
         throw Error(doc.name() + "\n  No Components !!!");
     warnOfDamagedLines(ctx, doc);
-    writeBlock(ws, kDesignColumn, designRows(ctx, doc));
-    writeBomBlock(ctx, book, ws);
+    writeBlocks(ctx, book, ws, designRows(ctx, doc));
     finishSources(ctx, ws);
 }
 
@@ -59,7 +58,7 @@ std::string lineOf(const TextFile& file, std::optional<std::size_t> line) {
 // Designator, footprint and comment of every component entry, wherever the entries stand.
 std::vector<BlockRow> netlistRows(const TextFile& file) {
     std::vector<BlockRow> rows;
-    for (const Protel99seEntry& e : protel99seEntries(file))
+    for (const Protel99seEntry& e : requireProtel99seEntries(file))
         rows.push_back({lineOf(file, e.designator), lineOf(file, e.footprint), lineOf(file, e.comment)});
     return rows;
 }
@@ -81,8 +80,7 @@ void CompareProtel99se(Context& ctx) {
                                            "请选择Protel99se或者Altium Designer的net文件");
     if (!path)
         throw Cancelled();
-    writeBlock(ws, kDesignColumn, netlistRows(readTextFile(*path, ctx.textEncoding)));
-    writeBomBlock(ctx, book, ws);
+    writeBlocks(ctx, book, ws, netlistRows(readTextFile(*path, ctx.textEncoding)));
     finishSources(ctx, ws);
 }
 

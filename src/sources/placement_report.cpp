@@ -33,17 +33,19 @@ std::string titleLine(const std::string& designName, const std::string& date) {
     return std::string(kTitleStart) + designName + titleEnd(date);
 }
 
-// A report in GB18030. The design's name is the file's: a name that is not UTF-8 (a GBK name
-// from the file system) goes into the title line as the bytes it is.
-std::string reportBytes(const std::string& report, const std::string& designName, const std::string& date) {
-    if (isValidUtf8(designName))
-        return fromUtf8(report, Encoding::Gb18030);
-    const std::size_t titleSize = titleLine(designName, date).size();
-    return fromUtf8(kTitleStart, Encoding::Gb18030) + designName +
-           fromUtf8(titleEnd(date) + report.substr(titleSize), Encoding::Gb18030);
+// The report in GB18030, the design's name in its title line as reportBytes takes it.
+std::string placementBytes(const std::string& report, const std::string& designName) {
+    const std::size_t nameEnd = kTitleStart.size() + designName.size();
+    return reportBytes(kTitleStart, designName, std::string_view(report).substr(nameEnd));
 }
 
 } // namespace
+
+std::string reportBytes(std::string_view before, std::string_view designName, std::string_view after) {
+    return fromUtf8(before, Encoding::Gb18030) +
+           (isValidUtf8(designName) ? fromUtf8(designName, Encoding::Gb18030) : std::string(designName)) +
+           fromUtf8(after, Encoding::Gb18030);
+}
 
 bool mirrorsBottom(const Value& mirrorAnswer) {
     return mirrorAnswer.isNumber() && mirrorAnswer.number() == kMirrorYes;
@@ -83,18 +85,14 @@ std::string placementReportCsv(const Table& bom, const std::string& designName, 
     return out;
 }
 
-void writeReportFile(const std::filesystem::path& file, const std::string& text) {
-    replaceFile(file, fromUtf8(text, Encoding::Gb18030));
-}
-
 ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size_t widest,
                                  const std::string& designName) {
     const std::string date = platform.shortDate();
     const auto folder = platform.reportFolder();
     ReportFiles files{folder / kPlacementReportText, folder / kPlacementReportCsv, {}};
     replaceFiles({
-        {files.text, reportBytes(placementReportText(bom, widest, designName, date), designName, date)},
-        {files.csv, reportBytes(placementReportCsv(bom, designName, date), designName, date)},
+        {files.text, placementBytes(placementReportText(bom, widest, designName, date), designName)},
+        {files.csv, placementBytes(placementReportCsv(bom, designName, date), designName)},
     });
     for (const auto& file : {files.text, files.csv}) {
         try {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace tw {
 
@@ -26,8 +27,10 @@ std::string placementReportText(const Table& bom, std::size_t widest, const std:
                                 const std::string& date);
 std::string placementReportCsv(const Table& bom, const std::string& designName, const std::string& date);
 
-// Writes a report text whole into file, in the ANSI code page (GB18030), or leaves it as it was.
-void writeReportFile(const std::filesystem::path& file, const std::string& text);
+// A report text in the ANSI code page (GB18030): before, the design's name, after. The name is
+// the file's: one that is not UTF-8 (a GBK name from the file system) goes in as the bytes it is.
+// Error when a text has no GB18030 form.
+std::string reportBytes(std::string_view before, std::string_view designName, std::string_view after);
 
 // Their names in the report folder.
 inline constexpr const char* kPlacementReportText = "report.txt";

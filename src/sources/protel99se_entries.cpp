@@ -1,6 +1,11 @@
 #include "sources/protel99se_entries.h"
 
+#include "common/blanks.h"
+#include "common/errors.h"
 #include "common/text_file.h"
+#include "sources/reader_run.h"
+
+#include <algorithm>
 
 namespace tw {
 
@@ -32,6 +37,15 @@ std::vector<Protel99seEntry> protel99seEntries(const TextFile& file) {
         i = e.close ? *e.close + 1 : end;
     }
     return out;
+}
+
+std::vector<Protel99seEntry> requireProtel99seEntries(const TextFile& file) {
+    std::vector<Protel99seEntry> entries = protel99seEntries(file);
+    if (std::none_of(entries.begin(), entries.end(), [&](const Protel99seEntry& e) {
+            return e.designator && !isBlankLine(file.lines[*e.designator].text);
+        }))
+        throw Error(noComponentsFound(file.path, "a Protel 99se netlist"));
+    return entries;
 }
 
 } // namespace tw

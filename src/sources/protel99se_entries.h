@@ -24,4 +24,9 @@ struct Protel99seEntry {
 // length are found: the next entry starts at the first "[" after the previous one's "]".
 std::vector<Protel99seEntry> protel99seEntries(const TextFile& file);
 
+// The entries of a netlist a command compares or rewrites. A file none of whose entries names a
+// designator (an empty file, another format, UTF-16) is no such netlist: Error "no components
+// found in F as a Protel 99se netlist".
+std::vector<Protel99seEntry> requireProtel99seEntries(const TextFile& file);
+
 } // namespace tw

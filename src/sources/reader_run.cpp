@@ -91,6 +91,10 @@ bool anyDesignated(const std::vector<RawComponent>& parts) {
 
 } // namespace
 
+std::string noComponentsFound(const std::filesystem::path& file, const std::string& format) {
+    return "no components found in " + file.string() + (format.empty() ? "" : " as ") + format;
+}
+
 void runFileReader(Context& ctx, const FileReader& reader) {
     attachSheetHost(ctx);
     const auto path = ctx.dialogs.openFile(question::kNetlist, reader.filter, reader.title);
@@ -100,8 +104,7 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     const TextFile file = readTextFile(*path, ctx.textEncoding);
     const ReadResult result = reader.read(file);
     if (!anyDesignated(result.parts))
-        throw Error("no components found in " + path->string() + (reader.format.empty() ? "" : " as ") +
-                    reader.format);
+        throw Error(noComponentsFound(*path, reader.format));
     ctx.platform.progress("components read from " + path->filename().string(), result.parts.size());
     writeRawComponentSheet(ctx, result).setSource(*path);
     std::string notes = summariseWarnings(result.warnings);

@@ -6,6 +6,7 @@
 #include "command/file_filters.h"
 #include "sources/raw_component.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,9 @@ struct FileReader {
 // without a component in it (empty, blank, or most likely another format) stops it before any
 // workbook is made.
 void runFileReader(Context& ctx, const FileReader& reader);
+
+// "no components found in F as a Protel 99se netlist": a file that is most likely another format.
+std::string noComponentsFound(const std::filesystem::path& file, const std::string& format);
 
 // The prefix-classification question; a number answer goes into PrefixMode.
 void askPrefixMode(Context& ctx);

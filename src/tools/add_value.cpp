@@ -45,7 +45,7 @@ void Command2(Context& ctx) {
         pads::Component& part = doc->component(i);
         ctx.state.CurComp = &part;
         const std::string value = part.attribute(host.source).value_or("");
-        if (const auto why = attributeRefusal(value)) {
+        if (const auto why = attributeRefusal(value, doc->encoding())) {
             refused.add(part.name(), value, *why);
             continue;
         }

@@ -25,6 +25,14 @@ Hosts chosenHosts(const std::string& software) {
     return Hosts::Neither;
 }
 
+} // namespace
+
+bool findSearchesPads(const std::string& software) {
+    return chosenHosts(software) != Hosts::Neither;
+}
+
+namespace {
+
 // A failing host call is passed over and the search goes on.
 void attempt(const std::function<void()>& call) {
     try {

@@ -48,8 +48,9 @@ struct Entry {
 std::vector<Entry> listReportEntries(const sheet::Worksheet& ws) {
     std::vector<Entry> out;
     using namespace component_column;
+    const ShownCells cells(ws);
     for (std::size_t r = 2; r <= ws.lastFilledRow(kNumber); ++r)
-        out.push_back({{ws.value(r, kDesignator).toText()}, ws.value(r, kManufacturer).toText()});
+        out.push_back({{cells.value(r, kDesignator).toText()}, cells.value(r, kManufacturer).toText()});
     return out;
 }
 
@@ -66,11 +67,12 @@ std::vector<Entry> compareEntries(const sheet::Worksheet& ws) {
     std::vector<Entry> out;
     using namespace compare;
     const std::size_t designColumn = kDesignColumn + kDesignatorField;
+    const ShownCells cells(ws);
     for (std::size_t r = kFirstRow; r <= ws.lastFilledRow(designColumn); ++r) {
-        const std::string design = ws.value(r, designColumn).toText();
-        if (design.empty() || ws.value(r, kBomColumn + kDesignatorField).toText() != design)
+        const std::string design = cells.value(r, designColumn).toText();
+        if (design.empty() || cells.value(r, kBomColumn + kDesignatorField).toText() != design)
             continue;
-        out.push_back({{design}, ws.value(r, kBomColumn + kValueField).toText()});
+        out.push_back({{design}, cells.value(r, kBomColumn + kValueField).toText()});
     }
     return out;
 }
@@ -112,7 +114,7 @@ void modifyDesign(Context& ctx, const std::vector<Entry>& entries, Target target
             const auto current = part->attribute(attr);
             if (current && *current == e.value)
                 continue;
-            if (const auto why = attributeRefusal(e.value)) {
+            if (const auto why = attributeRefusal(e.value, doc->encoding())) {
                 refused.add(d, e.value, *why);
                 continue;
             }
@@ -140,7 +142,7 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
                 commented = commented || comment;
                 if (!comment || comment->text == e.value)
                     continue;
-                if (const auto why = commentRefusal(e.value)) {
+                if (const auto why = commentRefusal(e.value, net.file.encoding)) {
                     refused.add(d, e.value, *why);
                 } else {
                     comment->text = e.value;

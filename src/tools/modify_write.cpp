@@ -10,14 +10,16 @@
 
 namespace tw {
 
-std::optional<std::string> attributeRefusal(std::string_view value) {
+std::optional<std::string> attributeRefusal(std::string_view value, Encoding encoding) {
     if (value.find_first_of("\r\n") != std::string_view::npos)
         return "holds a line break";
+    if (!canEncode(value, encoding))
+        return std::string("cannot be written in ") + encodingName(encoding) + ", the file's encoding";
     return std::nullopt;
 }
 
-std::optional<std::string> commentRefusal(std::string_view value) {
-    if (auto why = attributeRefusal(value))
+std::optional<std::string> commentRefusal(std::string_view value, Encoding encoding) {
+    if (auto why = attributeRefusal(value, encoding))
         return why;
     // Read back, such a line would end the entry or start the nets.
     if (value == "[" || value == "]" || value == "(" || value == ")")
@@ -62,7 +64,7 @@ void replaceAttribute(pads::Component& part, std::string_view name, const std::s
 Netlist Netlist::read(const std::filesystem::path& path, const std::string& encoding) {
     Netlist n;
     n.file = readTextFile(path, encoding);
-    n.entries = protel99seEntries(n.file);
+    n.entries = requireProtel99seEntries(n.file);
     for (std::size_t i = 0; i < n.entries.size(); ++i)
         if (const auto d = n.entries[i].designator)
             n.byDesignator[n.file.lines[*d].text].push_back(i);

@@ -20,10 +20,10 @@ namespace pads {
 class Component;
 }
 
-// Why a value cannot stand on one line of the file, or nothing when it can.
-std::optional<std::string> attributeRefusal(std::string_view value);
+// Why a value cannot stand on one line of a file in that encoding, or nothing when it can.
+std::optional<std::string> attributeRefusal(std::string_view value, Encoding encoding);
 // The same for a netlist comment line, where a bracket line would also end the entry.
-std::optional<std::string> commentRefusal(std::string_view value);
+std::optional<std::string> commentRefusal(std::string_view value, Encoding encoding);
 
 // "R1: the value "..." holds a line break; not written", one line per refused part.
 struct Refusals {

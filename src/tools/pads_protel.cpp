@@ -72,7 +72,7 @@ void Command4(Context& ctx) {
             continue;
         }
         const std::string& value = board(found->second, 2).text();
-        if (const auto why = commentRefusal(value))
+        if (const auto why = commentRefusal(value, net.file.encoding))
             refused.add(designator, value, *why);
         else
             comment->text = value;

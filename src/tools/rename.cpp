@@ -3,46 +3,84 @@
 #include "command/context.h"
 #include "command/questions.h"
 #include "common/errors.h"
+#include "common/file_replace.h"
 #include "common/number_text.h"
+#include "common/text_file.h"
 #include "hosts/dialogs.h"
+#include "hosts/pads/document.h"
 #include "hosts/pads/pads_hosts.h"
 #include "sources/placement_report.h"
 
 #include <exception>
+#include <filesystem>
+#include <unordered_set>
+#include <vector>
 
 namespace tw {
 namespace {
 
 constexpr const char* kNothingChanged = " No Parts Changed Or All Part Numbers Are Already In Use.";
 
-// The report is gathered here and written whole at the end, so a failure mid-run never leaves a
-// half-written file.
+// The report is gathered here and written whole before the design changes: it is the only record
+// of the old names, so a run that cannot write it renames nothing.
 class ChangeReport final {
 public:
-    ChangeReport(Context& ctx, const std::string& designName) {
-        add("Part Number Changes for " + (designName.empty() ? std::string("Untitled") : designName) +
-            " on " + ctx.platform.shortDate() + " " + ctx.platform.shortTime());
-    }
+    ChangeReport(Context& ctx, const std::string& designName)
+        : m_name(designName.empty() ? std::string("Untitled") : designName),
+          m_text(" on " + ctx.platform.shortDate() + " " + ctx.platform.shortTime() + "\r\n") {}
     void add(const std::string& line) { m_text += line + "\r\n"; }
-    // Writes the total line and the file, and opens it when a part changed; a preview writes none.
-    // A folder or viewer that fails is a message: the renaming stands.
-    void finish(Context& ctx, long long count) {
+    // Writes the total line and the file, where a preview writes none; Error naming the file and
+    // the cause when it cannot.
+    std::filesystem::path write(Context& ctx, long long count) {
         add("Total part numbers changed: " + printForm(count));
+        const auto file = ctx.platform.reportFolder() / kRenumberReportName;
         if (ctx.preview)
-            return;
+            return file;
         try {
-            const auto file = ctx.platform.reportFolder() / kRenumberReportName;
-            writeReportFile(file, m_text);
-            ctx.platform.reportWritten(file);
-            if (count > 0)
-                ctx.platform.openInTextViewer(file);
-        } catch (const std::exception& e) { // whatever the file system or desktop says
-            ctx.dialogs.notify(e.what());
+            replaceFile(file, reportBytes("Part Number Changes for ", m_name, m_text));
+        } catch (const std::exception& e) { // whatever the encoding or the file system says
+            const std::string why = e.what();
+            throw Error((why.starts_with(file.string()) ? why : file.string() + ": " + why) +
+                        "; no part was renamed");
         }
+        ctx.platform.reportWritten(file);
+        return file;
     }
 
 private:
-    std::string m_text;
+    std::string m_name;
+    std::string m_text; // after the name
+};
+
+// The names the design will hold once the renames planned so far are made, to tell which
+// rename it takes: the host's own rule (Document::rename) on the names as they will be.
+class PlannedNames final {
+public:
+    explicit PlannedNames(pads::Document& doc) : m_doc(doc) {}
+    // Whether the part can take the name; if so, the name is planned as its.
+    bool take(const std::string& oldName, const std::string& newName) {
+        if (newName == oldName)
+            return true;
+        if (!pads::canNameAPart(newName) || inUse(newName))
+            return false;
+        m_taken.erase(oldName);
+        m_freed.insert(oldName);
+        m_freed.erase(newName);
+        m_taken.insert(newName);
+        return true;
+    }
+
+private:
+    bool inUse(const std::string& name) const {
+        return m_taken.count(name) || (m_doc.find(name) && !m_freed.count(name));
+    }
+    pads::Document& m_doc;
+    std::unordered_set<std::string> m_taken, m_freed;
+};
+
+struct Renaming {
+    pads::Component* part;
+    std::string newName;
 };
 
 } // namespace
@@ -63,8 +101,9 @@ long long ChangePartNumbers(Context& ctx, std::string& Prefix, std::int16_t Star
     ChangeReport report(ctx, doc->name());
     const std::string typed = ctx.state.RenumberPrefix.isText() ? ctx.state.RenumberPrefix.text() : "";
     long long number = StartNum;
-    long long count = 0;
     std::string lastPrefix;
+    PlannedNames names(*doc);
+    std::vector<Renaming> plan;
     for (std::size_t i = 0; i < doc->componentCount(); ++i) {
         pads::Component& part = doc->component(i);
         if (!part.selected())
@@ -79,19 +118,37 @@ long long ChangePartNumbers(Context& ctx, std::string& Prefix, std::int16_t Star
             number = StartNum;
         lastPrefix = prefix;
         const std::string newName = prefix + std::to_string(number);
+        if (!canEncode(newName, doc->encoding()))
+            throw Error(part.name() + ": the name \"" + quoteForMessage(newName) +
+                        "\" cannot be written in " + encodingName(doc->encoding()) + ", the encoding of " +
+                        doc->name() + "; no part was renamed");
         const std::string head = part.name() + "\t" + part.partType() + "\t";
-        try {
-            const std::string oldName = part.name();
-            part.setName(newName);
-            ctx.changes.push_back({oldName, "Ref.Des.", oldName, newName});
+        if (names.take(part.name(), newName)) {
             report.add(head + "Changed to: " + newName);
-            ++count;
-        } catch (const HostError&) {
+            plan.push_back({&part, newName});
+        } else {
             report.add(head + " ***Not Changed ***  Part Number: " + newName + " Already In Use.");
         }
         ++number;
     }
-    report.finish(ctx, count);
+    const long long count = static_cast<long long>(plan.size());
+    const auto file = report.write(ctx, count);
+    for (const Renaming& r : plan) {
+        const std::string oldName = r.part->name();
+        try {
+            r.part->setName(r.newName);
+        } catch (const HostError& e) {
+            throw Error(std::string(e.what()) + "; " + file.string() + " lists the renames planned");
+        }
+        ctx.changes.push_back({oldName, "Ref.Des.", oldName, r.newName});
+    }
+    // A viewer that fails is a message: the renaming stands.
+    try {
+        if (count > 0 && !ctx.preview)
+            ctx.platform.openInTextViewer(file);
+    } catch (const std::exception& e) { // whatever the desktop says
+        ctx.dialogs.notify(e.what());
+    }
     return count;
 }
 

@@ -95,6 +95,23 @@ TEST(CallChecks, EachWrongCallSaysWhatIsWrong) {
         {{"align", "--dry-run=yes"}, "--dry-run takes no value"},
         {{"align", "--dry-run", "--dry-run"}, "--dry-run is given twice"},
         {{"create-bom", "--report-dir", nowhere}, "--report-dir " + nowhere + ": no such folder"},
+        {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", nowhere + "/bom.xlsx"},
+         "-o " + nowhere + "/bom.xlsx: no such folder " + nowhere},
+        {{"compare", "--software", "Layout", "--layout", "a.asc", "--workbook", "b.xlsx", "--design-out",
+          "x.asc"},
+         "--design-out: compare changes no design, so there is none to save"},
+        {{"find", "--software", "Layout", "--layout", "a.asc", "--design-out", "x.asc"},
+         "--design-out: find changes no design, so there is none to save"},
+        {{"find", "--software", "Protel99se", "--find", "R1"},
+         "find with --software \"Protel99se\": Find needs PADS Layout or PADS Logic; give --software Layout "
+         "or "
+         "Logic, or none for both"},
+        {{"rename", "--software", "Logic", "--layout", "b.asc"},
+         "rename renumbers the parts of a schematic open in PADS Logic; --layout b.asc opens a board: give "
+         "--logic FILE"},
+        {{"align", "--software", "Layout", "--logic", "s.txt"},
+         "align aligns the labels of a board open in PADS Layout; --logic s.txt opens a schematic: give "
+         "--layout FILE"},
         {{"rename", "--software", "Logic", "--logic", sub + "/temp.txt", "--report-dir", sub},
          "--logic " + sub +
              "/temp.txt is the report \"temp.txt\" rename writes into the report folder; "
@@ -138,6 +155,9 @@ TEST(CallChecks, RightCallsPassAndTheWorkbookIsNamedAfterTheDesign) {
         // Commands that run with any text need none.
         {{"pads-protel", "--netlist", "board.net"}, ""},
         {{"find", "--find", "R1"}, ""},
+        {{"find", "--software", "Logic", "--find", "R1"}, ""},
+        {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "./bom.xlsx"},
+         "./bom.xlsx"},
     };
     for (const Case& c : cases) {
         Parsed call = parseArguments(c.args);

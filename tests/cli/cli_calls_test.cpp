@@ -30,7 +30,8 @@ bool contains(const std::string& s, const std::string& part) {
 
 const std::string kBoard = std::string(TALLOWIN_EXAMPLES) + "/board.net";
 const std::string kPcad = std::string(TALLOWIN_TEST_DATA) + "/pcad_indented_entries.net";
-const std::string kAlignBoard = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_label_alignment_cases.asc";
+const std::string kData = TALLOWIN_TEST_DATA;
+const std::string kAlignBoard = kData + "/pads_layout_label_alignment_cases.asc";
 
 // Every call runs in a fresh folder holding a copy of the example netlist as "board.net".
 TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
@@ -253,6 +254,37 @@ TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
          "parts.txt",
          nullptr,
          nullptr},
+        {"-o in a folder that is not there",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "nowhere/bom.xlsx"},
+         usage,
+         "no such folder nowhere",
+         nullptr,
+         "board-bom.xlsx"},
+        {"a board without parts: the message says why, on standard error too",
+         {"format-bom", "--software", "Layout", "--layout", kData + "/pads_layout_without_parts.asc"},
+         stopped,
+         "No Components Export!!!",
+         nullptr,
+         "pads_layout_without_parts-special.xlsx"},
+        {"Align given a schematic",
+         {"align", "--software", "Layout", "--logic", kData + "/pads_logic_gates_and_values.txt"},
+         usage,
+         "opens a schematic",
+         nullptr,
+         nullptr},
+        {"Find with no PADS software",
+         {"find", "--software", "Protel99se", "--find", "R1"},
+         usage,
+         "Find needs PADS Layout or PADS Logic",
+         nullptr,
+         nullptr},
+        {"--design-out for a command that changes no design",
+         {"find", "--software", "Layout", "--layout", kData + "/pads_layout_without_parts.asc",
+          "--design-out", "copy.asc"},
+         usage,
+         "find changes no design",
+         nullptr,
+         "copy.asc"},
         {"unknown option",
          {"create-bom", "--no-such-option=x"},
          usage,

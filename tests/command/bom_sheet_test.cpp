@@ -1,5 +1,6 @@
 #include "command/bom_sheet.h"
 
+#include "common/a1.h"
 #include "hosts/sheet/worksheet.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,33 @@ TEST(BomSheet, ContinuationRowsAreReadAsTheirGroup) {
     EXPECT_EQ(rows[6].designatorText, "D13,D14");
     EXPECT_EQ(rows[6].sheetRows, 2u);
     EXPECT_EQ(rows[0].sheetRows, 1u) << "a class row is no group";
+}
+
+// A cell inside a merge shows the merge's top-left value, as a spreadsheet shows it: a value
+// merged over two kinds' rows counts for both; a kind laid out as the Special BOM lays it (number,
+// value, decal and quantity merged over its rows) is one group; a merged A ends the table with it.
+TEST(BomSheet, MergedCellsReadAsTheirTopLeftCell) {
+    auto ws = bomSheet({{Value("No.")},
+                        {Value(1), Value("10K"), Value("0603"), Value(1), Value("R1")},
+                        {Value(2), Value(), Value("0805"), Value(1), Value("R2")},
+                        {Value(3), Value("LED"), Value("O603"), Value(3), Value("D1,D2")},
+                        {Value(), Value(), Value(), Value(), Value("D3")}});
+    ws.storeMerge(*parseRange("B2:B3"));
+    for (const char* m : {"A4:A5", "B4:B5", "C4:C5", "D4:D5"})
+        ws.storeMerge(*parseRange(m));
+    for (const BomSheetEnd end : {BomSheetEnd::FilledRunFromA1, BomSheetEnd::LastFilledInA}) {
+        const auto rows = readBomSheet(ws, end);
+        ASSERT_EQ(rows.size(), 3u);
+        EXPECT_EQ(rows[1].value, Value("10K"));
+        EXPECT_EQ(rows[1].decal, Value("0805"));
+        EXPECT_EQ(rows[2].designators, (Pieces{"D1", "D2", "D3"}));
+        EXPECT_EQ(rows[2].sheetRows, 2u);
+    }
+    ws.storeValue(5, 4, Value(1)); // a quantity of its own makes the lower row a kind of its own
+    const auto rows = readBomSheet(ws, BomSheetEnd::LastFilledInA);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[3].value, Value("LED"));
+    EXPECT_EQ(rows[3].designators, Pieces{"D3"});
 }
 
 // The end rules differ on a gap in column A, and on an empty A2.

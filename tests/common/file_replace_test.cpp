@@ -144,6 +144,22 @@ TEST(FileReplace, FailedWriteSaysTheCauseAndKeepsTheOldFile) {
     }
 }
 
+// The workbook engine prints "[ERROR]" lines of its own when the archive fails this early; the
+// message names the file and the cause, and nothing else reaches the terminal.
+TEST(FileReplace, AFailedWorkbookSavePrintsNothingBesideItsMessage) {
+    test::ScratchDir dir;
+    const auto file = dir.file("bom.xlsx");
+    std::string msg;
+    testing::internal::CaptureStderr();
+    {
+        const FileSizeLimit limit(4 * 1024);
+        msg = errorOf([&] { sheet::saveXlsx(bookOfSize(16000), file); });
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(msg.find(file.string() + ": cannot save: "), std::string::npos) << msg;
+    EXPECT_FALSE(fs::exists(file));
+}
+
 TEST(FileReplace, FilesReplacedTogetherStayOldWhenOneFails) {
     test::ScratchDir dir;
     const auto text = dir.write("report.txt", "old text");

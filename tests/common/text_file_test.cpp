@@ -43,6 +43,15 @@ TEST(TextFile, DetectsEncoding) {
     EXPECT_TRUE(bom.bom);
     EXPECT_EQ(bom.encoding, Encoding::Utf8);
     EXPECT_EQ(bom.lines[0].text, "["); // the mark is not part of the first line
+
+    // Plain ASCII reads alike in both; new text goes in as the system's code page writes it.
+    test::ScratchDir dir;
+    TextFile ascii = readTextFile(dir.write("ascii.net", "[\r\nR1\r\n"));
+    EXPECT_EQ(ascii.encoding, Encoding::Gb18030);
+    EXPECT_TRUE(ascii.damagedLines.empty());
+    ascii.lines[1].text = "电源";
+    writeTextFile(ascii);
+    EXPECT_EQ(test::readFileBytes(ascii.path), "[\r\n\xB5\xE7\xD4\xB4\r\n");
 }
 
 TEST(TextFile, AFewDamagedBytesDoNotMakeUtf8TextGb18030) {

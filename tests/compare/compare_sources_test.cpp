@@ -52,7 +52,6 @@ TEST(CompareProtel99se, EntriesAreFoundByTheirStructure) {
          "[\nC1\n0603\n100nF\n]\n(\nGND\nC1-1\n)\n[\nX9\nX\nX\n]\n",
          {"C1|0603|100nF"}},
         {"an entry cut short", "[\nC1\n0603\n100nF\n]\n[\nR1\n", {"C1|0603|100nF", "R1||"}},
-        {"no entries", "(\nGND\nC1-1\n)\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,7 +85,7 @@ TEST(CompareProtel99se, BomRowsOnePerDesignatorAsTheyStand) {
         SCOPED_TRACE(c.name);
         NetlistCompare h;
         h.bomRow(2, "100nF", "0603", c.designators);
-        h.netlist("(\n)\n");
+        h.netlist("[\nX1\nX\nX\n]\n");
         CompareProtel99se(h.ctx);
         EXPECT_EQ(test::blockRows(h.compareSheet(), kBomColumn), c.bom);
     }
@@ -266,6 +265,37 @@ TEST(CompareProtel99se, ANetlistThatCannotBeReadIsNamed) {
     EXPECT_NE(message.find("gone.net"), std::string::npos) << message;
     EXPECT_EQ(h.compareSheet().name(), "Compare");
     EXPECT_TRUE(h.compareSheet().value(2, kBomColumn).isEmpty());
+}
+
+// Nets only, or no entry naming a part: no netlist of the format, nothing to line up.
+TEST(CompareProtel99se, AFileWithoutComponentEntriesStops) {
+    for (const std::string bytes : {"(\nGND\nC1-1\n)\n", "[\n\n\n\n]\n", "x"}) {
+        NetlistCompare h;
+        h.bomRow(2, "10K", "O805", "R1");
+        h.netlist(bytes);
+        EXPECT_EQ(stopMessage(CompareProtel99se, h.ctx),
+                  "no components found in " + h.dir.file("d.net").string() + " as a Protel 99se netlist");
+        EXPECT_TRUE(h.compareSheet().value(2, kBomColumn).isEmpty());
+    }
+}
+
+// Every designator of either side gets a row: a comparison that would pass the sheet's last row
+// stops before anything is written, naming what it needs and what the sheet has.
+TEST(CompareProtel99se, AResultPastTheSheetsLastRowStopsBeforeTheWork) {
+    std::string designators, netlist;
+    for (int i = 1; i <= 600000; ++i)
+        designators += (i > 1 ? ",R" : "R") + std::to_string(i);
+    for (int i = 1; i <= 500000; ++i)
+        netlist += "[\nC" + std::to_string(i) + "\n0603\n1n\n]\n";
+    NetlistCompare h;
+    h.bomRow(2, "10K", "0603", designators);
+    h.netlist(netlist);
+    EXPECT_EQ(
+        stopMessage(CompareProtel99se, h.ctx),
+        "the comparison would take 1100000 rows below its heading, more than the 1048575 the sheet has; "
+        "nothing compared");
+    EXPECT_TRUE(h.compareSheet().value(2, kBomColumn).isEmpty());
+    EXPECT_TRUE(h.compareSheet().value(2, kDesignColumn).isEmpty());
 }
 
 TEST(CompareProtel99se, ACancelledDialogueLeavesTheSheetNamedAndEmpty) {

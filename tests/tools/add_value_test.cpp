@@ -2,10 +2,14 @@
 // part selected, and the messages when no design can be reached.
 
 #include "common/errors.h"
+#include "hosts/pads/pads_samples.h"
+#include "support/sample_test.h"
 #include "tools/add_value.h"
 #include "tools/write_back_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace tw {
 namespace {
@@ -97,6 +101,34 @@ TEST(AddValue, MessagesWhenThereIsNothingToChange) {
             EXPECT_EQ(test::readFileBytes(run.copy), run.original);
         }
     }
+}
+
+// A board without attribute values gets one section for all of its parts, the parts' blocks in
+// the board's order.
+TW_SAMPLE_TEST(AddValue, ValuesAddedToABoardWithoutAttributeValuesGoInOneSection) {
+    const auto board = test::padsSample("kicad_issue23391_synthetic.asc");
+    TW_REQUIRE_SAMPLE(board);
+    PadsHarness run;
+    pads::Document& doc = run.open(board);
+    ASSERT_GT(doc.componentCount(), 1u);
+    // Add Value now stops on a board none of whose parts has "Comment", so the values go in
+    // through the document as Modify and Add Value write them.
+    for (std::size_t i = 0; i < doc.componentCount(); ++i)
+        doc.component(i).addAttribute("Value", "");
+    const auto reloaded = run.saveAndReload();
+    const auto lines = test::splitLines(test::readFileBytes(run.copy));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ATTRIBUTE VALUES"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "*MISC*      MISCELLANEOUS PARAMETERS"), 1);
+    std::vector<std::string> blocks, parts;
+    for (const auto& line : lines)
+        if (line.starts_with("PART "))
+            blocks.push_back(line.substr(5));
+    ASSERT_EQ(reloaded->componentCount(), doc.componentCount());
+    for (std::size_t i = 0; i < reloaded->componentCount(); ++i) {
+        parts.push_back(reloaded->component(i).name());
+        EXPECT_EQ(reloaded->component(i).attribute("Value"), "") << parts.back();
+    }
+    EXPECT_EQ(blocks, parts);
 }
 
 } // namespace

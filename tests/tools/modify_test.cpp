@@ -1,7 +1,10 @@
 // Modify: which case the software text and the active sheet choose, what it changes in a PADS
 // design, and how it rewrites a netlist's comment lines and nothing else.
 
+#include "common/a1.h"
 #include "common/errors.h"
+#include "common/text_file.h"
+#include "hosts/sheet/worksheet.h"
 #include "tools/modify.h"
 #include "tools/write_back_support.h"
 
@@ -196,6 +199,21 @@ TEST(Modify, AValueWithALineBreakIsRefusedNamingThePart) {
     EXPECT_EQ(doc.component("R2").attribute("Value"), "");
 }
 
+// A value cell merged over several rows, as a spreadsheet leaves it, gives its value to each.
+TEST(Modify, AMergedValueCellCountsForEveryRowOfTheMerge) {
+    PadsHarness run;
+    run.open(kData / kBoard);
+    sheet::Worksheet& ws = activeSheet(
+        run.h, "BOM Report", {kBomHeading, {"1", "22K", "R0603", "1", "R1"}, {"2", "", "R0603", "1", "R2"}});
+    ws.merge(*parseRange("B2:B3"));
+    run.h.ctx.software = "Layout";
+    runModify(run.h);
+    EXPECT_EQ(lastMessage(run.h), "PCB文档修改了2个元件属性");
+    const auto reloaded = run.saveAndReload();
+    EXPECT_EQ(reloaded->component("R1").attribute("Value"), "22K");
+    EXPECT_EQ(reloaded->component("R2").attribute("Value"), "22K");
+}
+
 // The netlist cases.
 
 struct NetlistRun {
@@ -330,6 +348,37 @@ TEST(ModifyNetlist, EncodingLineEndsAndEveryOtherByteKept) {
     std::string expected = net;
     expected.replace(expected.find("1K"), 2, "\xb5\xe7\xc8\xdd"); // 电容 in GB18030
     EXPECT_EQ(run.after(), expected);
+}
+
+// New text goes in the encoding the file was read in: GB18030 for plain ASCII, as for GBK text
+// above, UTF-8 for UTF-8 text. Text that encoding cannot hold is refused, naming the part.
+TEST(Modify, NewValuesAreWrittenInTheFilesEncoding) {
+    const Rows rows = {kBomHeading, {"1", "中文值", "", "1", "R1"}, {"2", "\xFF", "", "1", "R2"}};
+    const std::string ascii = test::netlistOf({{"R1", "0805", "10K"}, {"R2", "0805", "1K"}});
+    const std::string utf8 = test::netlistOf({{"R1", "0805", "10K"}, {"R2", "0805", "电阻"}});
+    for (const auto& [net, encoding] :
+         {std::pair{ascii, Encoding::Gb18030}, std::pair{utf8, Encoding::Utf8}}) {
+        SCOPED_TRACE(encodingName(encoding));
+        NetlistRun run(net, "BOM Report", rows);
+        runModify(run.h);
+        const auto m = run.h.dialogs.messages();
+        ASSERT_EQ(m.size(), 2u);
+        EXPECT_EQ(m[0].rfind("R2: ", 0), 0u) << m[0];
+        EXPECT_NE(m[0].find(std::string("cannot be written in ") + encodingName(encoding)), std::string::npos)
+            << m[0];
+        EXPECT_EQ(m[1], "修改了1个元件属性");
+        EXPECT_EQ(test::splitLines(run.after())[3], fromUtf8("中文值", encoding));
+        EXPECT_EQ(test::changedCommentLines(run.before, run.after()), std::vector<std::size_t>{3});
+    }
+    PadsHarness run;
+    run.open(kData / kBoard);
+    activeSheet(run.h, "BOM Report", rows);
+    run.h.ctx.software = "Layout";
+    runModify(run.h);
+    EXPECT_EQ(lastMessage(run.h), "PCB文档修改了1个元件属性");
+    const auto reloaded = run.saveAndReload();
+    EXPECT_EQ(reloaded->component("R1").attribute("Value"), "中文值");
+    EXPECT_NE(readFileBytes(run.copy).find(fromUtf8("Value 中文值", Encoding::Gb18030)), std::string::npos);
 }
 
 TEST(ModifyNetlist, ANetlistBeyond65536LinesIsWrittenBackWhole) {

@@ -65,6 +65,21 @@ TEST(PadsAidsCli, RenameSavesTheNewNamesAndAlwaysSaysWhereTheReportWent) {
     EXPECT_EQ(test::readFileBytes(design), test::readFileBytes(kSchematic)) << "an unchanged design stays";
 }
 
+// temp.txt is the only record of the old names: when it cannot be written, nothing is renamed.
+TEST(PadsAidsCli, RenameStopsBeforeTheDesignWhenTheReportCannotBeWritten) {
+    test::ScratchDir dir;
+    const auto design = dir.write("sch.txt", test::readFileBytes(kSchematic));
+    std::filesystem::create_directories(dir.path() / "reports" / "temp.txt"); // a folder in its place
+    const auto r = test::runProcess(TALLOWIN_CLI, {"rename", "--software", "Logic", "--logic",
+                                                   design.string(), "--select", "R5", "--renumber-start", "1",
+                                                   "--report-dir", (dir.path() / "reports").string()});
+    EXPECT_EQ(r.exitCode, cli::kExitStopped) << r.out;
+    EXPECT_TRUE(contains(r.stdErr, (dir.path() / "reports" / "temp.txt").string() + ": ")) << r.out;
+    EXPECT_TRUE(contains(r.stdErr, "no part was renamed")) << r.out;
+    EXPECT_FALSE(contains(r.out, "saved")) << r.out;
+    EXPECT_EQ(test::readFileBytes(design), test::readFileBytes(kSchematic));
+}
+
 TEST(PadsAidsCli, AlignSavesTheLabelLinesOnly) {
     struct Case {
         const char* answer;

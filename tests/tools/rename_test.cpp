@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tw {
 namespace {
 
@@ -237,7 +239,9 @@ private:
     bool m_viewerFails;
 };
 
-TEST(Rename, FolderOrViewerFailureIsAMessageAndTheRenamingStands) {
+// The report is the only record of the old names: one that cannot be written stops the run
+// before anything is renamed. A viewer that cannot start is a message, and the renaming stands.
+TEST(Rename, AReportThatCannotBeWrittenRenamesNothingAViewerThatFailsIsAMessage) {
     struct Case {
         const char* why;
         bool folderMissing;
@@ -255,14 +259,74 @@ TEST(Rename, FolderOrViewerFailureIsAMessageAndTheRenamingStands) {
         ctx.pads = run.ctx.pads;
         run.select({"R9"});
         run.answer("", "1");
-        Rename(ctx);
-        EXPECT_TRUE(run.doc().find("R1")) << c.why;
-        const auto messages = run.h.dialogs.messages();
-        ASSERT_EQ(messages.size(), 1u) << c.why;
-        EXPECT_NE(messages[0].find(c.phrase), std::string::npos) << c.why << ": " << messages[0];
+        std::string message;
+        try {
+            Rename(ctx);
+        } catch (const Error& e) {
+            message = e.what();
+        }
+        if (c.folderMissing) {
+            EXPECT_TRUE(run.h.dialogs.messages().empty()) << c.why;
+            EXPECT_NE(message.find(std::string(kRenumberReportName) + ": "), std::string::npos) << message;
+            EXPECT_TRUE(run.doc().find("R9")) << c.why;
+            EXPECT_FALSE(run.doc().modified()) << c.why;
+            EXPECT_TRUE(run.ctx.changes.empty()) << c.why;
+        } else {
+            ASSERT_EQ(run.h.dialogs.messages().size(), 1u) << c.why;
+            message = run.h.dialogs.messages()[0];
+            EXPECT_TRUE(run.doc().find("R1")) << c.why;
+        }
+        EXPECT_NE(message.find(c.phrase), std::string::npos) << c.why << ": " << message;
         EXPECT_EQ(std::filesystem::exists(run.report()), !c.folderMissing) << c.why;
         EXPECT_EQ(platform.written, c.folderMissing ? 0 : 1) << c.why << ": said written only when it was";
     }
+}
+
+// A file name that is neither UTF-8 nor GB18030 goes into the report as the bytes it is.
+TEST(Rename, ADesignNameOfNoEncodingIsReportedAsItsBytes) {
+    test::ScratchDir named;
+    RenameRun run(named.write("sch\x80\xFF.txt", test::readFileBytes(kSchematic)));
+    run.select({"R9"});
+    run.answer("", "1");
+    Rename(run.ctx);
+    EXPECT_TRUE(run.h.dialogs.messages().empty());
+    EXPECT_TRUE(run.doc().find("R1"));
+    EXPECT_TRUE(test::readFileBytes(run.report()).starts_with("Part Number Changes for sch\x80\xFF.txt on "));
+}
+
+// New names go into the schematic in the encoding it was read in: GB18030 for plain ASCII, UTF-8
+// for UTF-8 text. A name that encoding cannot hold renames nothing.
+TEST(Rename, NewNamesAreWrittenInTheSchematicsEncoding) {
+    const std::string ascii = test::readFileBytes(kSchematic);
+    ASSERT_TRUE(std::all_of(ascii.begin(), ascii.end(),
+                            [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
+    const std::string utf8 = "\xEF\xBB\xBF" + ascii; // a byte order mark says UTF-8
+    for (const auto& [bytes, encoding] :
+         {std::pair{ascii, Encoding::Gb18030}, std::pair{utf8, Encoding::Utf8}}) {
+        SCOPED_TRACE(encodingName(encoding));
+        test::ScratchDir dir;
+        RenameRun run(dir.write("sch.txt", bytes));
+        run.select({"R9"});
+        run.answer("中", "1");
+        Rename(run.ctx);
+        run.doc().save();
+        const std::string saved = test::readFileBytes(run.copy);
+        EXPECT_NE(saved.find(fromUtf8("中1", encoding)), std::string::npos);
+        EXPECT_EQ(readTextFile(run.copy).encoding, encoding);
+        EXPECT_TRUE(pads::Document::open(run.copy)->find("中1"));
+    }
+    RenameRun run;
+    run.select({"R9"});
+    run.answer("\xFF", "1");
+    try {
+        Rename(run.ctx);
+        ADD_FAILURE() << "renamed";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("R9: the name ", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("cannot be written in GB18030"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(run.doc().modified());
+    EXPECT_FALSE(std::filesystem::exists(run.report()));
 }
 
 // The lines that differ, as "before => after".

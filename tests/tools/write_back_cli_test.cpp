@@ -85,6 +85,20 @@ TEST(WriteBackCli, ADesignThatCannotBeSavedKeepsTheOriginal) {
     EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST(WriteBackCli, ASheetTheWorkbookLacksIsAWrongCall) {
+    test::ScratchDir dir;
+    const auto book = dir.file("bom.xlsx");
+    TW_MAKE_BOOK(book, "BOM Report", kBomRows);
+    const auto board = dir.write("board.asc", readFileBytes(kData / kBoard));
+    const auto r = runProcess(TALLOWIN_CLI, {"modify", "--software", "Layout", "--workbook", book.string(),
+                                             "--sheet", "BOM", "--layout", board.string()});
+    EXPECT_EQ(r.exitCode, cli::kExitUsage) << r.out;
+    EXPECT_TRUE(contains(r.stdErr, "--sheet \"BOM\": " + book.string() +
+                                       " has no such sheet; its sheets: \"Other\", \"BOM Report\""))
+        << r.out;
+    EXPECT_EQ(readFileBytes(board), readFileBytes(kData / kBoard));
+}
+
 TEST(WriteBackCli, ModifyRewritesTheNetlistInPlace) {
     test::ScratchDir dir;
     const auto book = dir.file("bom.xlsx");
@@ -165,6 +179,46 @@ TEST(WriteBackCli, PadsProtelAsksForTheBoardOrConfirmsTheOpenOne) {
     }
     const auto r = runProcess(TALLOWIN_CLI, {"pads-protel", "--confirm-board", "maybe"});
     EXPECT_EQ(r.exitCode, cli::kExitUsage) << r.out;
+}
+
+// A file that is no Protel 99se netlist has no comment lines to compare or rewrite: the three
+// commands that read one stop, naming it, and write nothing.
+TEST(WriteBackCli, AFileThatIsNoProtelNetlistStopsEachNetlistCommand) {
+    test::ScratchDir dir;
+    const auto book = dir.file("bom.xlsx");
+    TW_MAKE_BOOK(book, "BOM Report", kBomRows, "first");
+    const std::string netlist = test::netlistOf({{"R1", "0603", "1K"}});
+    std::string utf16 = "\xFF\xFE";
+    for (char ch : netlist)
+        utf16 += std::string{ch, '\0'};
+    const std::pair<const char*, std::string> files[] = {
+        {"one line", "x"},
+        {"empty", ""},
+        {"UTF-16", utf16},
+        {"a PADS board", readFileBytes(kData / kBoard)},
+        {"a workbook", readFileBytes(book)},
+    };
+    for (const auto& [what, bytes] : files) {
+        const auto net = dir.write("design.net", bytes);
+        const auto board = dir.write("board.asc", readFileBytes(kData / kBoard));
+        const auto out = dir.file("compared.xlsx");
+        const std::vector<std::string> calls[] = {
+            {"compare", "--software", "Protel99se", "--workbook", book.string(), "-o", out.string()},
+            {"modify", "--software", "Protel99se", "--workbook", book.string(), "--sheet", "BOM Report"},
+            {"pads-protel", "--layout", board.string(), "--confirm-board", "yes"},
+        };
+        for (std::vector<std::string> args : calls) {
+            SCOPED_TRACE(std::string(what) + ", " + args[0]);
+            args.insert(args.end(), {"--netlist", net.string()});
+            const auto r = runProcess(TALLOWIN_CLI, args);
+            EXPECT_EQ(r.exitCode, cli::kExitStopped) << r.out;
+            EXPECT_TRUE(
+                contains(r.stdErr, "no components found in " + net.string() + " as a Protel 99se netlist"))
+                << r.out;
+            EXPECT_EQ(readFileBytes(net), bytes);
+            EXPECT_FALSE(std::filesystem::exists(out));
+        }
+    }
 }
 
 TEST(WriteBackCli, AddValueSavesTheDesign) {

@@ -245,6 +245,12 @@ TW_SAMPLE_TEST(WriteBackSamples, ModifyEveryNetlist) {
         test::activeSheet(h, "BOM Report", rows);
         h.ctx.software = "Protel99se";
         h.dialogs.answer("netlist", copy.string());
+        // A netlist of nets only names no part to write into.
+        if (entries.empty()) {
+            EXPECT_THROW(Command3(h.ctx), Error);
+            EXPECT_EQ(test::readFileBytes(copy), before);
+            continue;
+        }
         Command3(h.ctx);
         EXPECT_EQ(h.dialogs.messages().size(), 1u);
         const std::string after = test::readFileBytes(copy);
@@ -271,6 +277,16 @@ TW_SAMPLE_TEST(WriteBackSamples, PadsProtelOnEveryNetlist) {
         const auto copy = run.dir.write("design.net", before);
         run.h.dialogs.answer("netlist", copy.string());
         run.h.dialogs.answer(question::kConfirmBoard, "yes");
+        if (entriesOf(before).empty()) {
+            EXPECT_THROW(Command4(run.h.ctx), Error);
+            EXPECT_EQ(test::readFileBytes(copy), before);
+            continue;
+        }
+        if (entriesOf(before).empty()) {
+            EXPECT_THROW(Command4(run.h.ctx), Error);
+            EXPECT_EQ(test::readFileBytes(copy), before);
+            continue;
+        }
         Command4(run.h.ctx);
         const std::string after = test::readFileBytes(copy);
         test::changedCommentLines(before, after);

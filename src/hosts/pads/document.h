@@ -64,6 +64,8 @@ public:
     const std::filesystem::path& path() const noexcept { return m_lines.path(); }
     // The design's name, as PADS shows it: the file name.
     std::string name() const { return path().filename().string(); }
+    // What new text is written in: the encoding the file was read in.
+    Encoding encoding() const noexcept { return m_lines.encoding(); }
 
     std::size_t componentCount() const noexcept { return m_components.size(); }
     Component& component(std::size_t index) { return *m_components[index]; } // from 0, in file order
@@ -172,6 +174,10 @@ private:
     std::vector<PinRef> m_pinRefs;
     Extents m_view;
 };
+
+// A name the design's lines can hold and read back as a part's: one token that is not a number
+// (the files' coordinate lines) nor begins as a quoted text, a section or a junction does.
+bool canNameAPart(std::string_view name);
 
 // "U4-A" is gate A of U4 (also written "U4.A"); other designators have no gate suffix.
 std::pair<std::string, std::string> splitGateSuffix(std::string_view designator);

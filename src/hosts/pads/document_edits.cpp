@@ -13,14 +13,12 @@ namespace {
 
 constexpr std::size_t kGateAttrsField = 11;
 
-// A name the design's lines can hold and read back as a part's: one token that is not a number
-// (the files' coordinate lines) nor begins as a quoted text, a section or a junction does.
+} // namespace
+
 bool canNameAPart(std::string_view name) {
     return !name.empty() && name.find_first_of(" \t\r\n") == std::string_view::npos && !isNumber(name) &&
            name.front() != '"' && name.front() != '*' && !name.starts_with("@@@");
 }
-
-} // namespace
 
 std::string Document::lineField(std::size_t line, std::size_t field) const {
     const auto t = fieldTexts(m_lines.text(line));
@@ -196,29 +194,28 @@ void Document::addGateAttribute(GateRecord& g, std::string_view attr, std::strin
 }
 
 AttrBlock& Document::newPartBlock(const std::string& part) {
-    LineRef anchor;
-    if (m_attrValuesClose) {
-        anchor = {*m_attrValuesClose - 1};
-    } else {
-        // No attribute values in the file yet: a *MISC* section of its own before *END*.
-        anchor = {m_endLine ? *m_endLine - 1 : m_lines.size() - 1};
-        anchor = m_lines.insertAfter(anchor, "*MISC*      MISCELLANEOUS PARAMETERS");
-        anchor = m_lines.insertAfter(anchor, "");
-        anchor = m_lines.insertAfter(anchor, "ATTRIBUTE VALUES");
-        anchor = m_lines.insertAfter(anchor, "{");
-        const LineRef close = m_lines.insertAfter(anchor, "}");
-        m_lines.insertAfter(close, "");
-        m_attrValuesClose.reset();
-        m_newBlockAnchor = anchor;
+    if (!m_newBlockAnchor) {
+        if (m_attrValuesClose) {
+            m_newBlockAnchor = LineRef{*m_attrValuesClose - 1};
+        } else {
+            // No attribute values in the file yet: one *MISC* section of its own before *END*.
+            LineRef anchor{m_endLine ? *m_endLine - 1 : m_lines.size() - 1};
+            anchor = m_lines.insertAfter(anchor, "*MISC*      MISCELLANEOUS PARAMETERS");
+            anchor = m_lines.insertAfter(anchor, "");
+            anchor = m_lines.insertAfter(anchor, "ATTRIBUTE VALUES");
+            anchor = m_lines.insertAfter(anchor, "{");
+            const LineRef close = m_lines.insertAfter(anchor, "}");
+            m_lines.insertAfter(close, "");
+            m_newBlockAnchor = anchor;
+        }
     }
-    if (m_newBlockAnchor)
-        anchor = *m_newBlockAnchor;
     AttrBlock nb;
     nb.type = "PART";
     nb.name = part;
-    nb.header = m_lines.insertAfter(anchor, "PART " + part);
+    nb.header = m_lines.insertAfter(*m_newBlockAnchor, "PART " + part);
     nb.open = m_lines.insertAfter(nb.header, "{");
-    m_lines.insertAfter(nb.open, "}");
+    // The next new block follows this one, so the blocks stand in the order they were made.
+    m_newBlockAnchor = m_lines.insertAfter(nb.open, "}");
     m_attrBlocks.push_back(std::move(nb));
     m_partBlocks[part] = m_attrBlocks.size() - 1;
     return m_attrBlocks.back();

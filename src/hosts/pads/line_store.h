@@ -35,6 +35,7 @@ public:
 
     bool changed() const noexcept { return m_changed; }
     const std::filesystem::path& path() const noexcept { return m_file.path; }
+    Encoding encoding() const noexcept { return m_file.encoding; } // of new and edited lines
     // The warning for the lines whose damaged bytes were replaced when read; "" for none.
     std::string damagedLinesWarning() const { return tw::damagedLinesWarning(m_file); }
     // The lines as saving writes them: edits in place, added lines in, removed ones out.

@@ -94,7 +94,7 @@ void Workbook::renameSheet(std::size_t index, const std::string& name) {
     if (ws.name() == name)
         return;
     if (name.empty() || decodeUtf8(name).size() > 31 || name.find_first_of("[]:*?/\\") != std::string::npos ||
-        name.front() == '\'' || name.back() == '\'')
+        name.front() == '\'' || name.back() == '\'' || !isXmlText(name))
         throw HostError("Excel does not take \"" + quoteForMessage(name) + "\" as a sheet name");
     const Worksheet* other = findSheet(name);
     if (other && other != &ws)

@@ -186,7 +186,8 @@ Value SheetReader::cellValue(const std::string& part, pugi::xml_node c, CellRef 
     const char* text = v.text().get();
     if (type == "inlineStr")
         return textValue(part, itemText(child(c, "is")), at);
-    if (!v)
+    // A formula whose result was never computed (openpyxl writes "<v></v>") shows nothing yet.
+    if (!v || (child(c, "f") && *text == '\0'))
         return Value();
     if (type.empty() || type == "n") {
         const auto n = parsePlainDecimal(text);

@@ -106,8 +106,13 @@ private:
         for (const auto& b : kBuiltinFormats)
             numFmts[b.id] = b.code;
         eachChild(child(m_root, "numFmts"), "numFmt", [&](pugi::xml_node f) {
-            numFmts[m_package.number(m_name, attribute(f, "numFmtId"), 0)] =
-                attribute(f, "formatCode").value();
+            const std::size_t id = m_package.number(m_name, attribute(f, "numFmtId"), 0);
+            const std::string code = attribute(f, "formatCode").value();
+            // Saved again, it would make the part one no reader takes.
+            if (!isXmlText(code))
+                m_package.fail(m_name,
+                               "number format " + std::to_string(id) + " holds a character XML cannot carry");
+            numFmts[id] = code;
         });
         return numFmts;
     }

@@ -385,9 +385,33 @@ private:
     lxw_format* m_lastFormat = nullptr;
 };
 
+// libxlsxwriter prints its own "[ERROR]" lines to stderr beside the codes it returns; the error
+// made of those codes names the file and the cause, so the library's lines are kept from the
+// user's terminal while it works. Only the C stream it writes to is swapped; std::cerr and the
+// descriptor stay as they are.
+class LibraryLinesQuiet final {
+public:
+    LibraryLinesQuiet() : m_null(std::fopen("/dev/null", "w")), m_stderr(stderr) {
+        if (m_null)
+            stderr = m_null;
+    }
+    ~LibraryLinesQuiet() {
+        stderr = m_stderr;
+        if (m_null)
+            std::fclose(m_null);
+    }
+    LibraryLinesQuiet(const LibraryLinesQuiet&) = delete;
+    LibraryLinesQuiet& operator=(const LibraryLinesQuiet&) = delete;
+
+private:
+    std::FILE* m_null;
+    std::FILE* m_stderr;
+};
+
 } // namespace
 
 void saveXlsx(const Workbook& book, const std::filesystem::path& path) {
+    const LibraryLinesQuiet quiet;
     FileReplacement file(path);
     Writer w(book, path, file.temporary());
     w.writeAll();

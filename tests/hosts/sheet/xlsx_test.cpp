@@ -252,7 +252,7 @@ const std::string kMain = R"(xmlns="http://schemas.openxmlformats.org/spreadshee
 
 // The parts of a workbook as Excel and LibreOffice write them: an absolute target, prefixed
 // elements, a default font that is not Calibri 11, theme colours, inline and rich text, cells
-// without addresses, formula results, error values and escaped characters.
+// without addresses, formula results (and one with none yet), error values and escaped characters.
 Parts foreignParts() {
     return {
         {"[Content_Types].xml",
@@ -299,7 +299,7 @@ Parts foreignParts() {
              R"(<row r="1"><c r="A1" t="s" s="1"><v>0</v></c><c t="s"><v>1</v></c><c t="inlineStr"><is><t>inline</t></is></c>)"
              R"(<c t="b"><v>1</v></c><c t="e"><f>1/0</f><v>#DIV/0!</v></c></row>)"
              R"(<row><c s="2"><v>2.5</v></c><c r="B2" t="str"><f>A1&amp;"x"</f><v>0603x</v></c><c r="C2" t="s"><v>2</v></c>)"
-             R"(<c r="D2" s="3"><v>45000</v></c><c r="E2" s="4"><v>-1E-3</v></c></row>)"
+             R"(<c r="D2" s="3"><v>45000</v></c><c r="E2" s="4"><v>-1E-3</v></c><c r="F2"><f>1+1</f><v></v></c></row>)"
              R"(<row r="5" s="2" customFormat="1"><c r="B5"><v>7</v></c></row></sheetData>)"
              R"(<mergeCells count="1"><mergeCell ref="A7:C8"/></mergeCells><autoFilter ref="A1:E2"/></worksheet>)"},
     };
@@ -320,9 +320,9 @@ TEST(XlsxOpen, ReadsPartsAsExcelAndLibreOfficeWriteThem) {
         Value value;
     };
     const std::vector<Cell> cells{
-        {"A1", "0603"},    {"B1", "Rich text "}, {"C1", "inline"}, {"D1", true},
-        {"E1", "#DIV/0!"}, {"A2", 2.5},          {"B2", "0603x"},  {"C2", "line\rend"},
-        {"D2", 45000.0},   {"E2", -0.001},       {"B5", 7.0},      {"A3", Value()},
+        {"A1", "0603"}, {"B1", "Rich text "}, {"C1", "inline"},    {"D1", true},    {"E1", "#DIV/0!"},
+        {"A2", 2.5},    {"B2", "0603x"},      {"C2", "line\rend"}, {"D2", 45000.0}, {"E2", -0.001},
+        {"B5", 7.0},    {"A3", Value()},      {"F2", Value()}, // a formula openpyxl wrote, never computed
     };
     for (const auto& c : cells) {
         const auto at = *parseCell(c.at);
@@ -475,6 +475,25 @@ TEST(XlsxOpen, DamagedOrHostileFilesGiveAnErrorNamingFileAndPart) {
                  R"(><sheets><sheet name="A" r:id="rId1"/><sheet name="a" r:id="rId1"/></sheets></workbook>)"),
          {},
          "xl/workbook.xml: the workbook already has a sheet \"a\""},
+        // Saved again, such a name would make a part no reader takes.
+        {"a sheet name with a control character",
+         with("xl/workbook.xml",
+              "<workbook " + kMain + R"(><sheets><sheet name="A&#x1;" r:id="rId1"/></sheets></workbook>)"),
+         {},
+         "xl/workbook.xml: Excel does not take"},
+        {"a sheet name with U+FFFF",
+         with("xl/workbook.xml",
+              "<workbook " + kMain +
+                  "><sheets><sheet name=\"A\xEF\xBF\xBF\" r:id=\"rId1\"/></sheets></workbook>"),
+         {},
+         "xl/workbook.xml: Excel does not take"},
+        {"a number format with a control character",
+         with(
+             "xl/styles.xml",
+             "<styleSheet " + kMain +
+                 R"(><numFmts><numFmt numFmtId="164" formatCode="0&#x1;"/></numFmts><cellXfs><xf/></cellXfs></styleSheet>)"),
+         {},
+         "xl/styles.xml: number format 164 holds a character XML cannot carry"},
         {"style pointing past the fonts",
          with("xl/styles.xml",
               "<styleSheet " + kMain +

@@ -12,7 +12,7 @@
 #include "hosts/sheet/workbook.h"
 #include "sources/readers.h"
 
-namespace tw::assembly {
+namespace tw::assembly_view {
 namespace {
 
 constexpr const char* kReportSheet = "BOM Report";
@@ -89,4 +89,4 @@ std::vector<Group> createBomGroups(Context& ctx) {
     return reportGroups(own.readerBook->sheet(1));
 }
 
-} // namespace tw::assembly
+} // namespace tw::assembly_view

@@ -12,7 +12,7 @@ class Worksheet;
 } // namespace sheet
 } // namespace tw
 
-namespace tw::assembly {
+namespace tw::assembly_view {
 
 struct Group {
     std::string className; // the class row above the group: "Chip", "Resister", ...
@@ -35,4 +35,4 @@ std::vector<Group> workbookGroups(sheet::Workbook& book);
 // prefix question goes to ctx's dialogs, as Create BOM asks it; the placement report is not made.
 std::vector<Group> createBomGroups(Context& ctx);
 
-} // namespace tw::assembly
+} // namespace tw::assembly_view

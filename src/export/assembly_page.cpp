@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <map>
 
-namespace tw::assembly {
+namespace tw::assembly_view {
 namespace {
 
 // A JSON string that can stand inside a <script> element: no "<" to end it early.
@@ -209,4 +209,4 @@ std::string assemblyPage(const pads::Document& board, const std::vector<Group>& 
     return page;
 }
 
-} // namespace tw::assembly
+} // namespace tw::assembly_view

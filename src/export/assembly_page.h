@@ -11,7 +11,7 @@ namespace tw::pads {
 class Document;
 }
 
-namespace tw::assembly {
+namespace tw::assembly_view {
 
 // The key the page keeps its ticks under in the browser's storage: the board's file name and a
 // hash of its parts' designators and decals, so a changed board starts with no ticks.
@@ -21,4 +21,4 @@ std::string storageKey(const pads::Document& board);
 std::string assemblyPage(const pads::Document& board, const std::vector<Group>& groups,
                          const std::string& madeOn);
 
-} // namespace tw::assembly
+} // namespace tw::assembly_view

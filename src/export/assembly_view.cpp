@@ -19,9 +19,9 @@ void AssemblyView(Context& ctx, const AssemblyViewJob& job) {
     if (board->componentCount() == 0)
         throw Error(board->name() + ": the board has no parts, so there is no assembly view to make; " +
                     job.output.filename().string() + " was not written");
-    const std::vector<assembly::Group> groups =
-        job.workbook ? assembly::workbookGroups(*job.workbook) : assembly::createBomGroups(ctx);
-    replaceFile(job.output, assembly::assemblyPage(*board, groups, ctx.platform.shortDate()));
+    const std::vector<assembly_view::Group> groups =
+        job.workbook ? assembly_view::workbookGroups(*job.workbook) : assembly_view::createBomGroups(ctx);
+    replaceFile(job.output, assembly_view::assemblyPage(*board, groups, ctx.platform.shortDate()));
 }
 
 } // namespace tw

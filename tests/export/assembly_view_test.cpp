@@ -45,7 +45,7 @@ TW_SAMPLE_TEST(AssemblyView, LinesAreCreateBomsAndTheWorkbooksEditsShow) {
     TW_REQUIRE_SAMPLE(path);
     Board b(path);
     b.h.dialogs.answer("prefix-mode", "1");
-    const auto groups = assembly::createBomGroups(b.h.ctx);
+    const auto groups = assembly_view::createBomGroups(b.h.ctx);
     EXPECT_EQ(b.h.excel.workbookCount(), 0u) << "the view's BOM is built on a workbook of its own";
 
     b.h.ctx.software = "Layout";
@@ -66,12 +66,12 @@ TW_SAMPLE_TEST(AssemblyView, LinesAreCreateBomsAndTheWorkbooksEditsShow) {
 
     book.sheet(1).setValue(numbered[0].row, 2, Value("EDITED"));
     book.sheet(1).setValue(numbered[0].row, 5, Value("U1, U2,,U3 "));
-    const auto edited = assembly::workbookGroups(book);
+    const auto edited = assembly_view::workbookGroups(book);
     EXPECT_EQ(edited.front().value, "EDITED");
     EXPECT_EQ(edited.front().designators, (std::vector<std::string>{"U1", "U2", "U3"}));
     book.renameSheet(1, "Other");
     try {
-        assembly::workbookGroups(book);
+        assembly_view::workbookGroups(book);
         ADD_FAILURE() << "a workbook without a BOM Report has no lines";
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("BOM Report"), std::string::npos) << e.what();
@@ -92,9 +92,9 @@ TEST(AssemblyView, ABoardWithoutPartsWritesNothing) {
 
 TEST(AssemblyView, ThePageStandsAloneWhateverTheDesignatorsHold) {
     Board b(std::string(TALLOWIN_TEST_DATA) + "/pads_layout_smd_and_dip_on_both_sides.asc");
-    const std::string before = assembly::storageKey(b.doc());
+    const std::string before = assembly_view::storageKey(b.doc());
     b.doc().component("R1").setName("R</script>&1");
-    EXPECT_NE(assembly::storageKey(b.doc()), before) << "ticks of another board never carry over";
+    EXPECT_NE(assembly_view::storageKey(b.doc()), before) << "ticks of another board never carry over";
 
     const auto out = b.dir.file("board.html");
     AssemblyView(b.h.ctx, {out});

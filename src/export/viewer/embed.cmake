@@ -22,7 +22,7 @@ foreach(kind PAGE STYLE SCRIPT)
                      "        out += p;\n    return out;\n}\n\n")
 endforeach()
 file(WRITE "${OUT}.new" "// Made by src/export/viewer/embed.cmake from the files beside it; edit those.\n"
-  "#pragma once\n#include <string>\n#include <string_view>\n\nnamespace tw::assembly::viewer {\n\n"
-  "${body}} // namespace tw::assembly::viewer\n")
+  "#pragma once\n#include <string>\n#include <string_view>\n\nnamespace tw::assembly_view::viewer {\n\n"
+  "${body}} // namespace tw::assembly_view::viewer\n")
 file(COPY_FILE "${OUT}.new" "${OUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUT}.new")

@@ -4,12 +4,11 @@
 #include "bench_steps.h"
 #include "export/assembly_view.h"
 #include "hosts/pads/pads_hosts.h"
+#include "netlist_generator.h"
 
 #include <fstream>
 
 namespace tw::bench {
-
-std::string generatePadsBoard(std::size_t n);
 
 void runAssemblyView(const Input& input) {
     const auto board = input.folder / ("assembly-board-" + std::to_string(input.parts) + ".asc");

@@ -7,13 +7,12 @@
 #include "format/format_bom.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/workbook.h"
+#include "netlist_generator.h"
 #include "sources/readers.h"
 
 #include <fstream>
 
 namespace tw::bench {
-
-std::string generatePadsBoard(std::size_t n); // pads_bench.cpp
 
 namespace {
 

@@ -1,4 +1,6 @@
-// Writes a generated Protel 99se netlist: tallowin-gen-netlist N FILE
+// Writes a generated design: tallowin-gen-netlist N FILE
+// FILE ending in .asc gets a PADS Layout board, .txt an OrCAD Protel2 netlist, anything else a
+// Protel 99se netlist; the same N gives the same bytes.
 #include "netlist_generator.h"
 
 #include <charconv>
@@ -12,7 +14,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tallowin-gen-netlist N FILE\n");
         return 2;
     }
-    const std::string bytes = tw::bench::generateProtel99seNetlist(n);
-    std::ofstream(argv[2], std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const std::string file = argv[2];
+    const std::string bytes = file.ends_with(".asc")   ? tw::bench::generatePadsBoard(n)
+                              : file.ends_with(".txt") ? tw::bench::generateProtel2Netlist(n)
+                                                       : tw::bench::generateProtel99seNetlist(n);
+    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return 0;
 }

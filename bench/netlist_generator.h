@@ -14,4 +14,8 @@ std::string generateProtel99seNetlist(std::size_t n, unsigned seed = 1);
 // OrCAD writes them with all part and library fields.
 std::string generateProtel2Netlist(std::size_t n, unsigned seed = 1);
 
+// A V10 BASIC PADS Layout board of n parts in the mix of real boards: resistors and capacitors on
+// both sides, ICs, connectors; each part with two labels and its own Value.
+std::string generatePadsBoard(std::size_t n);
+
 } // namespace tw::bench

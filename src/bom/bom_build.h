@@ -16,6 +16,11 @@ void 转换(Context& ctx);
 // PrefixMode, then "Unknow" and "Total:".
 void 分类统计(Context& ctx);
 
+namespace bom {
+// 分类统计 on BomTable taken over rather than copied: for a caller done with BomTable.
+void classifyTakingBomTable(Context& ctx);
+} // namespace bom
+
 // Takes the parts of WorkTable whose designator matches a pattern of Like1, groups them by value
 // and decal, and appends the class row and group rows below the last filled row of sheet 1.
 void LeiChuli(Context& ctx, const std::string& FenLei, const std::vector<std::string>& Like1);

@@ -8,12 +8,14 @@
 
 namespace tw {
 
-void 分类统计(Context& ctx) {
+namespace {
+
+void classify(Context& ctx, Value bomTable) {
     ToolState& st = ctx.state;
     sheet::Worksheet& ws = bom::reportSheet(ctx);
     ctx.excel.displayAlerts = false;
 
-    st.WorkTable = st.BomTable.isArray() ? st.BomTable : Value(Table());
+    st.WorkTable = bomTable.isArray() ? std::move(bomTable) : Value(Table());
     st.TotalQty = Value(0);
 
     ctx.readerBook->activate(1);
@@ -32,6 +34,19 @@ void 分类统计(Context& ctx) {
 
     st.ClassDict.reset();
     ctx.excel.displayAlerts = true;
+}
+
+} // namespace
+
+void 分类统计(Context& ctx) {
+    classify(ctx, ctx.state.BomTable);
+}
+
+void bom::classifyTakingBomTable(Context& ctx) {
+    // The parts are taken from WorkTable as they are classified: one table, not a copy of it.
+    Value taken = std::move(ctx.state.BomTable);
+    ctx.state.BomTable = Value();
+    classify(ctx, std::move(taken));
 }
 
 } // namespace tw

@@ -100,7 +100,7 @@ void 转换(Context& ctx) {
     bom::checkBomWorkbook(ctx);
     bom::normaliseBom(ctx);
     bom::writeChangeSheets(ctx);
-    分类统计(ctx);
+    bom::classifyTakingBomTable(ctx);
     ctx.platform.progress("parts built into the BOM", partCount(ctx.state));
     bom::finishBomWorkbook(ctx);
 }

@@ -1,6 +1,8 @@
 #include "command/host_attach.h"
 
 #include "command/context.h"
+#include "common/a1.h"
+#include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
@@ -40,6 +42,14 @@ void warnOfDamagedLines(Context& ctx, const pads::Document& doc) {
         ctx.dialogs.notify(doc.name() + ":\n" + damaged);
 }
 
+void checkPartsFitSheet(const std::string& source, std::size_t parts) {
+    constexpr std::size_t kBelowTitle = kMaxRows - 1;
+    if (parts > kBelowTitle)
+        throw Error(source + ": " + std::to_string(parts) +
+                    " parts are more than a sheet holds below its title row (" + std::to_string(kBelowTitle) +
+                    ")");
+}
+
 pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind) {
     attachSheetHost(ctx);
     pads::PadsApp* app =
@@ -48,6 +58,7 @@ pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind) {
     const std::size_t n = doc ? doc->componentCount() : 0;
     ctx.state.PartCount = Value(n);
     if (n > 0) {
+        checkPartsFitSheet(doc->path().string(), n);
         warnOfDamagedLines(ctx, *doc);
         return doc;
     }

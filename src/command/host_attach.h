@@ -2,6 +2,7 @@
 // Attaching a command to its hosts: the spreadsheet host, and a PADS application with its design
 // (the running one with its open design, or a new one that asks for the design file).
 
+#include <cstddef>
 #include <string>
 
 namespace tw {
@@ -32,8 +33,13 @@ pads::Document* attachPads(Context& ctx, pads::PadsApp* app, const PadsStart& st
 // Says which lines of the design had damaged bytes replaced when it was read; nothing when none.
 void warnOfDamagedLines(Context& ctx, const pads::Document& doc);
 
+// Refuses, before any work, a design whose parts would not fit in one sheet below its title row
+// (a sheet has 1,048,576 rows). `source` names the file in the message.
+void checkPartsFitSheet(const std::string& source, std::size_t parts);
+
 // How a PADS command starts: the spreadsheet host, then the design of that kind, with PartCount
-// set to its parts (and the warning of its damaged lines). Null after the message
+// set to its parts (and the warning of its damaged lines); more parts than a sheet holds throw. Null after
+// the message
 // "<design name>\nNo Components Export!!!" when there is no design or it has no parts.
 pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind);
 

@@ -3,7 +3,7 @@
 #include "command/bom_sheet.h"
 #include "command/context.h"
 #include "command/design_parts.h"
-#include "command/special_bom_sheet.h"
+#include "command/printable_bom_sheet.h"
 #include "common/errors.h"
 #include "common/file_replace.h"
 #include "common/utf8.h"

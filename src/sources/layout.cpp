@@ -16,6 +16,8 @@
 #include "sources/reader_run.h"
 #include "sources/readers.h"
 
+#include <utility>
+
 namespace tw {
 namespace {
 
@@ -56,20 +58,22 @@ void Layout(Context& ctx) {
         }
         ++st.CurRow;
     }
-    st.BomTable = Value(table);
-    st.PartArray = Value(lengths);
+    // Held once, in the state; the sheet and the report read it there.
+    st.BomTable = Value(std::move(table));
+    st.PartArray = Value(std::move(lengths));
+    const Table& rows = std::as_const(st.BomTable).table();
 
     sheet::Worksheet& ws = newReaderSheet(ctx);
     ctx.readerBook->setSource(doc->path());
     const auto last = static_cast<std::size_t>(st.CurRow);
     ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
-    ws.range("A2").resize(n, kLayoutColumns).setValues(table);
+    ws.range("A2").resize(n, kLayoutColumns).setValues(rows);
     writePadsTitles(ws, kLayoutColumns);
     ws.range(rangeTo("A1", "M", last)).autoFilter();
 
     if (st.MirrorAnswer.isText() && st.MirrorAnswer.text() == "no")
         return;
-    const ReportFiles files = writePlacementReport(ctx.platform, table, widest, doc->name());
+    const ReportFiles files = writePlacementReport(ctx.platform, rows, widest, doc->name());
     // The BOM is still built: the user only has to open the reports another way.
     if (!files.viewerFailure.empty())
         ctx.dialogs.notify(files.viewerFailure + "\nreport.txt and report.csv are in " +

@@ -12,6 +12,8 @@
 #include "sources/reader_run.h"
 #include "sources/readers.h"
 
+#include <utility>
+
 namespace tw {
 
 void Logic(Context& ctx) {
@@ -29,7 +31,8 @@ void Logic(Context& ctx) {
         writeCommonColumns(table, static_cast<std::size_t>(st.CurRow), p);
         ++st.CurRow;
     }
-    st.BomTable = Value(table);
+    st.BomTable = Value(std::move(table));
+    const Table& rows = std::as_const(st.BomTable).table();
 
     sheet::Worksheet& ws = newReaderSheet(ctx);
     ctx.readerBook->setSource(doc->path());
@@ -40,7 +43,7 @@ void Logic(Context& ctx) {
     Table block(n, component_column::kLogicColumns);
     for (std::size_t r = 1; r <= n; ++r)
         for (std::size_t c = 1; c <= component_column::kLogicColumns; ++c)
-            block(r, c) = table(r, c);
+            block(r, c) = rows(r, c);
     ws.range("A2").resize(n, component_column::kLogicColumns).setValues(block);
 }
 

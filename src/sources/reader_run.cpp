@@ -101,14 +101,21 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     if (!path)
         throw Cancelled();
     askPrefixMode(ctx);
-    const TextFile file = readTextFile(*path, ctx.textEncoding);
-    const ReadResult result = reader.read(file);
-    if (!anyDesignated(result.parts))
-        throw Error(noComponentsFound(*path, reader.format));
+    ReadResult result;
+    std::string damaged;
+    {
+        // The file's lines are let go before the workbook is built: they are most of the memory.
+        const TextFile file = readTextFile(*path, ctx.textEncoding);
+        result = reader.read(file);
+        if (!anyDesignated(result.parts))
+            throw Error(noComponentsFound(*path, reader.format));
+        damaged = damagedLinesWarning(file);
+    }
+    checkPartsFitSheet(path->string(), result.parts.size());
     ctx.platform.progress("components read from " + path->filename().string(), result.parts.size());
     writeRawComponentSheet(ctx, result).setSource(*path);
     std::string notes = summariseWarnings(result.warnings);
-    if (const std::string damaged = damagedLinesWarning(file); !damaged.empty())
+    if (!damaged.empty())
         notes = damaged + (notes.empty() ? "" : "\n" + notes);
     if (!notes.empty())
         ctx.dialogs.notify(path->filename().string() + ":\n" + notes);

@@ -360,6 +360,7 @@ void Worksheet::deleteShiftUp(const RangeRef& r) {
         shiftCellsUp(r);
     // Merges and the filter below the deleted block move up with it.
     m_merges = mergesAfterDeleting(m_merges, r);
+    m_mergeIndexStale = true;
     if (m_filter)
         m_filter = filterAfterDeleting(*m_filter, r);
 }
@@ -396,13 +397,26 @@ void Worksheet::shiftCellsUp(const RangeRef& r) {
 
 void Worksheet::merge(const RangeRef& r) {
     m_changed = true;
-    // A new merge replaces the merges it overlaps, as Excel does.
-    std::erase_if(m_merges, [&r](const RangeRef& m) {
-        return !(m.last.row < r.first.row || m.first.row > r.last.row || m.last.col < r.first.col ||
-                 m.first.col > r.last.col);
-    });
+    // A new merge replaces the merges it overlaps, as Excel does. Only merges starting within
+    // the tallest merge's height above r can reach it, so appending below costs no scan.
+    if (m_mergeIndexStale)
+        indexMerges();
+    const std::size_t from = r.first.row > m_tallestMerge ? r.first.row - m_tallestMerge + 1 : 1;
+    std::vector<std::size_t> overlapped;
+    for (auto it = m_mergesByRow.lower_bound(from); it != m_mergesByRow.end() && it->first <= r.last.row;
+         ++it) {
+        const RangeRef& m = m_merges[it->second];
+        if (!(m.last.row < r.first.row || m.last.col < r.first.col || m.first.col > r.last.col))
+            overlapped.push_back(it->second);
+    }
+    if (!overlapped.empty()) {
+        std::sort(overlapped.begin(), overlapped.end());
+        for (auto i = overlapped.rbegin(); i != overlapped.rend(); ++i)
+            m_merges.erase(m_merges.begin() + static_cast<std::ptrdiff_t>(*i));
+        indexMerges();
+    }
     if (r.rows() * r.cols() > 1)
-        m_merges.push_back(r);
+        addMerge(r);
     // Only the top-left value survives a merge.
     for (std::size_t row = r.first.row; row <= std::min(r.last.row, m_rows.size()); ++row)
         for (std::size_t c = r.first.col; c <= r.last.col; ++c)
@@ -411,8 +425,26 @@ void Worksheet::merge(const RangeRef& r) {
 }
 
 void Worksheet::storeMerge(const RangeRef& r) {
-    m_merges.push_back(r);
+    if (m_mergeIndexStale)
+        indexMerges();
+    addMerge(r);
     m_changed = true;
+}
+
+void Worksheet::addMerge(const RangeRef& r) {
+    m_merges.push_back(r);
+    m_mergesByRow.emplace(r.first.row, m_merges.size() - 1);
+    m_tallestMerge = std::max(m_tallestMerge, r.rows());
+}
+
+void Worksheet::indexMerges() {
+    m_mergesByRow.clear();
+    m_tallestMerge = 0;
+    for (std::size_t i = 0; i < m_merges.size(); ++i) {
+        m_mergesByRow.emplace(m_merges[i].first.row, i);
+        m_tallestMerge = std::max(m_tallestMerge, m_merges[i].rows());
+    }
+    m_mergeIndexStale = false;
 }
 
 double Worksheet::columnWidth(std::size_t col) const {

@@ -119,6 +119,8 @@ private:
     std::uint32_t intern(const CellFormat& f);
     // The formats of whole rows, columns or the sheet that r spans, each id through apply.
     template <class Apply> void changeDefaultFormats(const RangeRef& r, Apply& apply);
+    void addMerge(const RangeRef& r);
+    void indexMerges();                                   // after merges were removed or moved
     void deleteRows(std::size_t first, std::size_t last); // with their row formats
     void shiftCellsUp(const RangeRef& r);                 // the cells below r, into it
 
@@ -130,6 +132,9 @@ private:
     std::unordered_map<std::size_t, std::uint32_t> m_colFmt;
     std::unordered_map<std::size_t, std::uint32_t> m_rowFmt;
     std::vector<RangeRef> m_merges;
+    std::multimap<std::size_t, std::size_t> m_mergesByRow; // first row -> index in m_merges
+    std::size_t m_tallestMerge = 0;                        // rows of the tallest merge
+    bool m_mergeIndexStale = false;
     std::map<std::size_t, double> m_widths;
     std::optional<RangeRef> m_filter;
     std::optional<PageSetup> m_pageSetup;

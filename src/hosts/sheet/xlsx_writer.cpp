@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -58,6 +59,38 @@ bool needsXlsxEscape(char32_t c) {
     return (c < 0x20 && c != U'\t' && c != U'\n') || c == 0xFFFE || c == 0xFFFF;
 }
 
+bool isHexDigit(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F');
+}
+
+// "_xHHHH_" at i: what a reader takes for an escaped character.
+template <class Text> bool escapePatternAt(const Text& t, std::size_t i) {
+    return t[i] == '_' && i + 6 < t.size() && t[i + 1] == 'x' &&
+           isHexDigit(static_cast<char32_t>(t[i + 2])) && isHexDigit(static_cast<char32_t>(t[i + 3])) &&
+           isHexDigit(static_cast<char32_t>(t[i + 4])) && isHexDigit(static_cast<char32_t>(t[i + 5])) &&
+           t[i + 6] == '_';
+}
+
+bool hasEscapePattern(const std::string& s) {
+    for (std::size_t i = s.find("_x"); i != std::string::npos; i = s.find("_x", i + 1))
+        if (escapePatternAt(s, i))
+            return true;
+    return false;
+}
+
+// Whether a text of the book holds a literal "_xHHHH_". Its escaped underscore is read back by
+// openpyxl only from the shared string table, not from a string written inline in the sheet.
+bool needsSharedStrings(const Workbook& book) {
+    for (std::size_t i = 1; i <= book.sheetCount(); ++i) {
+        const Worksheet& ws = book.sheet(i);
+        for (std::size_t row = 1; row <= ws.storedRows(); ++row)
+            for (std::size_t col = 1; col <= ws.storedCols(row); ++col)
+                if (const Value& v = ws.value(row, col); v.isText() && hasEscapePattern(v.text()))
+                    return true;
+    }
+    return false;
+}
+
 // A text as Excel stores it: such characters escaped, and a literal "_xHHHH_" with its
 // underscore escaped, or a reader would take it for an escaped character.
 std::string escapeForXlsx(const std::string& s) {
@@ -67,17 +100,12 @@ std::string escapeForXlsx(const std::string& s) {
                        });
     if (plain)
         return s;
-    auto isHex = [](char32_t c) {
-        return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F');
-    };
     const std::u32string t = decodeUtf8(s);
     std::string out;
     out.reserve(s.size() + 16);
     for (std::size_t i = 0; i < t.size(); ++i) {
         const char32_t c = t[i];
-        const bool literalEscape = c == U'_' && i + 6 < t.size() && t[i + 1] == U'x' && isHex(t[i + 2]) &&
-                                   isHex(t[i + 3]) && isHex(t[i + 4]) && isHex(t[i + 5]) && t[i + 6] == U'_';
-        if (literalEscape || needsXlsxEscape(c)) {
+        if (escapePatternAt(t, i) || needsXlsxEscape(c)) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "_x%04X_", static_cast<unsigned>(c));
             out += buf;
@@ -88,53 +116,27 @@ std::string escapeForXlsx(const std::string& s) {
     return out;
 }
 
-// The root element's name of an XML part, and whether the part ends by closing it.
-bool endsWhole(std::string_view xml) {
-    std::size_t open = 0;
-    while ((open = xml.find('<', open)) != std::string_view::npos && open + 1 < xml.size() &&
-           (xml[open + 1] == '?' || xml[open + 1] == '!'))
-        ++open;
-    if (open == std::string_view::npos)
-        return false;
-    const std::size_t nameEnd = xml.find_first_of(" \t\r\n/>", open + 1);
-    if (nameEnd == std::string_view::npos)
-        return false;
-    const std::string_view name = xml.substr(open + 1, nameEnd - open - 1);
-    while (!xml.empty() && (xml.back() == '\n' || xml.back() == '\r' || xml.back() == ' '))
-        xml.remove_suffix(1);
-    const std::string close = "</" + std::string(name) + ">";
-    return xml.ends_with(close) || (xml.ends_with("/>") && xml.find('<', open + 1) == std::string_view::npos);
-}
-
-// The engine does not notice every failed write of its own temporary files (a full disk, a
-// file size limit) and then zips what it has. The archive is read back: every XML part must end
-// with its root element closed. The first part that does not is returned.
-std::optional<std::string> cutPart(const std::filesystem::path& file) {
+// What the engine put in the archive, checked from its directory alone: every part it names
+// is there, its local header agrees with the directory (sizes and CRC), and no XML part is
+// empty. The parts' contents were checked as they were written (the sheets' streams); inflating
+// them all again would double the save. The first part found wrong is returned.
+std::optional<std::string> badPart(const std::filesystem::path& file, std::size_t sheets) {
     int code = 0;
     zip_t* z = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!z)
         return std::string("the archive");
     std::optional<std::string> bad;
-    const zip_int64_t entries = zip_get_num_entries(z, 0);
-    std::string bytes;
-    for (zip_int64_t i = 0; i < entries && !bad; ++i) {
-        const auto index = static_cast<zip_uint64_t>(i);
+    std::vector<std::string> expected = {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
+                                         "xl/_rels/workbook.xml.rels", "xl/styles.xml"};
+    for (std::size_t i = 1; i <= sheets; ++i)
+        expected.push_back("xl/worksheets/sheet" + std::to_string(i) + ".xml");
+    for (const std::string& name : expected) {
         zip_stat_t st;
-        zip_file_t* f = zip_fopen_index(z, index, 0);
-        const char* name = zip_get_name(z, index, 0);
-        if (!f || !name || zip_stat_index(z, index, 0, &st) != 0) {
-            bad = name ? name : "the archive";
-            if (f)
-                zip_fclose(f);
-            continue;
+        if (zip_stat(z, name.c_str(), ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+            !(st.valid & ZIP_STAT_CRC) || st.size == 0) {
+            bad = name;
+            break;
         }
-        bytes.resize(static_cast<std::size_t>(st.size));
-        const zip_int64_t n = zip_fread(f, bytes.data(), bytes.size());
-        zip_fclose(f);
-        const std::string_view part(name);
-        if (n != static_cast<zip_int64_t>(bytes.size()) ||
-            ((part.ends_with(".xml") || part.ends_with(".rels")) && !endsWhole(bytes)))
-            bad = std::string(part);
     }
     zip_close(z);
     return bad;
@@ -148,6 +150,9 @@ public:
         m_tmpdir = tmp.parent_path().string();
         lxw_workbook_options options{};
         options.tmpdir = m_tmpdir.data();
+        // Rows go straight to the sheet's stream as they are written, with their strings inline:
+        // the engine holds one row, not a second copy of the workbook.
+        options.constant_memory = needsSharedStrings(book) ? LXW_FALSE : LXW_TRUE;
         m_wb.reset(workbook_new_opt(tmp.c_str(), &options));
         if (!m_wb)
             fail("out of memory");
@@ -160,13 +165,24 @@ public:
     }
 
     void close(const std::filesystem::path& written) {
+        // The engine does not notice a failed write to a sheet's stream (a full disk, a file
+        // size limit) and would zip what it has: each stream is checked before it is zipped.
+        for (std::size_t i = 0; i < m_sheets.size(); ++i) {
+            FILE* stream = m_sheets[i]->optimize_tmpfile;
+            errno = 0;
+            if (stream && (std::fflush(stream) != 0 || std::ferror(stream))) {
+                const int cause = errno;
+                fail("xl/worksheets/sheet" + std::to_string(i + 1) +
+                     ".xml was not written whole: " + std::strerror(cause != 0 ? cause : likelyWriteFault()));
+            }
+        }
         errno = 0;
         const lxw_error err = workbook_close(m_wb.release());
         const int cause = errno;
         // The engine names its own step ("Zip generic error"); the system's cause says more.
         if (err != LXW_NO_ERROR)
             fail(cause != 0 ? std::strerror(cause) : lxw_strerror(err));
-        if (const auto part = cutPart(written))
+        if (const auto part = badPart(written, m_sheets.size()))
             fail(*part + " was not written whole: " + std::strerror(cause != 0 ? cause : likelyWriteFault()));
     }
 
@@ -256,46 +272,68 @@ private:
         lxw_worksheet* sh = workbook_add_worksheet(m_wb.get(), name.c_str());
         if (!sh)
             fail("sheet \"" + quoteForMessage(name) + "\": cannot be added");
+        m_sheets.push_back(sh);
         if (active)
             worksheet_activate(sh);
 
         lxw_format* const sheetDefault = lxwFormat(ws.sheetFormat());
         std::vector<lxw_format*> colDefault(kMaxCols + 1, sheetDefault);
         writeColumns(ws, sh, colDefault);
-        for (const std::size_t row : ws.formattedRows())
-            check(worksheet_set_row(sh, static_cast<lxw_row_t>(row - 1), LXW_DEF_ROW_HEIGHT,
-                                    optionalFormat(ws.rowFormat(row))),
-                  ws, row, 1);
+        // Page setup before any row; the heights it gives rows are set with the rows below.
+        std::map<std::size_t, double> heights;
         if (const auto& setup = ws.pageSetup())
-            writePageSetup(ws, *setup, sh);
+            heights = writePageSetup(ws, *setup, sh);
 
-        // Merges first: libxlsxwriter writes into the merged cells, the values below overwrite.
-        for (const RangeRef& m : ws.merges())
-            check(worksheet_merge_range(sh, static_cast<lxw_row_t>(m.first.row - 1),
-                                        static_cast<lxw_col_t>(m.first.col - 1),
-                                        static_cast<lxw_row_t>(m.last.row - 1),
-                                        static_cast<lxw_col_t>(m.last.col - 1), "", nullptr),
-                  ws, m.first.row, m.first.col);
-
-        for (std::size_t row = 1; row <= ws.storedRows(); ++row) {
-            const auto rowFmt = ws.rowFormat(row);
-            lxw_format* const rowDefault = rowFmt ? lxwFormat(*rowFmt) : nullptr;
-            const std::size_t cols = ws.storedCols(row);
-            for (std::size_t col = 1; col <= cols; ++col)
-                writeCell(ws, sh, row, col, rowDefault ? rowDefault : colDefault[col]);
-        }
-
+        // Merges and the filter before any row: the engine only records them (merges with no
+        // text or format), and in its row-by-row mode refuses anything above the row it writes.
         if (const auto& f = ws.autoFilter())
             check(worksheet_autofilter(
                       sh, static_cast<lxw_row_t>(f->first.row - 1), static_cast<lxw_col_t>(f->first.col - 1),
                       static_cast<lxw_row_t>(f->last.row - 1), static_cast<lxw_col_t>(f->last.col - 1)),
                   ws, f->first.row, f->first.col);
+        for (const RangeRef& m : ws.merges()) {
+            const auto row = static_cast<lxw_row_t>(m.first.row - 1);
+            const auto col = static_cast<lxw_col_t>(m.first.col - 1);
+            check(worksheet_merge_range(sh, row, col, static_cast<lxw_row_t>(m.last.row - 1),
+                                        static_cast<lxw_col_t>(m.last.col - 1), "", nullptr),
+                  ws, m.first.row, m.first.col);
+            // The engine counts only a merge's far corner into the used range.
+            sh->dim_rowmin = std::min(sh->dim_rowmin, row);
+            sh->dim_colmin = std::min(sh->dim_colmin, col);
+        }
+
+        // Rows strictly in order, each row's own format and height before its cells.
+        const std::vector<std::size_t> formatted = ws.formattedRows();
+        auto nextFormatted = formatted.begin();
+        auto nextHeight = heights.begin();
+        const std::size_t lastRow = std::max({ws.storedRows(), formatted.empty() ? 0 : formatted.back(),
+                                              heights.empty() ? 0 : heights.rbegin()->first});
+        for (std::size_t row = 1; row <= lastRow; ++row) {
+            lxw_format* rowDefault = nullptr;
+            const bool hasFormat = nextFormatted != formatted.end() && *nextFormatted == row;
+            const bool hasHeight = nextHeight != heights.end() && nextHeight->first == row;
+            if (hasFormat) {
+                ++nextFormatted;
+                rowDefault = optionalFormat(ws.rowFormat(row));
+            }
+            double height = LXW_DEF_ROW_HEIGHT;
+            if (hasHeight)
+                height = (nextHeight++)->second;
+            if (hasFormat || hasHeight)
+                check(worksheet_set_row(sh, static_cast<lxw_row_t>(row - 1), height, rowDefault), ws, row, 1);
+            const std::size_t cols = ws.storedCols(row);
+            for (std::size_t col = 1; col <= cols; ++col)
+                writeCell(ws, sh, row, col, rowDefault ? rowDefault : colDefault[col]);
+        }
     }
 
     // The printed page: paper, orientation, one page wide, the title rows on every page, the print
     // area, header and footer, and rows tall enough for their wrapped lines. Gridlines stay off
     // the paper, as the engine leaves them.
-    void writePageSetup(const Worksheet& ws, const PageSetup& setup, lxw_worksheet* sh) {
+    // The sheet's page setup; returns the heights it gives rows, which the engine takes only as
+    // each row is written.
+    std::map<std::size_t, double> writePageSetup(const Worksheet& ws, const PageSetup& setup,
+                                                 lxw_worksheet* sh) {
         const PageLayout page = pageLayout(ws, setup);
         worksheet_set_paper(sh, setup.paper == Paper::Letter ? 1 : 9);
         if (page.landscape)
@@ -314,14 +352,20 @@ private:
             fail("sheet \"" + quoteForMessage(ws.name()) + "\": the page header is too long");
         if (!setup.footer.empty() && worksheet_set_footer(sh, setup.footer.c_str()) != LXW_NO_ERROR)
             fail("sheet \"" + quoteForMessage(ws.name()) + "\": the page footer is too long");
-        for (const auto& [row, height] : page.rowHeights)
-            check(worksheet_set_row(sh, static_cast<lxw_row_t>(row - 1), height,
-                                    optionalFormat(ws.rowFormat(row))),
-                  ws, row, 1);
+        return page.rowHeights;
     }
 
     // Widths and whole-column formats, as runs of equal columns.
     void writeColumns(const Worksheet& ws, lxw_worksheet* sh, std::vector<lxw_format*>& colDefault) {
+        // A whole-column format is no cell: the sheet's dimension (its used range, which readers
+        // size themselves by) must not grow to the last column for it.
+        const lxw_col_t colMin = sh->dim_colmin, colMax = sh->dim_colmax;
+        setColumns(ws, sh, colDefault);
+        sh->dim_colmin = colMin;
+        sh->dim_colmax = colMax;
+    }
+
+    void setColumns(const Worksheet& ws, lxw_worksheet* sh, std::vector<lxw_format*>& colDefault) {
         std::vector<double> widths(kMaxCols + 1, kDefaultColumnWidth);
         for (const auto& [col, w] : ws.columnWidths())
             if (col >= 1 && col <= kMaxCols)
@@ -378,6 +422,7 @@ private:
     std::filesystem::path m_target;
     std::string m_tmpdir;
     WorkbookPtr m_wb;
+    std::vector<lxw_worksheet*> m_sheets;
     lxw_format* m_plain = nullptr;
     std::unordered_map<CellFormat, lxw_format*, CellFormatHash> m_formats;
     std::unordered_map<const CellFormat*, lxw_format*> m_byAddress;

@@ -210,6 +210,43 @@ TEST(Worksheet, MergeKeepsTheTopLeftValue) {
     EXPECT_TRUE(ws.value(1, 2).isEmpty());
 }
 
+// The overlap test looks only at merges whose rows can meet the new one: a tall merge started
+// far above still counts, a neighbour does not, and merges moved by a deletion are found where
+// they went.
+TEST(Worksheet, MergeReplacesWhatItOverlapsWhereverItStarted) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> before;
+        const char* added;
+        std::vector<const char*> after;
+    };
+    const std::vector<Case> cases = {
+        {"tall merge above", {"B2:B40", "A1:A3", "C1:C3"}, "A30:C30", {"A1:A3", "C1:C3", "A30:C30"}},
+        {"neighbours stay in order",
+         {"A1:A3", "B1:B3", "A4:A6"},
+         "C1:C6",
+         {"A1:A3", "B1:B3", "A4:A6", "C1:C6"}},
+        {"same rows, next column", {"A5:A9", "B5:B9"}, "B7:C7", {"A5:A9", "B7:C7"}},
+        {"one cell removes only", {"A1:B2", "D4:E5"}, "E5", {"A1:B2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Worksheet ws("S");
+        for (const char* m : c.before)
+            ws.range(m).merge();
+        ws.range(c.added).merge();
+        std::vector<RangeRef> want;
+        for (const char* m : c.after)
+            want.push_back(*parseRange(m));
+        EXPECT_EQ(ws.merges(), want);
+    }
+    Worksheet moved("S");
+    moved.range("A10:A12").merge();
+    moved.range("A1:C1").entireRow().deleteShiftUp();
+    moved.range("A10:B10").merge(); // meets the merge now at A9:A11
+    EXPECT_EQ(moved.merges(), std::vector<RangeRef>{*parseRange("A10:B10")});
+}
+
 TEST(Worksheet, AutoFitCountsCjkTwice) {
     Worksheet ws("S");
     ws.setValue(1, 1, Value("ABCD"));

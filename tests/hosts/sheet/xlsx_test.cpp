@@ -207,28 +207,55 @@ TEST(XlsxRoundTrip, CharactersXmlCannotHoldAreEscapedAndReadBack) {
         {"_x0041_ stays text", R"('_x0041_ stays text')"},
         {"\xEF\xBF\xBD and 电阻 Ω", R"('� and 电阻 Ω')"},
     };
-    test::ScratchDir dir;
-    const auto file = dir.file("hostile.xlsx");
-    Workbook book("hostile.xlsx", 1);
-    for (std::size_t r = 1; r <= cases.size(); ++r)
-        book.sheet(1).storeValue(r, 1, Value(cases[r - 1].first));
-    saveXlsx(book, file);
-    EXPECT_EQ(test::malformedXmlParts(file), std::vector<std::string>{});
-    const auto opened = openXlsx(file);
-    for (std::size_t r = 1; r <= cases.size(); ++r)
-        EXPECT_EQ(opened->sheet(1).value(r, 1), Value(cases[r - 1].first)) << cases[r - 1].second;
+    // Texts are written inline in the sheet unless one holds a literal escape, which openpyxl
+    // reads back only from the shared string table: both ways are checked.
+    for (const bool withLiteralEscape : {false, true}) {
+        SCOPED_TRACE(withLiteralEscape ? "shared strings" : "inline strings");
+        auto texts = cases;
+        if (!withLiteralEscape)
+            std::erase_if(texts, [](const auto& c) { return c.first.starts_with("_x0041_"); });
+        test::ScratchDir dir;
+        const auto file = dir.file("hostile.xlsx");
+        Workbook book("hostile.xlsx", 1);
+        for (std::size_t r = 1; r <= texts.size(); ++r)
+            book.sheet(1).storeValue(r, 1, Value(texts[r - 1].first));
+        saveXlsx(book, file);
+        EXPECT_EQ(test::malformedXmlParts(file), std::vector<std::string>{});
+        EXPECT_EQ(test::xmlPart(file, "xl/sharedStrings.xml").empty(), !withLiteralEscape);
+        const auto opened = openXlsx(file);
+        for (std::size_t r = 1; r <= texts.size(); ++r)
+            EXPECT_EQ(opened->sheet(1).value(r, 1), Value(texts[r - 1].first)) << texts[r - 1].second;
 
-    if (!havePython())
-        return;
-    const auto dump = test::runProcess(kPython, {kScript, "dump", file.string()});
-    if (dump.exitCode == kNoOpenpyxl)
-        return;
-    ASSERT_EQ(dump.exitCode, 0) << dump.out;
-    const auto seen = lines(dump.out);
-    for (std::size_t r = 1; r <= cases.size(); ++r) {
-        const std::string want = "cell A" + std::to_string(r) + " str " + cases[r - 1].second;
-        EXPECT_TRUE(seen.count(want)) << want << "\n--- openpyxl sees:\n" << dump.out;
+        if (!havePython())
+            continue;
+        const auto dump = test::runProcess(kPython, {kScript, "dump", file.string()});
+        if (dump.exitCode == kNoOpenpyxl)
+            continue;
+        ASSERT_EQ(dump.exitCode, 0) << dump.out;
+        const auto seen = lines(dump.out);
+        for (std::size_t r = 1; r <= texts.size(); ++r) {
+            const std::string want = "cell A" + std::to_string(r) + " str " + texts[r - 1].second;
+            EXPECT_TRUE(seen.count(want)) << want << "\n--- openpyxl sees:\n" << dump.out;
+        }
     }
+}
+
+// The dimension is the block of cells written: a format given to whole columns (as the BOM
+// sheets give "text" to every column) is no cell, and would make it run to the last column.
+TEST(XlsxSave, DimensionIsTheUsedRange) {
+    test::ScratchDir dir;
+    const auto file = dir.file("dim.xlsx");
+    Workbook book("dim.xlsx", 1);
+    Worksheet& ws = book.sheet(1);
+    ws.all().setNumberFormat("@");
+    ws.range("G1").entireColumn().setFontSize(9);
+    ws.range("B2:D2").setList({"a", "b", "c"});
+    ws.range("A5:B5").merge();
+    ws.setValue(6, 3, Value("last"));
+    saveXlsx(book, file);
+    EXPECT_NE(test::xmlPart(file, "xl/worksheets/sheet1.xml").find("<dimension ref=\"A2:D6\"/>"),
+              std::string::npos)
+        << test::xmlPart(file, "xl/worksheets/sheet1.xml").substr(0, 400);
 }
 
 using Parts = std::vector<std::pair<std::string, std::string>>;

@@ -43,4 +43,23 @@ std::vector<std::string> malformedXmlParts(const std::filesystem::path& xlsx) {
     return out;
 }
 
+std::string xmlPart(const std::filesystem::path& xlsx, const std::string& name) {
+    int err = 0;
+    zip_t* z = zip_open(xlsx.c_str(), ZIP_RDONLY, &err);
+    if (!z)
+        return {};
+    std::string bytes;
+    zip_stat_t st;
+    if (zip_stat(z, name.c_str(), 0, &st) == 0) {
+        if (zip_file_t* f = zip_fopen(z, name.c_str(), 0)) {
+            bytes.resize(static_cast<std::size_t>(st.size));
+            if (zip_fread(f, bytes.data(), bytes.size()) != static_cast<zip_int64_t>(bytes.size()))
+                bytes.clear();
+            zip_fclose(f);
+        }
+    }
+    zip_close(z);
+    return bytes;
+}
+
 } // namespace tw::test

@@ -12,4 +12,7 @@ namespace tw::test {
 // naming the file when it is not a readable zip.
 std::vector<std::string> malformedXmlParts(const std::filesystem::path& xlsx);
 
+// One part's bytes; empty when the archive has no such part.
+std::string xmlPart(const std::filesystem::path& xlsx, const std::string& name);
+
 } // namespace tw::test

@@ -1,4 +1,4 @@
-#include "command/special_bom_sheet.h"
+#include "command/printable_bom_sheet.h"
 
 #include "command/component_columns.h"
 #include "hosts/sheet/worksheet.h"

@@ -77,7 +77,7 @@ void commandHelp(std::ostream& out, const Command& c) {
             helpLine(out, o.name, o.help);
     if (c.outputSuffix)
         out << "  (the default output is the design's name with \"" << c.outputSuffix << "\")\n";
-    else
+    else if (!c.own) // a command of its own says in its help what it writes
         out << "  (" << c.name << " makes no workbook: nothing is saved but the design)\n";
     bool first = true;
     for (const FileNeed& n : fileNeeds())

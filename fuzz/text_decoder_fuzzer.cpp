@@ -1,4 +1,4 @@
-// The text decoder: any bytes read as either encoding, and every line written back.
+// The text decoder: any bytes read as either encoding or one named, and every line written back.
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "common/utf8.h"
@@ -10,8 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const auto forced : {std::optional<tw::Encoding>{}, std::optional{tw::Encoding::Utf8},
-                              std::optional{tw::Encoding::Gb18030}}) {
+    for (const char* forced : {"", "UTF-8", "GB18030", "UTF-16"}) {
         const tw::TextFile f = tw::textFromBytes(bytes, "fuzz.txt", forced);
         std::string all;
         for (const auto& line : f.lines) {
@@ -21,6 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             all += line.text;
             all += '\n';
         }
+        if (f.encoding == tw::Encoding::Named)
+            continue; // written back whole through iconv, not line by line
         try {
             (void)tw::fromUtf8(all, f.encoding);
         } catch (const tw::Error&) {

@@ -11,6 +11,8 @@ packages=(
   clang-14 libclang-rt-14-dev
   # tests and benchmark
   googletest libgtest-dev libbenchmark-dev libexpat1-dev python3 python3-openpyxl xvfb xauth
+  # the man pages read back as man shows them
+  man-db
   # the print test: LibreOffice's headless Calc prints the workbooks to PDF, poppler-utils reads
   # the pages back; Carlito has Calibri's metrics, the workbooks' font
   libreoffice-calc-nogui poppler-utils fonts-crosextra-carlito

@@ -142,6 +142,7 @@ const std::vector<std::string>& softwareList() {
 
 Status press(Context& ctx, Button button) {
     ctx.changes.clear();
+    ctx.netlistSaved.clear();
     const Status s = route(ctx, button);
     // The part a command visited belongs to a design the user may close before the next one.
     ctx.state.CurComp = nullptr;

@@ -7,6 +7,7 @@
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "export/assembly_csv.h"
+#include "hosts/dialogs.h"
 #include "tools/find.h"
 
 #include <algorithm>
@@ -124,8 +125,17 @@ Fault checkExportOptions(const Options& opt) {
     return std::nullopt;
 }
 
-// The design is saved to --design-out after the command: never over another file of the call,
-// and never for a command that changes no design.
+// Whether the command may rewrite the netlist of the call: it writes designs and asks for one.
+bool mayRewriteNetlist(const Options& opt) {
+    const auto& asks = opt.command->asks;
+    const ValueOption* designOut = findValueOption("--design-out");
+    return givenValue(opt, "--netlist") && designOut && reads(*opt.command, *designOut) &&
+           std::find(asks.begin(), asks.end(), question::kNetlist) != asks.end();
+}
+
+// The design or netlist is saved to --design-out after the command: never over another file of
+// the call, and never for a command that changes no design; the design opened may take itself
+// back unless a netlist could go there.
 Fault checkDesignOut(const Options& opt) {
     if (opt.designOut.empty())
         return std::nullopt;
@@ -133,11 +143,17 @@ Fault checkDesignOut(const Options& opt) {
     if (button == Button::Compare || button == Button::Find)
         return std::string("--design-out: ") + opt.command->name +
                " changes no design, so there is none to save";
+    if (!opt.layoutFile.empty() && !opt.logicFile.empty())
+        return std::string("--design-out saves one design: give only one of --layout and --logic");
+    if (opt.layoutFile.empty() && opt.logicFile.empty() && !givenValue(opt, "--netlist"))
+        return std::string(
+            "--design-out needs the design or netlist it saves: --layout, --logic or --netlist");
+    const bool netlist = mayRewriteNetlist(opt);
     const std::string& opened = opt.layoutFile.empty() ? opt.logicFile : opt.layoutFile;
     for (const auto& [option, file] : namedFiles(opt))
-        if (option != "--design-out" && file != opened && sameFile(opt.designOut, file))
-            return "the design would be saved over " + option + " " + file +
-                   "; give --design-out another file";
+        if (option != "--design-out" && (netlist || file != opened) && sameFile(opt.designOut, file))
+            return std::string(netlist ? "the netlist" : "the design") + " would be saved over " + option +
+                   " " + file + "; give --design-out another file";
     return std::nullopt;
 }
 
@@ -153,6 +169,30 @@ Fault checkReports(const Options& opt) {
                 return option + " " + file + " is the report \"" + std::string(name) + "\" " +
                        opt.command->name + " writes into the report folder; give --report-dir another one";
     }
+    return std::nullopt;
+}
+
+// A command that runs with certain software texts only needs one: the box as at start is a wrong
+// call rather than the box's message.
+Fault checkSoftwareGiven(const Options& opt) {
+    if (opt.software != kInitialSoftwareText)
+        return std::nullopt;
+    const std::vector<std::string> choices = softwareChoices(*opt.command);
+    if (choices.empty())
+        return std::nullopt;
+    std::vector<std::string> quoted;
+    for (const std::string& t : choices)
+        quoted.push_back("\"" + t + "\"");
+    return std::string(opt.command->name) + " needs --software: " +
+           enumerate(std::vector<std::string_view>(quoted.begin(), quoted.end()), " or ");
+}
+
+// --dry-run on a command that writes no design would still write what it makes.
+Fault checkFlags(const Options& opt) {
+    for (const FlagOption& f : flagOptions())
+        if (opt.*(f.field) && !reads(*opt.command, f))
+            return std::string(f.name) + ": " + opt.command->name + " does not take it; " +
+                   enumerate(f.readBy) + " do";
     return std::nullopt;
 }
 
@@ -177,8 +217,6 @@ Fault checkDesignKind(const Options& opt) {
 std::optional<std::string> checkCall(Options& opt) {
     if (auto fault = checkSoftware(opt))
         return fault;
-    if (!opt.designOut.empty() && opt.layoutFile.empty() == opt.logicFile.empty())
-        return "--design-out needs exactly one of --layout and --logic";
     if (std::error_code ec; !opt.reportDir.empty() && !std::filesystem::is_directory(opt.reportDir, ec))
         return "--report-dir " + opt.reportDir + ": no such folder";
     if (!knownEncoding(opt.encoding))
@@ -193,7 +231,14 @@ std::optional<std::string> checkCall(Options& opt) {
         return fault;
     if (auto fault = checkReports(opt))
         return fault;
-    return checkOutput(opt);
+    if (auto fault = checkOutput(opt))
+        return fault;
+    if (auto fault = checkFlags(opt))
+        return fault;
+    if (auto fault = checkSoftwareGiven(opt))
+        return fault;
+    addImpliedAnswers(opt);
+    return std::nullopt;
 }
 
 } // namespace tw::cli

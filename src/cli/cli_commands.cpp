@@ -35,6 +35,19 @@ void exportFiles(const Options& opt, Context& ctx) {
                        "", opt.columns, splitList(opt.dnp)});
 }
 
+// The software texts of the commands whose routine, not the routing, stops without one naming
+// its host.
+const std::pair<std::string_view, std::vector<std::string_view>> kRoutineSoftware[] = {
+    {"add-value", {"Layout", "Logic"}},
+    {"modify", {"Layout", "Logic", "Protel99se"}},
+    {"align", {"Layout"}},
+};
+
+// Naming the workbook is choosing it.
+const ImpliedAnswer kImpliedAnswers[] = {
+    {"format-bom", "--workbook", question::kConfirmWorkbook, "yes"},
+};
+
 } // namespace
 
 const std::vector<Command>& commands() {
@@ -138,6 +151,29 @@ const FileNeed* fileNeedFor(Button button, const std::string& software) {
         if (n.route == route)
             return &n;
     return nullptr;
+}
+
+std::vector<std::string> softwareChoices(const Command& c) {
+    std::vector<std::string> out;
+    for (const auto& [name, texts] : kRoutineSoftware)
+        if (name == c.name)
+            out.assign(texts.begin(), texts.end());
+    if (!out.empty() || !c.button || routeFor(*c.button, kInitialSoftwareText))
+        return out;
+    for (const Route& r : routes())
+        if (r.button == *c.button && std::find(out.begin(), out.end(), r.software) == out.end())
+            out.emplace_back(r.software);
+    return out;
+}
+
+std::span<const ImpliedAnswer> impliedAnswers() {
+    return kImpliedAnswers;
+}
+
+void addImpliedAnswers(Options& opt) {
+    for (const ImpliedAnswer& a : kImpliedAnswers)
+        if (a.command == opt.command->name && givenValue(opt, a.option) && !answerOf(opt, a.question))
+            opt.answers.emplace_back(a.question, a.answer);
 }
 
 std::string alternatives(const FileNeed& need) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,5 +74,23 @@ const FileNeed* fileNeedFor(Button button, const std::string& software);
 
 // The options of the need as the messages name them: "--layout or --design".
 std::string alternatives(const FileNeed& need);
+
+// The software texts the command runs with, when it runs with none but them: from the routing,
+// or where the command's routine chooses its host by the text, as the routine does. Empty for a
+// command that runs with any text.
+std::vector<std::string> softwareChoices(const Command& c);
+
+// An answer a call implies by naming a file: the question takes it unless answered itself.
+struct ImpliedAnswer {
+    std::string_view command;
+    std::string_view option;   // given, it implies the answer
+    std::string_view question; // the question id
+    std::string_view answer;
+};
+
+std::span<const ImpliedAnswer> impliedAnswers();
+
+// Adds the answers the call implies to opt.answers.
+void addImpliedAnswers(Options& opt);
 
 } // namespace tw::cli

@@ -22,6 +22,10 @@ void optionLine(std::ostream& out, const ValueOption& o) {
              o.help);
 }
 
+void flagLine(std::ostream& out, const FlagOption& o) {
+    helpLine(out, o.name, std::string(o.help) + " (" + enumerate(o.readBy) + ")");
+}
+
 void questionLine(std::ostream& out, const Question& q) {
     helpLine(out, "--" + std::string(q.id) + " " + std::string(q.arg), helpText(q));
 }
@@ -50,20 +54,30 @@ void usage(std::ostream& out) {
     out << "\noptions (--name VALUE or --name=VALUE):\n";
     for (const ValueOption& o : valueOptions())
         optionLine(out, o);
+    for (const FlagOption& o : flagOptions())
+        flagLine(out, o);
     helpLine(out, "--help", "this list");
     out << "\nanswers to questions (unanswered ones take their default and say so):\n";
     for (const Question& q : questions())
         questionLine(out, q);
 }
 
+void commandUsage(std::ostream& out, const Command& c) {
+    out << "usage: tallowin-cli " << c.name << " [options]; tallowin-cli " << c.name
+        << " --help lists them\n";
+}
+
 void commandHelp(std::ostream& out, const Command& c) {
     out << "usage: tallowin-cli " << c.name << " [options]\n" << c.help << "\n\noptions:\n";
     for (const ValueOption& o : valueOptions())
-        if (o.name != kOutputOption || c.outputSuffix)
+        if (reads(c, o))
             optionLine(out, o);
+    for (const FlagOption& o : flagOptions())
+        if (reads(c, o))
+            helpLine(out, o.name, o.help);
     if (c.outputSuffix)
         out << "  (the default output is the design's name with \"" << c.outputSuffix << "\")\n";
-    else
+    else if (!c.own) // a command of its own says in its help what it writes
         out << "  (" << c.name << " makes no workbook: nothing is saved but the design)\n";
     bool first = true;
     for (const FileNeed& n : fileNeeds())
@@ -81,6 +95,10 @@ void commandHelp(std::ostream& out, const Command& c) {
     questionsOf(out, c.asks);
     if (c.asks.empty())
         out << "  none\n";
+    for (const ImpliedAnswer& a : impliedAnswers())
+        if (a.command == c.name)
+            out << "  (" << a.option << " answers --" << a.question << " " << a.answer
+                << " unless it is answered)\n";
     if (c.earlier.empty())
         return;
     out << "\nanswers of an earlier command it stands for:\n";

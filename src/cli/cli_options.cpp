@@ -4,46 +4,108 @@
 #include "command/questions.h"
 #include "common/number_text.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 
 namespace tw::cli {
 namespace {
 
+// The commands that open a PADS design as the running application, and those that write one.
+const std::vector<std::string_view> kOpenBoard = {"create-bom",    "format-bom", "compare", "modify",
+                                                  "pads-protel",   "add-value",  "align",   "find",
+                                                  "assembly-view", "export"};
+const std::vector<std::string_view> kOpenSchematic = {"create-bom", "compare", "modify",
+                                                      "add-value",  "rename",  "find"};
+const std::vector<std::string_view> kWriteDesigns = {"modify", "pads-protel", "add-value", "rename", "align"};
+const std::vector<std::string_view> kWorkOnSelection = {"rename", "align"};
+
 const ValueOption kValueOptions[] = {
-    {nullptr, "--software", "TEXT", "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
-     &Options::software},
+    // PADS-Protel runs alike for any text.
+    {nullptr,
+     "--software",
+     "TEXT",
+     "the software box text (\"Protel99se\", \"Altium Designer\", ...)",
+     &Options::software,
+     nullptr,
+     {"create-bom", "format-bom", "compare", "modify", "add-value", "rename", "align", "find"}},
     {"-o", "--output", "FILE",
      "save the workbook the command made or changed there (.xlsx; assembly-view's page: .html; "
      "default: the design's name and the command's suffix, in the current folder)",
      &Options::output},
-    {nullptr, "--workbook", "FILE", "the workbook to work on", &Options::workbook},
-    {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName},
-    {nullptr, "--find", "TEXT", "the find box text", &Options::findText},
+    {nullptr,
+     "--workbook",
+     "FILE",
+     "the workbook to work on",
+     &Options::workbook,
+     nullptr,
+     {"format-bom", "compare", "modify", "assembly-view", "export"}},
+    {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName, nullptr, {"modify"}},
+    {nullptr, "--find", "TEXT", "the find box text", &Options::findText, nullptr, {"find"}},
     {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile,
-     "Layout"},
+     "Layout", kOpenBoard},
     {nullptr, "--logic", "FILE", "open a schematic (.txt) as the running PADS Logic", &Options::logicFile,
-     "Logic"},
-    {nullptr, "--select", "R1,R2", "select these parts of the open design", &Options::selection},
-    {nullptr, "--design-out", "FILE", "save the design there instead of in place after the command",
-     &Options::designOut},
-    {nullptr, "--report-dir", "DIR", "where placement reports and temp.txt go (default: the current folder)",
-     &Options::reportDir},
-    {nullptr, "--encoding", "NAME",
+     "Logic", kOpenSchematic},
+    {nullptr, "--select", "R1,R2", "select these parts of the open design", &Options::selection, nullptr,
+     kWorkOnSelection},
+    {nullptr, "--select-file", "FILE", "select the parts the file names, one designator a line",
+     &Options::selectionFile, nullptr, kWorkOnSelection},
+    {nullptr, "--design-out", "FILE",
+     "save the design or netlist the command rewrites there instead of in place", &Options::designOut,
+     nullptr, kWriteDesigns},
+    {nullptr,
+     "--report-dir",
+     "DIR",
+     "where placement reports and temp.txt go (default: the current folder)",
+     &Options::reportDir,
+     nullptr,
+     {"create-bom", "rename"}},
+    {nullptr,
+     "--encoding",
+     "NAME",
      "read netlists and PADS designs in this encoding, any iconv knows (CP1251, Big5, Shift_JIS, UTF-16 ...; "
      "default: UTF-8, else GB18030)",
-     &Options::encoding},
-    {nullptr, "--out-dir", "DIR", "where export writes its files (default: the current folder)",
-     &Options::outDir},
-    {nullptr, "--columns", "LIST",
+     &Options::encoding,
+     nullptr,
+     {"create-bom", "format-bom", "compare", "modify", "pads-protel", "add-value", "rename", "align", "find",
+      "assembly-view", "export"}},
+    {nullptr,
+     "--out-dir",
+     "DIR",
+     "where export writes its files (default: the current folder)",
+     &Options::outDir,
+     nullptr,
+     {"export"}},
+    {nullptr,
+     "--columns",
+     "LIST",
      "export: the BOM file's columns (Comment,Designator,Footprint,Quantity; Value, Qty, a part attribute)",
-     &Options::columns},
-    {nullptr, "--dnp", "VALUES", "export: values whose parts are not placed, besides NC (DNI,NF)",
-     &Options::dnp},
+     &Options::columns,
+     nullptr,
+     {"export"}},
+    {nullptr,
+     "--dnp",
+     "VALUES",
+     "export: values whose parts are not placed, besides NC (DNI,NF)",
+     &Options::dnp,
+     nullptr,
+     {"export"}},
+};
+
+const FlagOption kFlagOptions[] = {
+    {"--dry-run", "list each change the command would make, one line each, and write nothing",
+     &Options::dryRun, kWriteDesigns},
 };
 
 bool isHelp(const std::string& a) {
     return a == "--help" || a == "-h";
+}
+
+const FlagOption* findFlagOption(std::string_view name) {
+    for (const FlagOption& o : kFlagOptions)
+        if (name == o.name)
+            return &o;
+    return nullptr;
 }
 
 // The question an option "--<id>" answers; null for any other name.
@@ -64,8 +126,12 @@ std::string answerFault(const Question& q, const std::string& answer) {
     switch (q.kind) {
     case QuestionKind::YesNo:
         return parseYesNo(answer) ? "" : "takes yes or no";
-    case QuestionKind::Number:
-        return inputTo16(answer) ? "" : "takes a number from -32768 to 32767";
+    case QuestionKind::Number: {
+        const auto n = inputTo16(answer);
+        return n && *n >= q.least && *n <= q.most
+                   ? ""
+                   : "takes a number from " + std::to_string(q.least) + " to " + std::to_string(q.most);
+    }
     case QuestionKind::File:
         return answer.empty() ? "needs a file name" : "";
     case QuestionKind::Text:
@@ -106,6 +172,29 @@ Parsed wrong(Parsed call, std::string fault) {
 
 std::span<const ValueOption> valueOptions() {
     return kValueOptions;
+}
+
+std::span<const FlagOption> flagOptions() {
+    return kFlagOptions;
+}
+
+std::string enumerate(const std::vector<std::string_view>& items, std::string_view last) {
+    std::string out;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        out += std::string(i == 0 ? "" : i + 1 == items.size() ? last : ", ") + std::string(items[i]);
+    return out;
+}
+
+bool reads(const Command& c, const ValueOption& o) {
+    if (o.name == kOutputOption)
+        return c.outputSuffix != nullptr;
+    if (o.readBy.empty())
+        return c.button.has_value();
+    return std::find(o.readBy.begin(), o.readBy.end(), c.name) != o.readBy.end();
+}
+
+bool reads(const Command& c, const FlagOption& o) {
+    return std::find(o.readBy.begin(), o.readBy.end(), c.name) != o.readBy.end();
 }
 
 bool takesPath(const ValueOption& o) {
@@ -180,6 +269,14 @@ Parsed parseArguments(const std::vector<std::string>& args) {
         if (isHelp(name)) {
             call.kind = Parsed::Kind::CommandHelp;
             return call;
+        }
+        if (const FlagOption* flag = findFlagOption(name)) {
+            if (value)
+                return wrong(std::move(call), name + " takes no value");
+            if (!seen.insert(name).second)
+                return wrong(std::move(call), name + " is given twice");
+            opt.*(flag->field) = true;
+            continue;
         }
         if (!findValueOption(name) && !questionOption(name))
             return wrong(std::move(call), "unknown option " + name);

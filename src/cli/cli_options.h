@@ -19,12 +19,13 @@ struct Options {
     const Command* command = nullptr;
     std::string software = kInitialSoftwareText;
     std::string findText;
-    std::string output, workbook, sheetName, layoutFile, logicFile, selection, designOut;
+    std::string output, workbook, sheetName, layoutFile, logicFile, selection, selectionFile, designOut;
     std::vector<std::pair<std::string, std::string>> answers; // question id, answer, in order
     std::string reportDir;
     std::string encoding;             // "" for the automatic choice
     std::string outDir, columns, dnp; // export's
     std::string savePath;             // where the workbook goes: -o, or the design's name and the suffix
+    bool dryRun = false;
 };
 
 // An option that takes a value into Options; a new option is one row in cli_options.cpp.
@@ -37,10 +38,30 @@ struct ValueOption {
     // The software text whose running application the option opens its file in: the option
     // gives that software's PADS design. Null for the others.
     const char* opens = nullptr;
+    // The commands that read it, as `COMMAND --help` lists them; empty: every command a button
+    // starts.
+    std::vector<std::string_view> readBy = {};
 };
 
 // In the order the help lists them.
 std::span<const ValueOption> valueOptions();
+
+// An option without a value; a new one is one row in cli_options.cpp.
+struct FlagOption {
+    const char* name;
+    const char* help;
+    bool Options::*field;
+    std::vector<std::string_view> readBy; // the commands that take it: any other refuses it
+};
+
+std::span<const FlagOption> flagOptions();
+
+// The items as a sentence lists them: "a, b and c", or with last " or ", "a, b or c".
+std::string enumerate(const std::vector<std::string_view>& items, std::string_view last = " and ");
+
+// Whether `COMMAND --help` lists the option for the command.
+bool reads(const Command& c, const ValueOption& o);
+bool reads(const Command& c, const FlagOption& o);
 
 inline constexpr std::string_view kOutputOption = "--output";
 

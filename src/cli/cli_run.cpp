@@ -4,10 +4,13 @@
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/exit_codes.h"
+#include "command/context.h"
 #include "command/local_platform.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
 #include "common/errors.h"
+#include "common/text_file.h"
+#include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
 #include "tools/find.h"
@@ -31,6 +34,26 @@ void printShown(const ScriptedDialogs::Shown& s) {
         std::cout << "? " << s.id << ": " << s.answer << "\n";
 }
 
+// The parts --select and --select-file name, each with the option (and line) naming it.
+std::vector<std::pair<std::string, std::string>> selectedNames(const Options& opt) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& name : splitList(opt.selection))
+        out.emplace_back(name, "--select");
+    if (opt.selectionFile.empty())
+        return out;
+    const TextFile file = readTextFile(opt.selectionFile);
+    for (std::size_t i = 0; i < file.lines.size(); ++i) {
+        const std::string& text = file.lines[i].text;
+        const auto b = text.find_first_not_of(" \t");
+        if (b == std::string::npos)
+            continue;
+        const auto e = text.find_last_not_of(" \t");
+        out.emplace_back(text.substr(b, e - b + 1),
+                         "--select-file " + opt.selectionFile + " line " + std::to_string(i + 1));
+    }
+    return out;
+}
+
 // Opens the designs and the workbook asked for and selects the parts; the applications whose
 // design the call opened, or the exit code when the call ends here.
 std::optional<int> prepare(const Options& opt, Workspace& ws, std::vector<pads::PadsApp*>& opened) {
@@ -43,13 +66,13 @@ std::optional<int> prepare(const Options& opt, Workspace& ws, std::vector<pads::
         app->open(file);
         opened.push_back(app);
     }
-    for (const auto& name : splitList(opt.selection)) {
+    for (const auto& [name, namedBy] : selectedNames(opt)) {
         pads::Component* c = nullptr;
         for (auto* app : opened)
             if (!c)
                 c = app->activeDocument()->find(name);
         if (!c) {
-            return wrongCall("--select: no part " + name + " in the open design");
+            return wrongCall(namedBy + ": no part " + name + " in the open design");
         }
         c->setSelected(true);
     }
@@ -71,13 +94,18 @@ std::optional<int> prepare(const Options& opt, Workspace& ws, std::vector<pads::
     return std::nullopt;
 }
 
-// The design as PADS would keep it: a changed one is written back.
+// The design as PADS would keep it: a changed one is written back, or to --design-out unless the
+// netlist went there.
 void saveDesigns(const Options& opt, Workspace& ws, const std::vector<pads::PadsApp*>& opened) {
+    const Context& ctx = ws.context();
+    if (!ctx.netlistSaved.empty())
+        std::cout << "saved " << ctx.netlistSaved.string() << "\n";
+    const bool designOut = !opt.designOut.empty() && ctx.netlistSaved.empty();
     for (auto* app : {&ws.pads()->layout, &ws.pads()->logic}) {
         pads::Document* doc = app->activeDocument();
         if (!doc)
             continue;
-        if (!opt.designOut.empty() && std::find(opened.begin(), opened.end(), app) != opened.end()) {
+        if (designOut && std::find(opened.begin(), opened.end(), app) != opened.end()) {
             doc->saveAs(opt.designOut);
             std::cout << "saved " << opt.designOut << "\n";
         } else if (doc->modified()) {
@@ -131,6 +159,12 @@ void listReports(const LocalPlatform& platform) {
             }
 }
 
+// A change of the preview as a line: designator, attribute or netlist line, before and after,
+// separated by tabs.
+void printChange(const DesignChange& c) {
+    std::cout << c.designator << "\t" << c.attribute << "\t" << c.before << "\t" << c.after << "\n";
+}
+
 // A command no button starts: its own file, or the message it stopped with.
 int runOwn(const Options& opt, Context& ctx) {
     try {
@@ -165,11 +199,20 @@ int run(const Options& opt) {
     setTextEncoding(ctx, opt.encoding);
     ctx.software = opt.software;
     ctx.findText = opt.findText;
+    ctx.preview = opt.dryRun;
+    // The netlist a command rewrites goes to --design-out, the design only when it rewrote none.
+    if (givenValue(opt, "--netlist"))
+        ctx.netlistOut = opt.designOut;
     for (const auto& [id, text] : opt.answers)
         dialogs.answer(id, text);
     if (opt.command->prior)
         opt.command->prior(opt, ws.state());
-    dialogs.onShown = printShown;
+    // A preview lists the changes first, then what the command said.
+    std::vector<ScriptedDialogs::Shown> shown;
+    if (opt.dryRun)
+        dialogs.onShown = [&](const ScriptedDialogs::Shown& s) { shown.push_back(s); };
+    else
+        dialogs.onShown = printShown;
 
     std::vector<pads::PadsApp*> opened;
     try {
@@ -182,6 +225,13 @@ int run(const Options& opt) {
     if (opt.command->own)
         return runOwn(opt, ctx);
     const Status status = press(ctx, *opt.command->button);
+    if (opt.dryRun) {
+        for (const DesignChange& c : ctx.changes)
+            printChange(c);
+        for (const auto& s : shown)
+            printShown(s);
+        return status == Status::Done ? kExitDone : commandStopped(dialogs, status);
+    }
     listReports(platform);
     if (status != Status::Done)
         return commandStopped(dialogs, status);

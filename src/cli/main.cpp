@@ -35,6 +35,8 @@ int answerWithoutRunning(const Parsed& call) {
         const int exit = wrongCall(call.fault);
         if (!call.options.command)
             usage(std::cerr);
+        else
+            commandUsage(std::cerr, *call.options.command);
         return exit;
     }
     case Parsed::Kind::Run:
@@ -49,7 +51,10 @@ int main(int argc, char** argv) {
     Parsed call = parseArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (call.kind != Parsed::Kind::Run)
         return answerWithoutRunning(call);
-    if (const auto fault = checkCall(call.options))
-        return wrongCall(*fault);
+    if (const auto fault = checkCall(call.options)) {
+        const int exit = wrongCall(*fault);
+        commandUsage(std::cerr, *call.options.command);
+        return exit;
+    }
     return run(call.options);
 }

@@ -4,6 +4,7 @@
 #include "command/change_log.h"
 #include "command/tool_state.h"
 
+#include <filesystem>
 #include <string>
 
 namespace tw {
@@ -35,6 +36,13 @@ struct Context {
     sheet::Workbook* readerBook = nullptr;
     // What the last command changed in a design or netlist; emptied as each button is pressed.
     ChangeLog changes;
+    // A preview: the commands record in changes what they would change and write none of the
+    // user's files, neither a netlist nor a report.
+    bool preview = false;
+    // Where a rewritten netlist goes instead of over itself; empty: in place.
+    std::filesystem::path netlistOut;
+    // The netlist the last command wrote; empty when it wrote none.
+    std::filesystem::path netlistSaved;
 };
 
 } // namespace tw

@@ -34,7 +34,7 @@ const std::vector<Question>& questions() {
          "否则程序默认处理当前工作薄数据!!!"},
         {question::kRefDesColumns, QuestionKind::Number, "5", "N",
          "Format BOM: designator columns of the Special BOM, 5 to 20",
-         "请输入参数范围在:5-20之间,\n以确定元件序号占用列数。"},
+         "请输入参数范围在:5-20之间,\n以确定元件序号占用列数。", 5, 20},
         {question::kSplitByLayer, QuestionKind::YesNo, "no", "yes|no",
          "board BOM: yes by part layer, no by SMT or DIP",
          "选择:是-按Part Layer输出\n选择:否-按SMT OR DIP输出"},

@@ -2,6 +2,7 @@
 // Every question a command can ask, declared once: the command line's options and help, and the
 // scripted dialogues, read this table. A new question is one row in questions.cpp.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct Question {
     // The box's text when it is always the same, shown after the help in brackets; empty where
     // the command composes it.
     std::string_view prompt = {};
+    // The numbers a number question's command takes; the command line refuses any other.
+    std::int16_t least = INT16_MIN;
+    std::int16_t most = INT16_MAX;
 };
 
 // In the order the command line's help lists them.

@@ -18,8 +18,6 @@ namespace {
 
 constexpr const char* kSheetName = "Special BOM";
 constexpr std::uint32_t kNoDesignatorFill = sheet::rgb(255, 100, 100);
-constexpr std::int16_t kMinColumns = 5;
-constexpr std::int16_t kMaxColumns = 20;
 constexpr std::size_t kFirstDesignatorCol = 5;
 
 // The host's confirmation prompts stay off while sheets are deleted and written, whatever happens.
@@ -46,7 +44,8 @@ std::size_t askRefDesColumns(Context& ctx) {
     if (const auto w = inputTo16(answer))
         ctx.state.RefDesColumns = *w;
     const std::int16_t w = ctx.state.RefDesColumns;
-    if (w < kMinColumns || w > kMaxColumns)
+    const Question& q = *findQuestion(question::kRefDesColumns);
+    if (w < q.least || w > q.most)
         throw Error("参数设置错误!        ");
     return static_cast<std::size_t>(w);
 }

@@ -155,7 +155,7 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
         }
     ctx.state.PartArray = net.lineTable();
     net.logChanges(ctx.changes);
-    net.save();
+    saveNetlist(ctx, net);
     refused.tell(ctx);
     ctx.dialogs.notify("修改了" + std::to_string(count) + "个元件属性");
 }

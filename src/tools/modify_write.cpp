@@ -94,21 +94,35 @@ void Netlist::logChanges(ChangeLog& log) const {
     }
 }
 
-bool Netlist::save() const {
+bool Netlist::save(const std::filesystem::path& to) const {
     const bool changed = std::any_of(file.lines.begin(), file.lines.end(),
                                      [](const TextLine& l) { return l.text != l.original; });
-    if (!changed)
+    if (!changed && to.empty())
         return false;
+    // A copy only when it goes elsewhere: the file keeps its own path.
+    TextFile elsewhere;
+    if (!to.empty()) {
+        elsewhere = file;
+        elsewhere.path = to;
+    }
+    const TextFile& out = to.empty() ? file : elsewhere;
     try {
-        writeTextFile(file);
+        writeTextFile(out);
     } catch (const Error& e) {
         const std::string what = e.what();
         // The file's own errors name it already; an encoding failure does not.
-        if (what.rfind(file.path.string(), 0) == 0)
+        if (what.rfind(out.path.string(), 0) == 0)
             throw;
-        throw Error(file.path.string() + ": " + what + "; the file is left as it was");
+        throw Error(out.path.string() + ": " + what + "; the file is left as it was");
     }
     return true;
+}
+
+void saveNetlist(Context& ctx, const Netlist& net) {
+    if (ctx.preview)
+        return;
+    if (net.save(ctx.netlistOut))
+        ctx.netlistSaved = ctx.netlistOut.empty() ? net.file.path : ctx.netlistOut;
 }
 
 std::filesystem::path askNetlistPath(Context& ctx) {

@@ -55,9 +55,14 @@ struct Netlist {
     Value lineTable() const;
     // Appends each comment line that differs from the file as read, named by its line number.
     void logChanges(ChangeLog& log) const;
-    // Writes the file back when a line changed; false when nothing changed (nothing written).
-    bool save() const;
+    // Writes the file back when a line changed, or whole to another path when one is given;
+    // false when nothing was written.
+    bool save(const std::filesystem::path& to = {}) const;
 };
+
+// Writes the netlist as the context asks: not at all in a preview, whole to ctx.netlistOut when
+// set, else back when a line changed; what was written goes into ctx.netlistSaved.
+void saveNetlist(Context& ctx, const Netlist& net);
 
 // The open-file dialogue for the netlist the commands rewrite; Cancelled when cancelled.
 std::filesystem::path askNetlistPath(Context& ctx);

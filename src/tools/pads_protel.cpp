@@ -79,7 +79,7 @@ void Command4(Context& ctx) {
     }
     ctx.state.PartArray = net.lineTable();
     net.logChanges(ctx.changes);
-    net.save();
+    saveNetlist(ctx, net);
     refused.tell(ctx);
     ctx.dialogs.notify("Finish Netlist Check ");
 }

@@ -29,10 +29,13 @@ public:
         : m_name(designName.empty() ? std::string("Untitled") : designName),
           m_text(" on " + ctx.platform.shortDate() + " " + ctx.platform.shortTime() + "\r\n") {}
     void add(const std::string& line) { m_text += line + "\r\n"; }
-    // Writes the total line and the file; Error naming the file and the cause when it cannot.
+    // Writes the total line and the file, where a preview writes none; Error naming the file and
+    // the cause when it cannot.
     std::filesystem::path write(Context& ctx, long long count) {
         add("Total part numbers changed: " + printForm(count));
         const auto file = ctx.platform.reportFolder() / kRenumberReportName;
+        if (ctx.preview)
+            return file;
         try {
             replaceFile(file, reportBytes("Part Number Changes for ", m_name, m_text));
         } catch (const std::exception& e) { // whatever the encoding or the file system says
@@ -141,7 +144,7 @@ long long ChangePartNumbers(Context& ctx, std::string& Prefix, std::int16_t Star
     }
     // A viewer that fails is a message: the renaming stands.
     try {
-        if (count > 0)
+        if (count > 0 && !ctx.preview)
             ctx.platform.openInTextViewer(file);
     } catch (const std::exception& e) { // whatever the desktop says
         ctx.dialogs.notify(e.what());

@@ -62,11 +62,38 @@ TEST(CallChecks, EachWrongCallSaysWhatIsWrong) {
          "-o board.xlsx: the page is saved as .html, so its name must end in \".html\""},
         {{"assembly-view", "--layout", "board.asc", "--workbook", "view.html", "-o", "view.html"},
          "the page would be saved over --workbook view.html; give -o another file"},
-        {{"modify", "--design-out", "x.asc"}, "--design-out needs exactly one of --layout and --logic"},
+        {{"modify", "--design-out", "x.asc"},
+         "--design-out needs the design or netlist it saves: --layout, --logic or --netlist"},
         {{"modify", "--layout", "a.asc", "--logic", "a.txt", "--design-out", "x.asc"},
-         "--design-out needs exactly one of --layout and --logic"},
+         "--design-out saves one design: give only one of --layout and --logic"},
         {{"pads-protel", "--netlist", "board.net", "--layout", "board.asc", "--design-out", "board.net"},
-         "the design would be saved over --netlist board.net; give --design-out another file"},
+         "the netlist would be saved over --netlist board.net; give --design-out another file"},
+        // The netlist goes to --design-out, so it may not be the board the call opens either.
+        {{"pads-protel", "--netlist", "board.net", "--layout", "board.asc", "--design-out", "board.asc"},
+         "the netlist would be saved over --layout board.asc; give --design-out another file"},
+        {{"align", "--software", "Layout", "--layout", "b.asc", "--select-file", "parts.txt", "--design-out",
+          "parts.txt"},
+         "the design would be saved over --select-file parts.txt; give --design-out another file"},
+        {{"align", "--select-file", ""}, "--select-file needs a file name, not \"\""},
+        {{"create-bom", "--netlist", "board.net"},
+         "create-bom needs --software: \"Logic\", \"Layout\", \"Protel99se\", \"Altium Designer\", "
+         "\"Allegro.dll\", \"Mentor.dll\", \"Pcad.dll\", \"Pads2k.dll\" or \"Protel2.dll\""},
+        {{"compare", "--workbook", "bom.xlsx"},
+         "compare needs --software: \"Layout\", \"Logic\" or \"Protel99se\""},
+        {{"rename", "--logic", "s.txt"}, "rename needs --software: \"Logic\""},
+        {{"add-value", "--layout", "b.asc"}, "add-value needs --software: \"Layout\" or \"Logic\""},
+        {{"modify", "--software", kInitialSoftwareText},
+         "modify needs --software: \"Layout\", \"Logic\" or \"Protel99se\""},
+        {{"align", "--layout", "b.asc"}, "align needs --software: \"Layout\""},
+        {{"format-bom", "--refdes-columns", "25"},
+         "--refdes-columns takes a number from 5 to 20, not \"25\""},
+        {{"format-bom", "--refdes-columns", "4"}, "--refdes-columns takes a number from 5 to 20, not \"4\""},
+        {{"find", "--software", "Layout", "--dry-run"},
+         "--dry-run: find does not take it; modify, pads-protel, add-value, rename and align do"},
+        {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--dry-run"},
+         "--dry-run: create-bom does not take it; modify, pads-protel, add-value, rename and align do"},
+        {{"align", "--dry-run=yes"}, "--dry-run takes no value"},
+        {{"align", "--dry-run", "--dry-run"}, "--dry-run is given twice"},
         {{"create-bom", "--report-dir", nowhere}, "--report-dir " + nowhere + ": no such folder"},
         {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", nowhere + "/bom.xlsx"},
          "-o " + nowhere + "/bom.xlsx: no such folder " + nowhere},
@@ -118,8 +145,15 @@ TEST(CallChecks, RightCallsPassAndTheWorkbookIsNamedAfterTheDesign) {
         {{"format-bom", "--workbook", "bom.xlsx"}, "bom-special.xlsx"},
         {{"compare", "--software", "Logic", "--logic", "board.txt", "--workbook", "bom.xlsx"},
          "board-compare.xlsx"},
-        {{"pads-protel", "--netlist", "board.net", "--layout", "board.asc", "--design-out", "board.asc"}, ""},
+        {{"align", "--software", "Layout", "--layout", "board.asc", "--design-out", "board.asc"}, ""},
         {{"align", "--software", "Layout"}, ""},
+        {{"modify", "--software", "Protel99se", "--netlist", "board.net", "--design-out", "new.net",
+          "--dry-run"},
+         ""},
+        {{"pads-protel", "--netlist", "board.net", "--design", "board.asc", "--design-out", "new.net"}, ""},
+        {{"format-bom", "--workbook", "bom.xlsx", "--refdes-columns", "20"}, "bom-special.xlsx"},
+        // Commands that run with any text need none.
+        {{"pads-protel", "--netlist", "board.net"}, ""},
         {{"find", "--find", "R1"}, ""},
         {{"find", "--software", "Logic", "--find", "R1"}, ""},
         {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "./bom.xlsx"},
@@ -130,6 +164,28 @@ TEST(CallChecks, RightCallsPassAndTheWorkbookIsNamedAfterTheDesign) {
         ASSERT_EQ(call.kind, Parsed::Kind::Run) << c.args[0] << ": " << call.fault;
         EXPECT_EQ(checkCall(call.options), std::nullopt) << c.args[0];
         EXPECT_EQ(call.options.savePath, c.savePath) << c.args[0];
+    }
+}
+
+// Naming the workbook answers whether it is the one to process; an answer of the call stands.
+TEST(CallChecks, TheWorkbookNamedIsConfirmed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* answer; // of --confirm-workbook after the checks; null for none
+    };
+    const Case cases[] = {
+        {{"format-bom", "--workbook", "bom.xlsx"}, "yes"},
+        {{"format-bom", "--workbook", "bom.xlsx", "--confirm-workbook", "no"}, "no"},
+        {{"format-bom"}, nullptr},
+        {{"compare", "--software", "Layout", "--workbook", "bom.xlsx"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        Parsed call = parseArguments(c.args);
+        ASSERT_EQ(checkCall(call.options), std::nullopt) << c.args.size();
+        const std::string* answer = answerOf(call.options, question::kConfirmWorkbook);
+        EXPECT_EQ(answer ? std::optional<std::string>(*answer) : std::nullopt,
+                  c.answer ? std::optional<std::string>(c.answer) : std::nullopt)
+            << c.args.size();
     }
 }
 

@@ -10,7 +10,9 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
+#include <set>
 #include <spawn.h>
+#include <sstream>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,6 +31,7 @@ bool contains(const std::string& s, const std::string& part) {
 const std::string kBoard = std::string(TALLOWIN_EXAMPLES) + "/board.net";
 const std::string kPcad = std::string(TALLOWIN_TEST_DATA) + "/pcad_indented_entries.net";
 const std::string kData = TALLOWIN_TEST_DATA;
+const std::string kAlignBoard = kData + "/pads_layout_label_alignment_cases.asc";
 
 // Every call runs in a fresh folder holding a copy of the example netlist as "board.net".
 TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
@@ -220,6 +223,37 @@ TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
          "--report-dir nowhere",
          nullptr,
          "board-bom.xlsx"},
+        {"no --software for a command that needs one",
+         {"create-bom", "--netlist", "board.net", "--prefix-mode", "0"},
+         usage,
+         "create-bom needs --software: \"Logic\"",
+         nullptr,
+         "board-bom.xlsx"},
+        {"a number out of its question's range",
+         {"format-bom", "--workbook", "bom.xlsx", "--refdes-columns", "25"},
+         usage,
+         "--refdes-columns takes a number from 5 to 20, not \"25\"",
+         nullptr,
+         "bom-special.xlsx"},
+        {"--dry-run for a command that makes a workbook",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--prefix-mode", "0",
+          "--dry-run"},
+         usage,
+         "--dry-run: create-bom does not take it",
+         nullptr,
+         "board-bom.xlsx"},
+        {"--design-out over the board when the netlist goes there",
+         {"pads-protel", "--netlist", "board.net", "--layout", "board.asc", "--design-out", "board.asc"},
+         usage,
+         "the netlist would be saved over --layout board.asc",
+         nullptr,
+         nullptr},
+        {"a selection file that is not there",
+         {"align", "--software", "Layout", "--layout", kAlignBoard, "--select-file", "parts.txt"},
+         stopped,
+         "parts.txt",
+         nullptr,
+         nullptr},
         {"-o in a folder that is not there",
          {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", "nowhere/bom.xlsx"},
          usage,
@@ -271,6 +305,10 @@ TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
             EXPECT_EQ(r.stdErr, "") << "nothing on standard error when all went well";
         } else {
             EXPECT_TRUE(contains(r.stdErr, c.says)) << r.out;
+        }
+        if (c.exit == usage) {
+            EXPECT_TRUE(contains(r.stdErr, "usage: tallowin-cli"))
+                << "a wrong call shows the usage: " << r.out;
         }
         if (c.written) {
             EXPECT_TRUE(std::filesystem::exists(dir.file(c.written)));
@@ -346,6 +384,94 @@ TEST(CliCalls, EachCommandsHelpListsTheQuestionsItAsks) {
     EXPECT_EQ(optionsOfSection(format.stdOut, "answers of an earlier command"),
               std::vector<std::string>{"--mirror-bottom"})
         << format.out;
+}
+
+// The option names of a help's option lines ("  -o, --output FILE" gives -o and --output).
+std::vector<std::string> optionNames(const std::string& lines) {
+    std::vector<std::string> out;
+    std::istringstream in(lines);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.starts_with("  -"))
+            continue;
+        std::istringstream words(l);
+        for (std::string w; words >> w && w.starts_with("-");)
+            out.push_back(w.ends_with(",") ? w.substr(0, w.size() - 1) : w);
+    }
+    return out;
+}
+
+// The lines of the help from the heading to the blank line that ends its section.
+std::string section(const std::string& help, const std::string& heading) {
+    const auto at = help.find("\n" + heading);
+    if (at == std::string::npos)
+        return "";
+    const auto end = help.find("\n\n", at + 1);
+    return help.substr(at + 1, end == std::string::npos ? std::string::npos : end - at - 1);
+}
+
+// Each command's help lists the options it reads and no other; the whole help lists them all.
+TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
+    using Names = std::vector<std::string>;
+    const std::pair<const char*, Names> commands[] = {
+        {"create-bom", {"--software", "-o", "--output", "--layout", "--logic", "--report-dir", "--encoding"}},
+        {"format-bom", {"--software", "-o", "--output", "--workbook", "--layout", "--encoding"}},
+        {"compare", {"--software", "-o", "--output", "--workbook", "--layout", "--logic", "--encoding"}},
+        {"modify",
+         {"--software", "--workbook", "--sheet", "--layout", "--logic", "--design-out", "--encoding",
+          "--dry-run"}},
+        {"pads-protel", {"--layout", "--design-out", "--encoding", "--dry-run"}},
+        {"add-value", {"--software", "--layout", "--logic", "--design-out", "--encoding", "--dry-run"}},
+        {"rename",
+         {"--software", "--logic", "--select", "--select-file", "--design-out", "--report-dir", "--encoding",
+          "--dry-run"}},
+        {"align",
+         {"--software", "--layout", "--select", "--select-file", "--design-out", "--encoding", "--dry-run"}},
+        {"find", {"--software", "--find", "--layout", "--logic", "--encoding"}},
+        {"assembly-view", {"-o", "--output", "--workbook", "--layout", "--encoding"}},
+        {"export", {"--workbook", "--layout", "--encoding", "--out-dir", "--columns", "--dnp"}},
+    };
+    std::set<std::string> all;
+    for (const auto& [command, options] : commands) {
+        const auto help = runProcess(TALLOWIN_CLI, {command, "--help"});
+        EXPECT_EQ(optionNames(section(help.stdOut, "options:")), options) << command << ":\n" << help.out;
+        all.insert(options.begin(), options.end());
+    }
+    const auto full = runProcess(TALLOWIN_CLI, {"--help"});
+    const auto listed = optionNames(section(full.stdOut, "options"));
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), all.size() + 1) << full.out;
+    for (const std::string& o : all)
+        EXPECT_NE(std::find(listed.begin(), listed.end(), o), listed.end()) << o;
+}
+
+// The man page, as man shows it, names every option and question of the help.
+TEST(CliCalls, ManPageListsEveryOptionOfTheHelp) {
+    if (!std::filesystem::exists("/usr/bin/man"))
+        GTEST_SKIP() << "no man (man-db) to read the page with";
+    const auto page = runProcess("/usr/bin/man", {"-l", "-P", "cat", TALLOWIN_CLI_MAN});
+    ASSERT_EQ(page.exitCode, 0) << page.out;
+    // The entries of the page: the first word of each line indented as tags are, and the names
+    // after it that a comma joins ("-o, --output").
+    std::set<std::string> entries;
+    std::istringstream lines(page.stdOut);
+    for (std::string l; std::getline(lines, l);) {
+        if (!l.starts_with("       ") || l.starts_with("        "))
+            continue;
+        std::istringstream words(l);
+        for (std::string w; words >> w;) {
+            const bool joined = w.ends_with(",");
+            entries.insert(joined ? w.substr(0, w.size() - 1) : w);
+            if (!joined)
+                break;
+        }
+    }
+    const auto help = runProcess(TALLOWIN_CLI, {"--help"});
+    const auto names = optionNames(help.stdOut);
+    ASSERT_GT(names.size(), 20u) << help.out;
+    for (const std::string& name : names)
+        EXPECT_TRUE(entries.count(name)) << name << " is no entry of the page";
+    for (const auto& c : {"create-bom", "format-bom", "compare", "modify", "pads-protel", "add-value",
+                          "rename", "align", "find"})
+        EXPECT_TRUE(entries.count(c)) << c;
 }
 
 std::string todayShortDate() {

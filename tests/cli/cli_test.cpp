@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tw {
 namespace {
 
@@ -41,7 +43,7 @@ std::string validAnswer(const Question& q) {
     case QuestionKind::YesNo:
         return "no";
     case QuestionKind::Number:
-        return "0";
+        return std::to_string(std::max<int>(0, q.least));
     case QuestionKind::File:
         return "answer.file";
     case QuestionKind::Text:
@@ -58,8 +60,9 @@ TEST(Cli, EveryQuestionOfTheTableHasItsOptionAndHelpLine) {
         const std::string option = "--" + std::string(q.id);
         EXPECT_TRUE(contains(help.out, option + " " + std::string(q.arg))) << q.id;
         EXPECT_TRUE(contains(help.out, helpText(q))) << q.id;
-        // The software box as at start: Create BOM answers with its message before any question.
-        const auto r = runProcess(TALLOWIN_CLI, {"create-bom", option, validAnswer(q)});
+        // Compare has no row for this text: it answers with its message before any question.
+        const auto r =
+            runProcess(TALLOWIN_CLI, {"compare", "--software", "Altium Designer", option, validAnswer(q)});
         EXPECT_EQ(r.exitCode, cli::kExitStopped) << q.id << ": " << r.out;
         EXPECT_FALSE(contains(r.out, "unknown option")) << q.id;
     }

@@ -112,9 +112,9 @@ TEST(CliFormatBom, PrintableBomStops) {
     };
     const Case cases[] = {
         {{"format-bom"}, "请打开需要处理的Excel格式BOM清单"},
-        {{"format-bom", "--workbook", input.string()}, "请确定打开的Excel文件,是您将要处理的文件."},
-        {{"format-bom", "--workbook", input.string(), "--confirm-workbook", "yes", "--refdes-columns", "21"},
-         "参数设置错误!        "},
+        // Naming the workbook confirms it, unless the call answers no.
+        {{"format-bom", "--workbook", input.string(), "--confirm-workbook", "no"},
+         "请确定打开的Excel文件,是您将要处理的文件."},
         {{"format-bom", "--software", "Logic"}, "如果是输出Layout的特殊BOM,请选择Layout软件!!!"},
     };
     for (const auto& c : cases) {

@@ -170,7 +170,7 @@ TEST(WriteBackCli, PadsProtelAsksForTheBoardOrConfirmsTheOpenOne) {
         const auto r = runProcess(TALLOWIN_CLI, args);
         EXPECT_EQ(r.exitCode, c.exit) << r.out;
         EXPECT_EQ(contains(r.out, "Finish Netlist Check "), c.changed) << r.out;
-        EXPECT_FALSE(contains(r.out, "saved")) << "the board is not changed: " << r.out;
+        EXPECT_FALSE(contains(r.out, "saved " + board.string())) << "the board is not changed: " << r.out;
         EXPECT_EQ(readFileBytes(board), boardBytes);
         const auto lines = test::splitLines(readFileBytes(net));
         EXPECT_EQ(lines[3], c.changed ? "1K" : "X");

@@ -1,7 +1,8 @@
 // tallowin: the window. `--layout FILE` / `--logic FILE` open a design as the running PADS
-// Layout / Logic. `tallowin --screenshot DIR [NETLIST] [--layout FILE]` draws the icon, the
-// window, the About box, the workbook window after Create BOM on NETLIST and the design window of
-// FILE, whole and zoomed in, into PNG files in DIR, answering the questions itself.
+// Layout / Logic; other files (the desktop's "Open With") open as dropped ones do. `tallowin --screenshot DIR
+// [NETLIST] [--layout FILE]` draws the icon, the window, the About box, the workbook window after Create BOM
+// on NETLIST and the design window of FILE, whole and zoomed in, into PNG files in DIR, answering the
+// questions itself.
 
 #include "app/qt/app_menus.h"
 #include "app/qt/design_window.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     Designs designs;
     QString shots, netlist;
+    QStringList files;
     bool wrong = false;
     for (int i = 1; i < args.size() && !wrong; ++i) {
         const bool hasValue = i + 1 < args.size();
@@ -144,11 +147,13 @@ int main(int argc, char** argv) {
             shots = args[++i];
         else if (!shots.isEmpty() && netlist.isEmpty() && !args[i].startsWith("--"))
             netlist = args[i];
+        else if (shots.isEmpty() && !args[i].startsWith("--"))
+            files << QFileInfo(args[i]).absoluteFilePath();
         else
             wrong = true;
     }
     if (wrong) {
-        std::fprintf(stderr, "usage: tallowin [--layout FILE] [--logic FILE]\n"
+        std::fprintf(stderr, "usage: tallowin [--layout FILE] [--logic FILE] [FILE...]\n"
                              "       tallowin --screenshot DIR [NETLIST] [--layout FILE]\n");
         return 2;
     }
@@ -167,5 +172,9 @@ int main(int argc, char** argv) {
     window.show();
     if (!openDesigns(*workspace.pads(), designs))
         return 1;
+    for (const QString& f : files)
+        if (!window.openDropped(f))
+            std::fprintf(stderr, "tallowin: %s: not a workbook (.xlsx), board (.asc) or schematic (.txt)\n",
+                         qPrintable(f));
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 
 #include "common/version.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QIcon>
 #include <QMenu>
@@ -27,6 +28,14 @@ void addDocumentActions(QMenu* file, RecentFiles& recent, const DocumentActions&
     file->addAction(QObject::tr("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), actions.save);
     file->addAction(QObject::tr("Save &As..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                     actions.saveAs);
+}
+
+void addUndoActions(QMenu* edit, QAction* undo, QAction* redo) {
+    undo->setObjectName("undo");
+    undo->setShortcut(QKeySequence::Undo);
+    redo->setObjectName("redo");
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addActions({undo, redo});
 }
 
 void addQuitAction(QMenu* file) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class QMenuBar;
 class QMessageBox;
@@ -31,6 +32,9 @@ void addDocumentActions(QMenu* file, RecentFiles& recent, const DocumentActions&
 
 // File > Quit (Ctrl+Q): closes every window, each asking for its own unsaved work first.
 void addQuitAction(QMenu* file);
+// Edit > Undo (Ctrl+Z) and Redo (Ctrl+Y, Ctrl+Shift+Z), named "undo" and "redo", from the
+// actions of a window's undo stack or group.
+void addUndoActions(QMenu* edit, QAction* undo, QAction* redo);
 // Help > About.
 void addHelpMenu(QMenuBar* bar, QWidget* window);
 // The About box, not yet shown; its text carries the version.

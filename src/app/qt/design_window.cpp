@@ -173,13 +173,8 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
     addQuitAction(file);
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    QAction* undo = m_undo->createUndoAction(this, tr("&Undo"));
-    undo->setObjectName("undo");
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = m_undo->createRedoAction(this, tr("&Redo"));
-    redo->setObjectName("redo");
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    edit->addActions({undo, redo});
+    addUndoActions(edit, m_undo->createUndoAction(this, tr("&Undo")),
+                   m_undo->createRedoAction(this, tr("&Redo")));
 
     m_changes->setObjectName("changes");
     m_changes->setHorizontalHeaderLabels({tr("Designator"), tr("Attribute"), tr("Old"), tr("New")});

@@ -113,13 +113,8 @@ WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* 
     addQuitAction(file);
 
     QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    QAction* undo = m_undo->createUndoAction(this, tr("&Undo"));
-    undo->setObjectName("undo");
-    undo->setShortcut(QKeySequence::Undo);
-    QAction* redo = m_undo->createRedoAction(this, tr("&Redo"));
-    redo->setObjectName("redo");
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    edit->addActions({undo, redo});
+    addUndoActions(edit, m_undo->createUndoAction(this, tr("&Undo")),
+                   m_undo->createRedoAction(this, tr("&Redo")));
     edit->addSeparator();
     const auto onView = [this](void (SheetView::*act)()) {
         return [this, act] {

@@ -624,5 +624,61 @@ TEST(XlsxSave, FailedSaveKeepsTheEarlierFileAndSaysWhy) {
         << "a temporary file was left";
 }
 
+// Excel's limits, refused before anything is written, with the message Excel's own writers give.
+TEST(XlsxSave, ExcelsLimitsAreRefusedWithTheirMessage) {
+    test::ScratchDir dir;
+    const auto file = dir.file("limits.xlsx");
+    struct Case {
+        const char* what;
+        std::function<void(Workbook&)> damage;
+        std::string phrase;
+    };
+    const std::vector<Case> cases{
+        {"a sheet name of 32 characters",
+         [](Workbook& b) { b.sheet(1).setNameUnchecked(std::string(32, 'n')); },
+         "Worksheet name exceeds Excel's limit of 31 characters."},
+        {"a sheet name in apostrophes", [](Workbook& b) { b.sheet(2).setNameUnchecked("'List'"); },
+         "sheet \"'List'\": Worksheet name cannot start or end with an apostrophe."},
+        {"two sheet names that differ in case only",
+         [](Workbook& b) { b.sheet(2).setNameUnchecked("bom REPORT"); },
+         "sheet \"bom REPORT\": Worksheet name is already in use."},
+        {"an empty sheet name", [](Workbook& b) { b.sheet(3).setNameUnchecked(""); }, "a sheet needs a name"},
+        {"a number format of 128 characters",
+         [](Workbook& b) { b.sheet(1).range("A1").setNumberFormat(std::string(128, '0')); },
+         "is longer than 127 characters"},
+        {"a page header of 256 characters",
+         [](Workbook& b) {
+             PageSetup setup;
+             setup.header = std::string(256, 'h');
+             b.sheet(1).setPageSetup(setup);
+         },
+         "sheet \"BOM Report\": the page header is too long"},
+        {"a text of 32,768 characters, counted as characters",
+         [](Workbook& b) { b.sheet(2).storeValue(3, 2, Value(std::string(32768, 'x'))); },
+         "sheet \"List Report\", cell B3: String exceeds Excel's limit of 32,767 characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto book = sampleBook();
+        c.damage(*book);
+        const std::string msg = errorOf([&] { saveXlsx(*book, file); });
+        EXPECT_NE(msg.find(file.string() + ": cannot save: "), std::string::npos) << msg;
+        EXPECT_NE(msg.find(c.phrase), std::string::npos) << msg;
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    // At the limits themselves, counted in characters, which take more bytes.
+    auto book = sampleBook();
+    std::string name = "x";
+    for (int i = 0; i < 10; ++i)
+        name += "电阻表"; // 31 characters in 91 bytes
+    book->sheet(1).setNameUnchecked(name);
+    book->sheet(2).storeValue(3, 2, Value(std::string(32766, 'x') + "Ω"));
+    PageSetup setup;
+    setup.header = std::string(255, 'h');
+    book->sheet(1).setPageSetup(setup);
+    saveXlsx(*book, file);
+    EXPECT_EQ(openXlsx(file)->sheet(2).value(3, 2).text().size(), 32768u);
+}
+
 } // namespace
 } // namespace tw::sheet

@@ -32,7 +32,7 @@ constexpr std::size_t kMaxNumberFormat = 127;
 constexpr std::size_t kMaxSheetName = 31;
 constexpr std::size_t kMaxHeaderFooter = 255;
 constexpr double kDefaultRowHeight = 15;
-// Deflate's fastest level: a level 6 archive is a fifth smaller and takes three times as long.
+// Deflate's fastest level: level 6 makes a sheet a fifth smaller but takes four times as long.
 constexpr int kDeflateLevel = 1;
 // Rows whose columns are summed up together in a shared-string sheet's "spans".
 constexpr std::size_t kSpanRows = 16;

@@ -88,11 +88,11 @@ private:
         std::size_t start = 0;
         for (std::size_t i = 0; i < s.size(); ++i) {
             const char c = s[i];
-            const char* rep = c == '&'           ? "&amp;"
-                              : c == '<'         ? "&lt;"
-                              : c == '>'         ? "&gt;"
+            const char* rep = c == '&'            ? "&amp;"
+                              : c == '<'          ? "&lt;"
+                              : c == '>'          ? "&gt;"
                               : quote && c == '"' ? "&quot;"
-                                                 : nullptr;
+                                                  : nullptr;
             if (!rep)
                 continue;
             m_buf.append(s.data() + start, i - start);

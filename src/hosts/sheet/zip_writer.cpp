@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kOutBuffer = 256 * 1024;
 constexpr std::uint64_t kZipLimit = std::numeric_limits<std::uint32_t>::max();
-constexpr std::uint16_t kVersion = 20;   // deflate, no zip64
+constexpr std::uint16_t kVersion = 20; // deflate, no zip64
 constexpr std::uint16_t kDeflated = 8;
 constexpr std::uint16_t kDosDate = 0x21; // 1980-01-01, as the workbook engine stamped its parts
 constexpr std::size_t kLocalHeader = 30;

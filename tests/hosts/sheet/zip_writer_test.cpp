@@ -46,7 +46,7 @@ TEST(ZipWriter, PartsReadBackWithTheDirectoryTheWriterKept) {
     for (int r = 1; rows.size() < 3 * 1024 * 1024; ++r)
         rows += "<row r=\"" + std::to_string(r) + "\"><c><v>" + std::to_string(r * 7) + "</v></c></row>";
     const std::vector<std::pair<std::string, std::string>> parts = {
-        {"[Content_Types].xml", "<Types/>"}, {"empty.xml", ""},     {"xl/noise.bin", noise},
+        {"[Content_Types].xml", "<Types/>"}, {"empty.xml", ""},    {"xl/noise.bin", noise},
         {"xl/worksheets/sheet1.xml", rows},  {"tail.xml", "<t/>"},
     };
     test::ScratchDir dir;
@@ -108,9 +108,27 @@ std::string streamed(const std::function<void(XmlStream&)>& write) {
 
 // Numbers as printf's "%.16G" gives them, the form the workbooks have always held.
 TEST(XmlStream, NumbersAsPrintfWritesThem) {
-    const double cases[] = {0,      -0.0,   1,        -1,      6,       10,      0.1,    -0.5,   2.5,
-                            1.0 / 3, 1e15,   1e16,     1e20,    -1.5e-7, 1e-300,  123456789012345.0,
-                            123456789012345678.0, 0.000123, 5e-324, 1.7976931348623157e308, 9007199254740993.0};
+    const double cases[] = {0,
+                            -0.0,
+                            1,
+                            -1,
+                            6,
+                            10,
+                            0.1,
+                            -0.5,
+                            2.5,
+                            1.0 / 3,
+                            1e15,
+                            1e16,
+                            1e20,
+                            -1.5e-7,
+                            1e-300,
+                            123456789012345.0,
+                            123456789012345678.0,
+                            0.000123,
+                            5e-324,
+                            1.7976931348623157e308,
+                            9007199254740993.0};
     for (const double x : cases) {
         char want[64];
         std::snprintf(want, sizeof want, "%.16G", x);

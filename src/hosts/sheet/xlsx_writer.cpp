@@ -75,7 +75,7 @@ bool needsSharedStrings(const Workbook& book) {
         const Worksheet& ws = book.sheet(i);
         for (std::size_t row = 1; row <= ws.storedRows(); ++row)
             for (std::size_t col = 1; col <= ws.storedCols(row); ++col)
-                if (const auto& v = ws.value(row, col); v.isText() && hasEscapePattern(v.text()))
+                if (const auto v = ws.peek(row, col); v.kind == Value::Kind::Text && hasEscapePattern(v.text))
                     return true;
     }
     return false;
@@ -484,8 +484,8 @@ private:
     };
 
     // Whether a cell goes into the file: a value, or a format its row or column would not give it.
-    bool written(const Value& v, std::uint32_t style, std::uint32_t positionDefault) const {
-        return !v.isEmpty() || style != positionDefault;
+    static bool written(const Worksheet::CellValue& v, std::uint32_t style, std::uint32_t positionDefault) {
+        return v.kind != Value::Kind::Empty || style != positionDefault;
     }
 
     void writeSheet(XmlStream& xml, const Worksheet& ws, std::size_t index, const SheetPage& page) {
@@ -618,7 +618,7 @@ private:
                 failCell(ws, row, cols, "Worksheet row or column index out of range.");
             auto isWritten = [&](std::size_t col) {
                 const std::uint32_t position = rowDefault != kNoStyle ? rowDefault : colDefault[col];
-                return written(ws.value(row, col), cellStyle(ws.format(row, col)), position);
+                return written(ws.peek(row, col), cellStyle(ws.format(row, col)), position);
             };
             std::size_t first = 1;
             while (first <= cols && !isWritten(first))
@@ -712,7 +712,7 @@ private:
             };
             const std::size_t cols = ws.storedCols(row);
             for (std::size_t col = 1; col <= cols; ++col) {
-                const auto& v = ws.value(row, col);
+                const auto v = ws.peek(row, col);
                 const std::uint32_t style = cellStyle(ws.format(row, col));
                 const std::uint32_t position = rowDefault != kNoStyle ? rowDefault : colDefault[col];
                 if (!written(v, style, position))
@@ -729,25 +729,26 @@ private:
         }
     }
 
-    void writeCell(XmlStream& xml, const Worksheet& ws, std::size_t row, std::size_t col, const Value& v,
-                   std::uint32_t style) {
+    void writeCell(XmlStream& xml, const Worksheet& ws, std::size_t row, std::size_t col,
+                   const Worksheet::CellValue& v, std::uint32_t style) {
         xml.raw("<c r=\"").cell(row, col).raw('"');
         if (style != 0)
             xml.raw(" s=\"").number(std::uint64_t{style}).raw('"');
-        switch (v.kind()) {
+        switch (v.kind) {
         case Value::Kind::Empty:
             xml.raw("/>");
             return;
         case Value::Kind::Number:
-            if (!std::isfinite(v.number()))
-                failCell(ws, row, col, "the number " + v.toText() + " cannot be stored in a workbook");
-            xml.raw("><v>").number(v.number()).raw("</v></c>");
+            if (!std::isfinite(v.number))
+                failCell(ws, row, col,
+                         "the number " + Value(v.number).toText() + " cannot be stored in a workbook");
+            xml.raw("><v>").number(v.number).raw("</v></c>");
             return;
         case Value::Kind::Bool:
-            xml.raw(" t=\"b\"><v>").raw(v.boolean() ? '1' : '0').raw("</v></c>");
+            xml.raw(" t=\"b\"><v>").raw(v.number != 0 ? '1' : '0').raw("</v></c>");
             return;
         case Value::Kind::Text: {
-            const std::string& s = v.text();
+            const std::string_view s = v.text;
             if (s.empty()) {
                 xml.raw("/>");
                 return;

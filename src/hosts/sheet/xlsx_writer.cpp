@@ -149,17 +149,9 @@ std::string quotedSheetName(std::string_view name) {
     return out + "'";
 }
 
-std::string columnLetters(std::size_t col) {
-    std::string out;
-    for (std::size_t c = col; c > 0; c = (c - 1) / 26)
-        out.insert(out.begin(), static_cast<char>('A' + (c - 1) % 26));
-    return out;
-}
-
-// "A1:C4", or "A1" for one cell; absolute adds the "$"s.
-std::string rangeText(const RangeRef& r, bool absolute) {
-    const std::string d = absolute ? "$" : "";
-    auto cell = [&](const CellRef& c) { return d + columnLetters(c.col) + d + std::to_string(c.row); };
+// "$A$1:$C$4", or "$A$1" for one cell.
+std::string absoluteRange(const RangeRef& r) {
+    auto cell = [](const CellRef& c) { return "$" + columnLetters(c.col) + "$" + std::to_string(c.row); };
     if (r.first == r.last)
         return cell(r.first);
     return cell(r.first) + ":" + cell(r.last);
@@ -550,14 +542,14 @@ private:
         }
 
         if (const auto& f = ws.autoFilter()) {
-            xml.raw("<autoFilter ref=\"").raw(rangeText(*f, false)).raw("\"/>");
+            xml.raw("<autoFilter ref=\"").raw(rangeAddress(*f)).raw("\"/>");
             m_names.push_back({"_FilterDatabase", index, ws.name(),
-                               quotedSheetName(ws.name()) + "!" + rangeText(*f, true), true});
+                               quotedSheetName(ws.name()) + "!" + absoluteRange(*f), true});
         }
         if (!merges.empty()) {
             xml.raw("<mergeCells count=\"").number(std::uint64_t{merges.size()}).raw("\">");
             for (const RangeRef& m : merges)
-                xml.raw("<mergeCell ref=\"").raw(rangeText(m, false)).raw("\"/>");
+                xml.raw("<mergeCell ref=\"").raw(rangeAddress(m)).raw("\"/>");
             xml.raw("</mergeCells>");
         }
         xml.raw("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
@@ -640,7 +632,7 @@ private:
         if (rowMin == kNone)
             out.dimension = "A1";
         else
-            out.dimension = rangeText({{rowMin, colMin}, {rowMax, colMax}}, false);
+            out.dimension = rangeAddress({{rowMin, colMin}, {rowMax, colMax}});
         // A merge alone still makes rows of data for a sheet written row by row.
         out.anyData = m_shared ? anyRow : rowMin != kNone;
         return out;
@@ -789,7 +781,7 @@ private:
         }
         const std::string sheet = quotedSheetName(ws.name());
         if (const auto& a = page.printArea) {
-            m_names.push_back({"Print_Area", index, ws.name(), sheet + "!" + rangeText(*a, true), false});
+            m_names.push_back({"Print_Area", index, ws.name(), sheet + "!" + absoluteRange(*a), false});
             if (setup.titleRows > 0)
                 m_names.push_back({"Print_Titles", index, ws.name(),
                                    sheet + "!$1:$" + std::to_string(std::min(setup.titleRows, kMaxRows)),

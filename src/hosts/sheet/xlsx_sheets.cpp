@@ -1,8 +1,10 @@
 #include "hosts/sheet/xlsx_sheets.h"
 
+#include "common/errors.h"
 #include "common/number_text.h"
 #include "common/utf8.h"
 #include "hosts/sheet/worksheet.h"
+#include "hosts/sheet/xlsx_sheet_pieces.h"
 #include "hosts/sheet/xlsx_xml.h"
 
 #include <charconv>
@@ -44,17 +46,68 @@ std::vector<std::string> readSharedStrings(Package& package, const Relationships
 }
 
 void SheetReader::read(const std::string& partName, Worksheet& ws, std::string_view printTitles) {
-    XmlPart part;
-    if (!m_package.load(partName, part))
+    auto stream = m_package.stream(partName);
+    if (!stream)
         m_package.fail(partName, "is missing");
+    const std::size_t units = m_units, inflated = m_package.inflated();
+    SheetPieces pieces(partName, std::move(*stream));
+    try {
+        readPieces(pieces, ws, printTitles);
+        return;
+    } catch (const NotInPieces&) {
+    } catch (const Error&) {
+        if (pieces.overBound())
+            throw;
+        // Read whole, the part says first what is wrong with its XML, then with its cells.
+        m_package.rewind(inflated);
+        XmlPart whole;
+        m_package.load(partName, whole);
+        throw;
+    }
+    m_package.rewind(inflated);
+    m_units = units;
+    ws = Worksheet(ws.name());
+    XmlPart whole;
+    if (!m_package.load(partName, whole))
+        m_package.fail(partName, "is missing");
+    readWhole(whole, ws, printTitles);
+}
+
+void SheetReader::readPieces(SheetPieces& pieces, Worksheet& ws, std::string_view printTitles) {
+    XmlPart part;
+    pieces.head(part);
+    const bool columnsFirst = child(part.doc.document_element(), "cols");
+    readStart(part, part.doc.document_element(), ws);
+    std::size_t row = 0;
+    while (pieces.nextRows(part))
+        readRows(part.name, part.doc.document_element().first_child(), row, ws);
+    pieces.skeleton(part);
     const pugi::xml_node root = part.doc.document_element();
+    // Columns after the cells would have been read before them.
+    if (!columnsFirst && child(root, "cols"))
+        throw NotInPieces{};
+    readEnd(part, root, ws, printTitles);
+}
+
+void SheetReader::readWhole(const XmlPart& part, Worksheet& ws, std::string_view printTitles) {
+    const pugi::xml_node root = part.doc.document_element();
+    readStart(part, root, ws);
+    std::size_t row = 0;
+    readRows(part.name, child(root, "sheetData"), row, ws);
+    readEnd(part, root, ws, printTitles);
+}
+
+void SheetReader::readStart(const XmlPart& part, pugi::xml_node root, Worksheet& ws) {
     if (localName(root.name()) != "worksheet")
         m_package.fail(part.name, "is not a worksheet");
     // Cells without a style of their own look like format 0.
     if (m_xfs[0] != CellFormat{})
         setAll(ws, {{1, 1}, {kMaxRows, kMaxCols}}, m_xfs[0]);
     readColumns(part, child(root, "cols"), ws);
-    readCells(part, child(root, "sheetData"), ws);
+}
+
+void SheetReader::readEnd(const XmlPart& part, pugi::xml_node root, Worksheet& ws,
+                          std::string_view printTitles) {
     readMerges(part.name, child(root, "mergeCells"), ws);
     readAutoFilter(part.name, child(root, "autoFilter"), ws);
     const pugi::xml_node hf = child(root, "headerFooter");
@@ -134,9 +187,7 @@ void SheetReader::readColumns(const XmlPart& part, pugi::xml_node cols, Workshee
     }
 }
 
-void SheetReader::readCells(const XmlPart& part, pugi::xml_node data, Worksheet& ws) {
-    const std::string& name = part.name;
-    std::size_t row = 0;
+void SheetReader::readRows(const std::string& name, pugi::xml_node data, std::size_t& row, Worksheet& ws) {
     for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
         if (!isElement(r, "row"))
             continue;

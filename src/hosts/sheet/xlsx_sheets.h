@@ -20,6 +20,8 @@ namespace tw::sheet::xlsx_read {
 // The texts of the shared strings part, in file order; none when the workbook has no such part.
 std::vector<std::string> readSharedStrings(Package& package, const Relationships& workbookRels);
 
+class SheetPieces;
+
 class SheetReader final {
 public:
     SheetReader(Package& package, std::vector<CellFormat> formats, std::vector<std::string> strings)
@@ -41,10 +43,18 @@ private:
     const CellFormat& xf(const std::string& part, pugi::xml_attribute s, Where&& where) const;
     void spend(const std::string& part, std::size_t units);
 
+    // The part as pieces, never whole; NotInPieces when it takes a shape the pieces do not follow.
+    void readPieces(SheetPieces& pieces, Worksheet& ws, std::string_view printTitles);
+    void readWhole(const XmlPart& part, Worksheet& ws, std::string_view printTitles);
+    // The root's name and what comes before the cells.
+    void readStart(const XmlPart& part, pugi::xml_node root, Worksheet& ws);
+    // What comes after the cells: merges, the auto filter, the page setup.
+    void readEnd(const XmlPart& part, pugi::xml_node root, Worksheet& ws, std::string_view printTitles);
     void readColumns(const XmlPart& part, pugi::xml_node cols, Worksheet& ws);
     // The columns' widths and styles, by column number.
     std::vector<Column> columnEntries(const XmlPart& part, pugi::xml_node cols) const;
-    void readCells(const XmlPart& part, pugi::xml_node data, Worksheet& ws);
+    // The rows of data; row is the number of the row before them, and of the last after.
+    void readRows(const std::string& part, pugi::xml_node data, std::size_t& row, Worksheet& ws);
     void readCell(const std::string& part, pugi::xml_node c, CellRef at, Worksheet& ws);
     Value cellValue(const std::string& part, pugi::xml_node c, CellRef at) const;
     Value textValue(const std::string& part, std::string s, CellRef at) const;

@@ -16,8 +16,8 @@ constexpr std::size_t kLongestWord = 9; // "<!DOCTYPE"
 // What pugixml takes as a character of a name.
 bool isNameChar(char c) {
     const auto u = static_cast<unsigned char>(c);
-    return u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == ':' || c == '-' || c == '.';
+    return u >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           c == '_' || c == ':' || c == '-' || c == '.';
 }
 
 bool isSpace(char c) {
@@ -61,7 +61,8 @@ void SheetPieces::parse(XmlPart& out, pugi::xml_encoding encoding) const {
 
 std::size_t SheetPieces::tableStart() {
     const std::string_view buf(m_buf);
-    for (std::size_t p = buf.find(kTable, m_searched); p != std::string_view::npos; p = buf.find(kTable, p + 1)) {
+    for (std::size_t p = buf.find(kTable, m_searched); p != std::string_view::npos;
+         p = buf.find(kTable, p + 1)) {
         const std::size_t after = p + kTable.size();
         if (after == buf.size()) {
             m_searched = p;
@@ -142,7 +143,8 @@ void SheetPieces::head(XmlPart& out) {
 std::size_t SheetPieces::rowsEnd() {
     const std::string_view buf(m_buf);
     const std::string close = "</" + m_table;
-    for (std::size_t p = buf.find(close, m_searched); p != std::string_view::npos; p = buf.find(close, p + 1)) {
+    for (std::size_t p = buf.find(close, m_searched); p != std::string_view::npos;
+         p = buf.find(close, p + 1)) {
         std::size_t after = p + close.size();
         while (after < buf.size() && isSpace(buf[after]))
             ++after;
@@ -163,7 +165,8 @@ std::size_t SheetPieces::lastRowStart() {
     const std::string_view buf(m_buf);
     const std::size_t from = std::max<std::size_t>(m_cutFrom, 1);
     m_cutFrom = buf.size();
-    for (std::size_t i = buf.rfind('<'); i != std::string_view::npos && i >= from; i = buf.rfind('<', i - 1)) {
+    for (std::size_t i = buf.rfind('<'); i != std::string_view::npos && i >= from;
+         i = buf.rfind('<', i - 1)) {
         std::size_t end = i + 1;
         while (end < buf.size() && isNameChar(buf[end]))
             ++end;

@@ -48,10 +48,10 @@ private:
     std::size_t m_cutFrom = 0;  // nor a row start before this
     std::string m_carry;        // the last bytes of the previous block, for a word cut in two
     std::size_t m_elements = 0;
-    std::string m_head;     // the bytes before the cell table
-    std::string m_open;     // its start tag, made self-closing
-    std::string m_root;     // the root's name
-    std::string m_table;    // the cell table's name, with its prefix
+    std::string m_head;  // the bytes before the cell table
+    std::string m_open;  // its start tag, made self-closing
+    std::string m_root;  // the root's name
+    std::string m_table; // the cell table's name, with its prefix
     std::size_t m_tailStart = 0;
     bool m_inRows = false;
     bool m_rowsDone = false;

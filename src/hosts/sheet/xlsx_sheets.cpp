@@ -46,27 +46,32 @@ std::vector<std::string> readSharedStrings(Package& package, const Relationships
 }
 
 void SheetReader::read(const std::string& partName, Worksheet& ws, std::string_view printTitles) {
-    auto stream = m_package.stream(partName);
-    if (!stream)
+    const bool pieced = m_parts != SheetParts::Whole;
+    auto stream = pieced ? m_package.stream(partName) : std::nullopt;
+    if (!stream && pieced)
         m_package.fail(partName, "is missing");
     const std::size_t units = m_units, inflated = m_package.inflated();
-    SheetPieces pieces(partName, std::move(*stream));
-    try {
-        readPieces(pieces, ws, printTitles);
-        return;
-    } catch (const NotInPieces&) {
-    } catch (const Error&) {
-        if (pieces.overBound())
+    if (stream) {
+        SheetPieces pieces(partName, std::move(*stream));
+        try {
+            readPieces(pieces, ws, printTitles);
+            return;
+        } catch (const NotInPieces&) {
+            if (m_parts == SheetParts::OnlyInPieces)
+                m_package.fail(partName, "cannot be read in pieces");
+        } catch (const Error&) {
+            if (pieces.overBound())
+                throw;
+            // Read whole, the part says first what is wrong with its XML, then with its cells.
+            m_package.rewind(inflated);
+            XmlPart whole;
+            m_package.load(partName, whole);
             throw;
-        // Read whole, the part says first what is wrong with its XML, then with its cells.
+        }
         m_package.rewind(inflated);
-        XmlPart whole;
-        m_package.load(partName, whole);
-        throw;
+        m_units = units;
+        ws = Worksheet(ws.name());
     }
-    m_package.rewind(inflated);
-    m_units = units;
-    ws = Worksheet(ws.name());
     XmlPart whole;
     if (!m_package.load(partName, whole))
         m_package.fail(partName, "is missing");

@@ -7,13 +7,16 @@
 #include "hosts/sheet/cell_format.h"
 #include "hosts/sheet/xlsx_package.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw::sheet {
+class Workbook;
 class Worksheet;
-}
+} // namespace tw::sheet
 
 namespace tw::sheet::xlsx_read {
 
@@ -22,10 +25,19 @@ std::vector<std::string> readSharedStrings(Package& package, const Relationships
 
 class SheetPieces;
 
+// How worksheet parts are read: in pieces, never holding a part whole, and whole where a part
+// takes a shape the pieces do not follow (the way files are opened); only in pieces, an Error
+// where that fails; or whole, as the pieces must read the same.
+enum class SheetParts { InPieces, OnlyInPieces, Whole };
+
+// openXlsx, reading the worksheet parts as told.
+std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path, SheetParts parts);
+
 class SheetReader final {
 public:
-    SheetReader(Package& package, std::vector<CellFormat> formats, std::vector<std::string> strings)
-        : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)) {}
+    SheetReader(Package& package, std::vector<CellFormat> formats, std::vector<std::string> strings,
+                SheetParts parts = SheetParts::InPieces)
+        : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)), m_parts(parts) {}
 
     // Reads the worksheet part into ws; Error when the part is missing or wrong. printTitles: the
     // workbook's Print_Titles name for the sheet, "" for none.
@@ -64,6 +76,7 @@ private:
     Package& m_package;
     std::vector<CellFormat> m_xfs;
     std::vector<std::string> m_strings;
+    SheetParts m_parts;
     std::size_t m_units = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "hosts/sheet/xlsx_xml.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace tw::sheet::xlsx_read {
@@ -29,8 +30,17 @@ bool endsName(char c) {
     return isSpace(c) || c == '>' || c == '/';
 }
 
+// Where needle first occurs in s from the position on; npos for nowhere. glibc's memmem, as the
+// '<' that begins every needle here begins every tag too.
+std::size_t find(std::string_view s, std::string_view needle, std::size_t from = 0) {
+    if (from > s.size())
+        return std::string_view::npos;
+    const void* at = memmem(s.data() + from, s.size() - from, needle.data(), needle.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) : std::string_view::npos;
+}
+
 bool hasDeclaration(std::string_view s) {
-    return s.find("<!DOCTYPE") != std::string_view::npos || s.find("<!ENTITY") != std::string_view::npos;
+    return find(s, "<!DOCTYPE") != std::string_view::npos || find(s, "<!ENTITY") != std::string_view::npos;
 }
 
 } // namespace

@@ -32,15 +32,21 @@ bool isElement(pugi::xml_node n, std::string_view name) {
 
 } // namespace
 
-std::vector<std::string> readSharedStrings(Package& package, const Relationships& workbookRels) {
-    std::vector<std::string> strings;
+void SharedStrings::add(std::string_view text) {
+    m_text.append(text);
+    m_ends.push_back(m_text.size());
+}
+
+SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels) {
+    SharedStrings strings;
     XmlPart part;
     if (!package.load(partOfType(workbookRels, "/sharedStrings", "xl/sharedStrings.xml"), part))
         return strings;
     eachChild(part.doc.document_element(), "si", [&](pugi::xml_node si) {
-        strings.push_back(itemText(si));
-        if (!isValidUtf8(strings.back()))
-            package.fail(part.name, "string " + std::to_string(strings.size() - 1) + " is not UTF-8");
+        const std::string text = itemText(si);
+        if (!isValidUtf8(text))
+            package.fail(part.name, "string " + std::to_string(strings.size()) + " is not UTF-8");
+        strings.add(text);
     });
     return strings;
 }
@@ -258,7 +264,7 @@ Value SheetReader::cellValue(const std::string& part, pugi::xml_node c, CellRef 
         if (ec != std::errc() || end != s.data() + s.size() || index >= m_strings.size())
             m_package.fail(part, where() + " refers to shared string \"" + std::string(s) +
                                      "\", the file has " + std::to_string(m_strings.size()));
-        return m_strings[index].empty() ? Value() : Value(m_strings[index]);
+        return m_strings[index].empty() ? Value() : Value(std::string(m_strings[index]));
     }
     if (type == "b") {
         const std::string_view s(text);

@@ -20,8 +20,23 @@ class Worksheet;
 
 namespace tw::sheet::xlsx_read {
 
-// The texts of the shared strings part, in file order; none when the workbook has no such part.
-std::vector<std::string> readSharedStrings(Package& package, const Relationships& workbookRels);
+// The texts of the shared strings part, in file order, in one buffer.
+class SharedStrings final {
+public:
+    void add(std::string_view text);
+    std::size_t size() const noexcept { return m_ends.size(); }
+    std::string_view operator[](std::size_t i) const noexcept {
+        const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return std::string_view(m_text).substr(begin, m_ends[i] - begin);
+    }
+
+private:
+    std::string m_text;
+    std::vector<std::size_t> m_ends;
+};
+
+// The shared strings part; none when the workbook has no such part.
+SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels);
 
 class SheetPieces;
 
@@ -35,7 +50,7 @@ std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path, SheetParts
 
 class SheetReader final {
 public:
-    SheetReader(Package& package, std::vector<CellFormat> formats, std::vector<std::string> strings,
+    SheetReader(Package& package, std::vector<CellFormat> formats, SharedStrings strings,
                 SheetParts parts = SheetParts::InPieces)
         : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)), m_parts(parts) {}
 
@@ -75,7 +90,7 @@ private:
 
     Package& m_package;
     std::vector<CellFormat> m_xfs;
-    std::vector<std::string> m_strings;
+    SharedStrings m_strings;
     SheetParts m_parts;
     std::size_t m_units = 0;
 };

@@ -3,7 +3,7 @@
 #include "hosts/sheet/xlsx_xml.h"
 
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <string_view>
 
 namespace tw::sheet::xlsx_read {
@@ -30,17 +30,13 @@ bool endsName(char c) {
     return isSpace(c) || c == '>' || c == '/';
 }
 
-// Where needle first occurs in s from the position on; npos for nowhere. glibc's memmem, as the
-// '<' that begins every needle here begins every tag too.
-std::size_t find(std::string_view s, std::string_view needle, std::size_t from = 0) {
-    if (from > s.size())
-        return std::string_view::npos;
-    const void* at = memmem(s.data() + from, s.size() - from, needle.data(), needle.size());
-    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) : std::string_view::npos;
-}
-
+// "<!" is rare in a worksheet and '!' rarer than '<', so the search goes by the '!'.
 bool hasDeclaration(std::string_view s) {
-    return find(s, "<!DOCTYPE") != std::string_view::npos || find(s, "<!ENTITY") != std::string_view::npos;
+    for (std::size_t p = s.find('!', 1); p != std::string_view::npos; p = s.find('!', p + 1))
+        if (s[p - 1] == '<' &&
+            (s.substr(p + 1).starts_with("DOCTYPE") || s.substr(p + 1).starts_with("ENTITY")))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -153,8 +149,13 @@ void SheetPieces::head(XmlPart& out) {
 std::size_t SheetPieces::rowsEnd() {
     const std::string_view buf(m_buf);
     const std::string close = "</" + m_table;
-    for (std::size_t p = buf.find(close, m_searched); p != std::string_view::npos;
-         p = buf.find(close, p + 1)) {
+    // Boyer-Moore-Horspool, as the '<' the end tag begins with begins every tag.
+    const std::boyer_moore_horspool_searcher search(close.begin(), close.end());
+    for (std::size_t from = std::min(m_searched, buf.size());;) {
+        const auto hit = std::search(buf.begin() + static_cast<std::ptrdiff_t>(from), buf.end(), search);
+        if (hit == buf.end())
+            break;
+        const auto p = static_cast<std::size_t>(hit - buf.begin());
         std::size_t after = p + close.size();
         while (after < buf.size() && isSpace(buf[after]))
             ++after;
@@ -166,6 +167,7 @@ std::size_t SheetPieces::rowsEnd() {
             m_tailStart = after + 1;
             return p;
         }
+        from = p + 1;
     }
     m_searched = buf.size() - std::min(buf.size(), close.size());
     return std::string_view::npos;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -714,6 +715,37 @@ TEST(XlsxOpen, WorksheetsReadInPiecesAsTheyReadWhole) {
             EXPECT_EQ(onlyError, wholeError);
         else
             EXPECT_NE(onlyError.find(sheet1 + ": cannot be read in pieces"), std::string::npos) << onlyError;
+    }
+}
+
+// What the writers of xlsx make reads in pieces alone, as it reads whole: our files, openpyxl's
+// and LibreOffice's (shared strings, its prefixes and extensions); a writer absent is passed over.
+TEST(XlsxOpen, OtherWritersFilesReadInPiecesAsWhole) {
+    test::ScratchDir dir;
+    const auto ours = dir.file("ours.xlsx");
+    saveXlsx(*sampleBook(), ours);
+    std::vector<std::filesystem::path> files{ours};
+    const auto fromOpenpyxl = dir.file("openpyxl.xlsx");
+    if (havePython() && test::runProcess(kPython, {kScript, "make", fromOpenpyxl.string()}).exitCode == 0)
+        files.push_back(fromOpenpyxl);
+    const std::string soffice = "/usr/bin/soffice";
+    const auto out = dir.file("lo");
+    if (std::filesystem::exists(soffice) &&
+        test::runProcess("/usr/bin/timeout",
+                         {"120", soffice, "-env:UserInstallation=file://" + dir.file("profile").string(),
+                          "--headless", "--convert-to", "xlsx", "--outdir", out.string(), ours.string()})
+                .exitCode == 0 &&
+        std::filesystem::exists(out / "ours.xlsx"))
+        files.push_back(out / "ours.xlsx");
+    if (files.size() < 3)
+        std::cout << "[ NOTE     ] openpyxl or LibreOffice is missing: " << files.size() << " of 3 writers\n";
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        const auto pieces = xlsx_read::openXlsx(file, xlsx_read::SheetParts::OnlyInPieces);
+        expectSameBooks(*pieces, *xlsx_read::openXlsx(file, xlsx_read::SheetParts::Whole));
+        if (file != fromOpenpyxl) { // openpyxl's is a workbook of its own
+            EXPECT_EQ(pieces->sheet(2).value(2, 5), Value("电阻 R1, R2"));
+        }
     }
 }
 

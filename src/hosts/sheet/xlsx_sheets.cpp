@@ -32,6 +32,30 @@ bool isElement(pugi::xml_node n, std::string_view name) {
 
 } // namespace
 
+// What a cell holds, found in one pass over its attributes and one over its children: the first
+// of each name, as attribute() and child() find it.
+struct CellParts {
+    pugi::xml_attribute r, s, t;
+    pugi::xml_node v, f, is;
+
+    explicit CellParts(pugi::xml_node c) {
+        for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view n = localName(a.name());
+            pugi::xml_attribute* slot = n == "r" ? &r : n == "s" ? &s : n == "t" ? &t : nullptr;
+            if (slot && !*slot)
+                *slot = a;
+        }
+        for (pugi::xml_node x = c.first_child(); x; x = x.next_sibling()) {
+            if (x.type() != pugi::node_element)
+                continue;
+            const std::string_view n = localName(x.name());
+            pugi::xml_node* slot = n == "v" ? &v : n == "f" ? &f : n == "is" ? &is : nullptr;
+            if (slot && !*slot)
+                *slot = x;
+        }
+    }
+};
+
 void SharedStrings::add(std::string_view text) {
     m_text.append(text);
     m_ends.push_back(m_text.size());
@@ -214,8 +238,9 @@ void SheetReader::readRows(const std::string& name, pugi::xml_node data, std::si
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
             if (!isElement(c, "c"))
                 continue;
+            const CellParts cell(c);
             CellRef at{row, col + 1};
-            if (const pugi::xml_attribute ref = attribute(c, "r")) {
+            if (const pugi::xml_attribute ref = cell.r) {
                 const auto parsed = parseCell(ref.value());
                 if (!parsed)
                     m_package.fail(name, std::string("cell reference \"") + ref.value() +
@@ -226,30 +251,30 @@ void SheetReader::readRows(const std::string& name, pugi::xml_node data, std::si
                                "row " + std::to_string(row) + " has more cells than the sheet has columns");
             }
             col = at.col;
-            readCell(name, c, at, ws);
+            readCell(name, cell, at, ws);
         }
     }
 }
 
-void SheetReader::readCell(const std::string& part, pugi::xml_node c, CellRef at, Worksheet& ws) {
+void SheetReader::readCell(const std::string& part, const CellParts& c, CellRef at, Worksheet& ws) {
     const std::size_t rowsBefore = ws.storedRows(), colsBefore = ws.storedCols(at.row);
     ws.storeValue(at.row, at.col, cellValue(part, c, at));
-    const CellFormat& f = xf(part, attribute(c, "s"), [at] { return "cell " + cellAddress(at); });
+    const CellFormat& f = xf(part, c.s, [at] { return "cell " + cellAddress(at); });
     if (ws.format(at.row, at.col) != f)
         ws.setFormat(at.row, at.col, f);
     // What the cell made the sheet store; one cell adds at most a column and the rows above.
     spend(part, ws.storedRows() - rowsBefore + ws.storedCols(at.row) - colsBefore);
 }
 
-Value SheetReader::cellValue(const std::string& part, pugi::xml_node c, CellRef at) const {
+Value SheetReader::cellValue(const std::string& part, const CellParts& c, CellRef at) const {
     auto where = [at] { return "cell " + cellAddress(at); };
-    const std::string_view type = attribute(c, "t").value();
-    const pugi::xml_node v = child(c, "v");
+    const std::string_view type = c.t.value();
+    const pugi::xml_node v = c.v;
     const char* text = v.text().get();
     if (type == "inlineStr")
-        return textValue(part, itemText(child(c, "is")), at);
+        return textValue(part, itemText(c.is), at);
     // A formula whose result was never computed (openpyxl writes "<v></v>") shows nothing yet.
-    if (!v || (child(c, "f") && *text == '\0'))
+    if (!v || (c.f && *text == '\0'))
         return Value();
     if (type.empty() || type == "n") {
         const auto n = parsePlainDecimal(text);

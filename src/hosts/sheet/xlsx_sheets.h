@@ -39,6 +39,7 @@ private:
 SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels);
 
 class SheetPieces;
+struct CellParts;
 
 // How worksheet parts are read: in pieces, never holding a part whole, and whole where a part
 // takes a shape the pieces do not follow (the way files are opened); only in pieces, an Error
@@ -82,8 +83,8 @@ private:
     std::vector<Column> columnEntries(const XmlPart& part, pugi::xml_node cols) const;
     // The rows of data; row is the number of the row before them, and of the last after.
     void readRows(const std::string& part, pugi::xml_node data, std::size_t& row, Worksheet& ws);
-    void readCell(const std::string& part, pugi::xml_node c, CellRef at, Worksheet& ws);
-    Value cellValue(const std::string& part, pugi::xml_node c, CellRef at) const;
+    void readCell(const std::string& part, const CellParts& c, CellRef at, Worksheet& ws);
+    Value cellValue(const std::string& part, const CellParts& c, CellRef at) const;
     Value textValue(const std::string& part, std::string s, CellRef at) const;
     void readMerges(const std::string& part, pugi::xml_node merges, Worksheet& ws);
     void readAutoFilter(const std::string& part, pugi::xml_node filter, Worksheet& ws) const;

@@ -87,7 +87,7 @@ std::unique_ptr<Workbook> readWorkbook(Package& package, SheetParts parts) {
         package.fail(wb.name, "is not a workbook");
     const Relationships rels = package.relationships(workbookPart);
     std::vector<CellFormat> formats = readStyles(package, rels);
-    SheetReader reader(package, std::move(formats), readSharedStrings(package, rels), parts);
+    SheetReader reader(package, std::move(formats), readSharedStrings(package, rels, parts), parts);
 
     auto book = std::make_unique<Workbook>(package.file().filename().string(), 0);
     auto printTitles = printTitlesBySheet(wb);

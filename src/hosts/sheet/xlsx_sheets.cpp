@@ -4,7 +4,7 @@
 #include "common/number_text.h"
 #include "common/utf8.h"
 #include "hosts/sheet/worksheet.h"
-#include "hosts/sheet/xlsx_sheet_pieces.h"
+#include "hosts/sheet/xlsx_part_pieces.h"
 #include "hosts/sheet/xlsx_xml.h"
 
 #include <charconv>
@@ -61,61 +61,52 @@ void SharedStrings::add(std::string_view text) {
     m_ends.push_back(m_text.size());
 }
 
-SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels) {
+SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels, SheetParts parts) {
     SharedStrings strings;
-    XmlPart part;
-    if (!package.load(partOfType(workbookRels, "/sharedStrings", "xl/sharedStrings.xml"), part))
-        return strings;
-    eachChild(part.doc.document_element(), "si", [&](pugi::xml_node si) {
-        const std::string text = itemText(si);
-        if (!isValidUtf8(text))
-            package.fail(part.name, "string " + std::to_string(strings.size()) + " is not UTF-8");
-        strings.add(text);
-    });
+    auto add = [&](const std::string& part, pugi::xml_node list) {
+        eachChild(list, "si", [&](pugi::xml_node si) {
+            const std::string text = itemText(si);
+            if (!isValidUtf8(text))
+                package.fail(part, "string " + std::to_string(strings.size()) + " is not UTF-8");
+            strings.add(text);
+        });
+    };
+    readListPart(
+        package, partOfType(workbookRels, "/sharedStrings", "xl/sharedStrings.xml"), kSharedStringItems,
+        parts,
+        [&](PartPieces& pieces) {
+            XmlPart items;
+            pieces.head(items);
+            while (pieces.nextItems(items))
+                add(items.name, pieces.list(items));
+            pieces.skeleton(items);
+        },
+        [&] { strings = SharedStrings(); },
+        [&](const XmlPart& part) { add(part.name, part.doc.document_element()); });
     return strings;
 }
 
 void SheetReader::read(const std::string& partName, Worksheet& ws, std::string_view printTitles) {
-    const bool pieced = m_parts != SheetParts::Whole;
-    auto stream = pieced ? m_package.stream(partName) : std::nullopt;
-    if (!stream && pieced)
+    const std::size_t units = m_units;
+    if (!readListPart(
+            m_package, partName, kWorksheetRows, m_parts,
+            [&](PartPieces& pieces) { readPieces(pieces, ws, printTitles); },
+            [&] {
+                m_units = units;
+                ws = Worksheet(ws.name());
+            },
+            [&](const XmlPart& part) { readWhole(part, ws, printTitles); }))
         m_package.fail(partName, "is missing");
-    const std::size_t units = m_units, inflated = m_package.inflated();
-    if (stream) {
-        SheetPieces pieces(partName, std::move(*stream));
-        try {
-            readPieces(pieces, ws, printTitles);
-            return;
-        } catch (const NotInPieces&) {
-            if (m_parts == SheetParts::OnlyInPieces)
-                m_package.fail(partName, "cannot be read in pieces");
-        } catch (const Error&) {
-            if (pieces.overBound())
-                throw;
-            // Read whole, the part says first what is wrong with its XML, then with its cells.
-            m_package.rewind(inflated);
-            XmlPart whole;
-            m_package.load(partName, whole);
-            throw;
-        }
-        m_package.rewind(inflated);
-        m_units = units;
-        ws = Worksheet(ws.name());
-    }
-    XmlPart whole;
-    if (!m_package.load(partName, whole))
-        m_package.fail(partName, "is missing");
-    readWhole(whole, ws, printTitles);
 }
 
-void SheetReader::readPieces(SheetPieces& pieces, Worksheet& ws, std::string_view printTitles) {
+void SheetReader::readPieces(PartPieces& pieces, Worksheet& ws, std::string_view printTitles) {
     XmlPart part;
     pieces.head(part);
     const bool columnsFirst = child(part.doc.document_element(), "cols");
     readStart(part, part.doc.document_element(), ws);
     std::size_t row = 0;
-    while (pieces.nextRows(part))
-        readRows(part.name, part.doc.document_element().first_child(), row, ws);
+    while (pieces.nextItems(part))
+        readRows(part.name, pieces.list(part), row, ws);
     pieces.skeleton(part);
     const pugi::xml_node root = part.doc.document_element();
     // Columns after the cells would have been read before them.

@@ -6,6 +6,7 @@
 #include "common/value.h"
 #include "hosts/sheet/cell_format.h"
 #include "hosts/sheet/xlsx_package.h"
+#include "hosts/sheet/xlsx_part_pieces.h"
 
 #include <filesystem>
 #include <memory>
@@ -36,15 +37,10 @@ private:
 };
 
 // The shared strings part; none when the workbook has no such part.
-SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels);
+SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels,
+                                SheetParts parts = SheetParts::InPieces);
 
-class SheetPieces;
 struct CellParts;
-
-// How worksheet parts are read: in pieces, never holding a part whole, and whole where a part
-// takes a shape the pieces do not follow (the way files are opened); only in pieces, an Error
-// where that fails; or whole, as the pieces must read the same.
-enum class SheetParts { InPieces, OnlyInPieces, Whole };
 
 // openXlsx, reading the worksheet parts as told.
 std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path, SheetParts parts);
@@ -72,7 +68,7 @@ private:
     void spend(const std::string& part, std::size_t units);
 
     // The part as pieces, never whole; NotInPieces when it takes a shape the pieces do not follow.
-    void readPieces(SheetPieces& pieces, Worksheet& ws, std::string_view printTitles);
+    void readPieces(PartPieces& pieces, Worksheet& ws, std::string_view printTitles);
     void readWhole(const XmlPart& part, Worksheet& ws, std::string_view printTitles);
     // The root's name and what comes before the cells.
     void readStart(const XmlPart& part, pugi::xml_node root, Worksheet& ws);

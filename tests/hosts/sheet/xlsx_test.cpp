@@ -586,8 +586,8 @@ std::string manyRows(const std::string& inEachRow, std::size_t rows = 6000) {
     return data;
 }
 
-// A worksheet part is read in chunks of rows; every shape of part reads as it reads whole, and
-// one that is wrong gives the message it gives whole. inPieces: read without the whole part.
+// Worksheets and shared strings are read in chunks of rows or strings; every shape of part reads
+// as it reads whole, and one that is wrong gives the message it gives whole.
 TEST(XlsxOpen, WorksheetsReadInPiecesAsTheyReadWhole) {
     const std::string sheet1 = "xl/worksheets/sheet1.xml";
     const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
@@ -610,10 +610,19 @@ TEST(XlsxOpen, WorksheetsReadInPiecesAsTheyReadWhole) {
     std::string truncated = decl + sheetWith(big);
     truncated.resize(truncated.size() - 5000);
 
+    std::string strings;
+    for (int i = 0; i < 20000; ++i)
+        strings += i % 3 ? "<si><t>string " + std::to_string(i) + "</t></si>"
+                         : "<si><r><t>rich </t></r><r><t xml:space=\"preserve\">" + std::to_string(i) +
+                               " </t></r></si>";
+    const std::string sst = "xl/sharedStrings.xml";
+    auto sstWith = [&](const std::string& items) { return decl + "<sst " + kMain + ">" + items + "</sst>"; };
+
     struct Case {
         const char* what;
         std::string part;
-        bool inPieces; // read, or refused, without the whole part
+        bool inPieces;         // read, or refused, without the whole part
+        std::string name = {}; // the part replaced; "" for the sheet
     };
     const std::vector<Case> cases{
         {"as Excel writes it", sheet, true},
@@ -687,6 +696,17 @@ TEST(XlsxOpen, WorksheetsReadInPiecesAsTheyReadWhole) {
         {"a bad merge after the rows", sheetWith(big, R"(<mergeCells><mergeCell ref="A0"/></mergeCells>)"),
          true},
         {"not a worksheet", "<chartsheet " + kMain + "><sheetData/></chartsheet>", true},
+        {"shared strings in chunks", sstWith(strings), true, sst},
+        {"prefixed shared strings",
+         "<x:sst "
+         "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:si><x:t>a</x:t></x:si>"
+         "<x:si><x:t>b</x:t></x:si><x:si><x:r><x:t>c</x:t></x:r></x:si></x:sst>",
+         true, sst},
+        {"shared strings under another root", "<strings>" + strings + "</strings>", false, sst},
+        {"shared strings truncated", sstWith(strings).substr(0, 300'000), false, sst},
+        {"a shared string that is not UTF-8, then bad XML",
+         sstWith("<si><t>\xff</t></si>" + strings + "</si>"), true, sst},
+        {"a shared string that is not UTF-8", sstWith(strings + "<si><t>\xff</t></si>"), true, sst},
     };
     // The message of the Error thrown; "" for none.
     auto messageOf = [](auto&& f) {
@@ -698,10 +718,11 @@ TEST(XlsxOpen, WorksheetsReadInPiecesAsTheyReadWhole) {
         return std::string();
     };
     test::ScratchDir dir;
+    dir.leavesDamagedWorkbooks();
     const auto file = dir.file("pieces.xlsx");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        writeZip(file, with(sheet1, c.part));
+        writeZip(file, with(c.name.empty() ? sheet1 : c.name, c.part));
         std::unique_ptr<Workbook> whole, pieces;
         const std::string wholeError =
             messageOf([&] { whole = xlsx_read::openXlsx(file, xlsx_read::SheetParts::Whole); });
@@ -714,7 +735,7 @@ TEST(XlsxOpen, WorksheetsReadInPiecesAsTheyReadWhole) {
         if (c.inPieces)
             EXPECT_EQ(onlyError, wholeError);
         else
-            EXPECT_NE(onlyError.find(sheet1 + ": cannot be read in pieces"), std::string::npos) << onlyError;
+            EXPECT_NE(onlyError.find(": cannot be read in pieces"), std::string::npos) << onlyError;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "hosts/sheet/xlsx_sheet_pieces.h"
+#include "hosts/sheet/xlsx_part_pieces.h"
 
 #include "hosts/sheet/xlsx_xml.h"
 
@@ -9,9 +9,8 @@
 namespace tw::sheet::xlsx_read {
 namespace {
 
-// Rows are parsed this many bytes at a time, give or take a row.
+// Items are parsed this many bytes at a time, give or take an item.
 constexpr std::size_t kChunk = std::size_t{256} << 10;
-constexpr std::string_view kTable = "sheetData";
 constexpr std::size_t kLongestWord = 9; // "<!DOCTYPE"
 
 // What pugixml takes as a character of a name.
@@ -41,7 +40,7 @@ bool hasDeclaration(std::string_view s) {
 
 } // namespace
 
-bool SheetPieces::more() {
+bool PartPieces::more() {
     const std::string_view block = m_stream.next();
     if (block.empty())
         return false;
@@ -57,7 +56,7 @@ bool SheetPieces::more() {
     return true;
 }
 
-void SheetPieces::parse(XmlPart& out, pugi::xml_encoding encoding) const {
+void PartPieces::parse(XmlPart& out, pugi::xml_encoding encoding) const {
     out.name = m_name;
     const pugi::xml_parse_result res =
         out.doc.load_buffer_inplace(out.bytes.data(), out.bytes.size(), kParseOptions, encoding);
@@ -65,11 +64,11 @@ void SheetPieces::parse(XmlPart& out, pugi::xml_encoding encoding) const {
         throw NotInPieces{};
 }
 
-std::size_t SheetPieces::tableStart() {
+std::size_t PartPieces::listStart() {
     const std::string_view buf(m_buf);
-    for (std::size_t p = buf.find(kTable, m_searched); p != std::string_view::npos;
-         p = buf.find(kTable, p + 1)) {
-        const std::size_t after = p + kTable.size();
+    const std::string_view list = m_shape.list;
+    for (std::size_t p = buf.find(list, m_searched); p != std::string_view::npos; p = buf.find(list, p + 1)) {
+        const std::size_t after = p + list.size();
         if (after == buf.size()) {
             m_searched = p;
             return std::string_view::npos;
@@ -80,16 +79,16 @@ std::size_t SheetPieces::tableStart() {
         if (start > 0 && buf[start - 1] == '<' && (start == p || buf[p - 1] == ':') && endsName(buf[after]))
             return start - 1;
     }
-    m_searched = buf.size() - std::min(buf.size(), kTable.size());
+    m_searched = buf.size() - std::min(buf.size(), list.size());
     return std::string_view::npos;
 }
 
-void SheetPieces::head(XmlPart& out) {
-    std::size_t start = tableStart();
+void PartPieces::head(XmlPart& out) {
+    std::size_t start = listStart();
     while (start == std::string::npos) {
         if (!more())
             throw NotInPieces{};
-        start = tableStart();
+        start = listStart();
     }
     std::size_t i = start + 1;
     while (i < m_buf.size() && isNameChar(m_buf[i]))
@@ -112,9 +111,17 @@ void SheetPieces::head(XmlPart& out) {
     m_buf.erase(0, i + 1);
     m_searched = 0;
     if (m_open.ends_with("/>"))
-        m_rowsDone = true;
+        m_itemsDone = true;
     else
         m_open.insert(m_open.size() - 1, "/");
+    if (m_shape.isRoot) {
+        m_root = m_table;
+        out.bytes.assign(m_head).append(m_open);
+        parse(out, pugi::encoding_auto);
+        if (m_root != out.doc.document_element().name())
+            throw NotInPieces{};
+        return;
+    }
 
     // The root's name: the first tag that is not a declaration, comment or instruction.
     std::size_t at = 0;
@@ -140,13 +147,13 @@ void SheetPieces::head(XmlPart& out) {
 
     out.bytes.assign(m_head).append("</").append(m_root).append(">");
     parse(out, pugi::encoding_auto);
-    // The cell table read is the root's first: one further up would have been found first.
+    // The list read is the root's first: one further up would have been found first.
     const pugi::xml_node root = out.doc.document_element();
-    if (m_root != root.name() || child(root, kTable))
+    if (m_root != root.name() || child(root, m_shape.list))
         throw NotInPieces{};
 }
 
-std::size_t SheetPieces::rowsEnd() {
+std::size_t PartPieces::itemsEnd() {
     const std::string_view buf(m_buf);
     const std::string close = "</" + m_table;
     // Boyer-Moore-Horspool, as the '<' the end tag begins with begins every tag.
@@ -173,7 +180,7 @@ std::size_t SheetPieces::rowsEnd() {
     return std::string_view::npos;
 }
 
-std::size_t SheetPieces::lastRowStart() {
+std::size_t PartPieces::lastItemStart() {
     const std::string_view buf(m_buf);
     const std::size_t from = std::max<std::size_t>(m_cutFrom, 1);
     m_cutFrom = buf.size();
@@ -187,38 +194,48 @@ std::size_t SheetPieces::lastRowStart() {
             continue;
         }
         const std::string_view name = buf.substr(i + 1, end - i - 1);
-        if (endsName(buf[end]) && name.substr(name.rfind(':') + 1) == "row")
+        if (endsName(buf[end]) && name.substr(name.rfind(':') + 1) == m_shape.item)
             return i;
     }
     return std::string_view::npos;
 }
 
-bool SheetPieces::nextRows(XmlPart& out) {
-    if (m_rowsDone)
+bool PartPieces::nextItems(XmlPart& out) {
+    if (m_itemsDone)
         return false;
     std::size_t cut = std::string::npos;
     for (;;) {
-        if (const std::size_t end = rowsEnd(); end != std::string::npos) {
+        if (const std::size_t end = itemsEnd(); end != std::string::npos) {
             cut = end;
-            m_rowsDone = true;
+            m_itemsDone = true;
             break;
         }
-        if (m_buf.size() >= kChunk && (cut = lastRowStart()) != std::string::npos)
+        if (m_buf.size() >= kChunk && (cut = lastItemStart()) != std::string::npos)
             break;
         if (!more())
             throw NotInPieces{};
     }
-    out.bytes.assign("<").append(m_root).append("><").append(m_table).append(">");
+    out.bytes.clear();
+    if (!m_shape.isRoot)
+        out.bytes.append("<").append(m_root).append(">");
+    out.bytes.append("<").append(m_table).append(">");
     out.bytes.append(m_buf, 0, cut);
-    out.bytes.append("</").append(m_table).append("></").append(m_root).append(">");
-    m_buf.erase(0, m_rowsDone ? m_tailStart : cut);
-    m_searched = m_rowsDone || m_searched < cut ? 0 : m_searched - cut;
+    out.bytes.append("</").append(m_table).append(">");
+    if (!m_shape.isRoot)
+        out.bytes.append("</").append(m_root).append(">");
+    m_buf.erase(0, m_itemsDone ? m_tailStart : cut);
+    m_searched = m_itemsDone || m_searched < cut ? 0 : m_searched - cut;
     m_cutFrom = 0;
     parse(out, pugi::encoding_utf8);
     return true;
 }
 
-void SheetPieces::skeleton(XmlPart& out) {
+pugi::xml_node PartPieces::list(const XmlPart& items) const {
+    const pugi::xml_node root = items.doc.document_element();
+    return m_shape.isRoot ? root : root.first_child();
+}
+
+void PartPieces::skeleton(XmlPart& out) {
     while (more()) {
     }
     out.bytes.assign(m_head).append(m_open).append(m_buf);

@@ -475,6 +475,40 @@ private:
         std::size_t lastRow = 0;
     };
 
+    static constexpr std::uint32_t kNoStyle = std::numeric_limits<std::uint32_t>::max();
+
+    // What a row has of its own, asked of rows in ascending order.
+    struct OwnRow {
+        std::uint32_t style = kNoStyle;
+        double height = kDefaultRowHeight;
+        bool own = false;
+    };
+    class RowWalk final {
+    public:
+        RowWalk(const RowPlan& rows, const std::vector<std::uint32_t>& rowStyle)
+            : m_rows(rows), m_rowStyle(rowStyle), m_formatted(rows.formatted.begin()),
+              m_height(rows.heights.begin()) {}
+        OwnRow at(std::size_t row) {
+            OwnRow out;
+            if (m_formatted != m_rows.formatted.end() && *m_formatted == row) {
+                out.own = true;
+                out.style = m_rowStyle[static_cast<std::size_t>(m_formatted - m_rows.formatted.begin())];
+                ++m_formatted;
+            }
+            if (m_height != m_rows.heights.end() && m_height->first == row) {
+                out.own = true;
+                out.height = (m_height++)->second;
+            }
+            return out;
+        }
+
+    private:
+        const RowPlan& m_rows;
+        const std::vector<std::uint32_t>& m_rowStyle;
+        std::vector<std::size_t>::const_iterator m_formatted;
+        std::map<std::size_t, double>::const_iterator m_height;
+    };
+
     // Whether a cell goes into the file: a value, or a format its row or column would not give it.
     static bool written(const Worksheet::CellValue& v, std::uint32_t style, std::uint32_t positionDefault) {
         return v.kind != Value::Kind::Empty || style != positionDefault;
@@ -559,8 +593,6 @@ private:
         xml.raw("</worksheet>");
     }
 
-    static constexpr std::uint32_t kNoStyle = std::numeric_limits<std::uint32_t>::max();
-
     struct Extent {
         std::string dimension;
         bool anyData = false;                                   // a cell, a row of its own or a merge
@@ -586,20 +618,9 @@ private:
         if (m_shared)
             out.spans.assign(rows.lastRow / kSpanRows + 1, {kNone, 0});
         bool anyRow = false;
-        auto nextFormatted = rows.formatted.begin();
-        auto nextHeight = rows.heights.begin();
+        RowWalk walk(rows, rowStyle);
         for (std::size_t row = 1; row <= rows.lastRow; ++row) {
-            std::uint32_t rowDefault = kNoStyle;
-            bool own = false;
-            if (nextFormatted != rows.formatted.end() && *nextFormatted == row) {
-                own = true;
-                rowDefault = rowStyle[static_cast<std::size_t>(nextFormatted - rows.formatted.begin())];
-                ++nextFormatted;
-            }
-            if (nextHeight != rows.heights.end() && nextHeight->first == row) {
-                own = true;
-                ++nextHeight;
-            }
+            const auto [rowDefault, height, own] = walk.at(row);
             // A row of its own counts from the first column found so far.
             if (own) {
                 include(row, colMin == kNone ? 1 : colMin);
@@ -669,21 +690,9 @@ private:
     void writeRows(XmlStream& xml, const Worksheet& ws, const RowPlan& rows,
                    const std::vector<std::uint32_t>& rowStyle, const std::vector<std::uint32_t>& colDefault,
                    const Extent& extent) {
-        auto nextFormatted = rows.formatted.begin();
-        auto nextHeight = rows.heights.begin();
+        RowWalk walk(rows, rowStyle);
         for (std::size_t row = 1; row <= rows.lastRow; ++row) {
-            std::uint32_t rowDefault = kNoStyle;
-            bool own = false;
-            double height = kDefaultRowHeight;
-            if (nextFormatted != rows.formatted.end() && *nextFormatted == row) {
-                own = true;
-                rowDefault = rowStyle[static_cast<std::size_t>(nextFormatted - rows.formatted.begin())];
-                ++nextFormatted;
-            }
-            if (nextHeight != rows.heights.end() && nextHeight->first == row) {
-                own = true;
-                height = (nextHeight++)->second;
-            }
+            const auto [rowDefault, height, own] = walk.at(row);
             bool opened = false;
             auto openRow = [&](bool withCells) {
                 xml.raw("<row r=\"").number(std::uint64_t{row}).raw('"');

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iconv.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -175,8 +176,8 @@ std::optional<UnicodeForm> unicodeForm(const std::string& name, std::string_view
     return UnicodeForm{{}, base + "BE"};
 }
 
-const char* iconvName(const TextFile& f) {
-    return f.encoding == Encoding::Named ? f.encodingName.c_str() : "GB18030";
+const char* iconvName(Encoding encoding, const std::string& name) {
+    return encoding == Encoding::Named ? name.c_str() : "GB18030";
 }
 
 std::string_view dominantEnd(const TextFile& f) {
@@ -267,8 +268,16 @@ bool knownEncoding(const std::string& name) {
 
 namespace {
 
+constexpr std::string_view kLineEnds[] = {"", "\r\n", "\r", "\n"};
+
+std::uint32_t lineSize(std::size_t n, const std::filesystem::path& path) {
+    if (n > std::numeric_limits<std::uint32_t>::max())
+        throw Error(path.string() + ": a line is longer than 4 GiB");
+    return static_cast<std::uint32_t>(n);
+}
+
 // Lines cut from text already decoded to UTF-8 (UTF-16, UTF-32): a rewrite encodes the whole file.
-void splitDecoded(TextFile& f, std::string utf8) {
+void splitDecoded(TextLines& f, std::vector<LineSpan>& spans, std::string utf8) {
     f.decoded = std::make_shared<const std::string>(std::move(utf8));
     const std::string_view all = *f.decoded;
     std::size_t i = 0;
@@ -276,31 +285,36 @@ void splitDecoded(TextFile& f, std::string utf8) {
         std::size_t j = i;
         while (j < all.size() && all[j] != '\r' && all[j] != '\n')
             ++j;
-        TextLine line;
-        line.raw = line.original = all.substr(i, j - i);
-        line.text.assign(line.raw);
-        line.end = endAt(all, j);
-        if (line.text.find("\xEF\xBF\xBD") != std::string::npos)
-            f.damagedLines.push_back(f.lines.size() + 1);
-        i = j + line.end.size();
-        f.lines.push_back(std::move(line));
+        LineSpan line;
+        line.rawAt = line.textAt = i;
+        line.rawSize = line.textSize = lineSize(j - i, f.path);
+        line.decodedText = true;
+        const std::string_view end = endAt(all, j);
+        line.end = TextLines::endCode(end);
+        if (all.substr(i, j - i).find("\xEF\xBF\xBD") != std::string_view::npos)
+            f.damagedLines.push_back(spans.size() + 1);
+        i = j + end.size();
+        spans.push_back(line);
     }
 }
 
-TextFile textFromBuffer(std::string bytes, const std::filesystem::path& path, const std::string& encoding) {
+TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, const std::string& encoding) {
     if (!knownEncoding(encoding))
         throw Error(path.string() + ": the encoding \"" + quoteForMessage(encoding) +
                     "\" is not known to iconv");
-    TextFile f;
+    TextLines f;
     f.path = path;
     f.bytes = std::make_shared<const std::string>(std::move(bytes));
-    std::string_view body = *f.bytes;
+    const std::string_view all = *f.bytes;
+    std::string_view body = all;
     const Encoding named = encoding.empty() ? Encoding::Utf8 : encodingNamed(encoding);
     if (named != Encoding::Named && body.substr(0, kBom.size()) == kBom) {
         f.bom = true;
         body.remove_prefix(kBom.size());
     }
     f.encoding = encoding.empty() ? guessEncoding(body, f.bom) : named;
+    auto spans = std::make_shared<std::vector<LineSpan>>();
+    f.spans = spans;
     if (f.encoding == Encoding::Named) {
         f.encodingName = encoding;
         if (!asciiLineEnds(encoding)) {
@@ -314,88 +328,137 @@ TextFile textFromBuffer(std::string bytes, const std::filesystem::path& path, co
             std::string utf8;
             whole.convert(body, utf8, "\xEF\xBF\xBD");
             f.bytes.reset();
-            splitDecoded(f, std::move(utf8));
+            splitDecoded(f, *spans, std::move(utf8));
             return f;
         }
     }
     std::unique_ptr<Iconv> cv;
     if (f.encoding != Encoding::Utf8)
-        cv = std::make_unique<Iconv>("UTF-8", iconvName(f));
+        cv = std::make_unique<Iconv>("UTF-8", iconvName(f.encoding, f.encodingName));
 
-    // Lines whose text as read differs from their bytes keep it in one buffer: where it starts.
-    std::string decoded;
-    std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // line, offset in decoded
-    f.lines.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
-    std::size_t i = 0;
-    while (i < body.size()) {
+    // Lines whose text as read differs from their bytes keep it in one buffer.
+    std::string decoded, text;
+    spans->reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
+    std::size_t i = static_cast<std::size_t>(body.data() - all.data());
+    while (i < all.size()) {
         std::size_t j = i;
-        while (j < body.size() && body[j] != '\r' && body[j] != '\n')
+        while (j < all.size() && all[j] != '\r' && all[j] != '\n')
             ++j;
-        TextLine line;
-        line.raw = body.substr(i, j - i);
-        line.end = endAt(body, j);
+        LineSpan line;
+        const std::string_view raw = all.substr(i, j - i);
+        line.rawAt = line.textAt = i;
+        line.rawSize = line.textSize = lineSize(raw.size(), path);
+        const std::string_view end = endAt(all, j);
+        line.end = TextLines::endCode(end);
         // ASCII reads the same in GB18030: only lines with other bytes go through iconv. A named
         // encoding may not keep ASCII as it is (ISO-2022-JP), so all its lines do.
-        const bool ascii = f.encoding != Encoding::Named &&
-                           std::all_of(line.raw.begin(), line.raw.end(),
-                                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+        const bool ascii = f.encoding != Encoding::Named && std::all_of(raw.begin(), raw.end(), [](char ch) {
+                               return static_cast<unsigned char>(ch) < 0x80;
+                           });
         std::size_t replaced = 0;
-        if (ascii)
-            line.text = line.raw;
-        else if (cv)
-            cv->convert(line.raw, line.text, "\xEF\xBF\xBD", &replaced);
-        else if (!isValidUtf8(line.raw))
-            line.text = replaceInvalidUtf8(line.raw), replaced = 1;
-        else
-            line.text = line.raw;
-        if (replaced > 0)
-            f.damagedLines.push_back(f.lines.size() + 1);
-        if (line.text == line.raw) {
-            line.original = line.raw;
-        } else {
-            decodedAt.emplace_back(f.lines.size(), decoded.size());
-            decoded += line.text;
+        bool same = true;
+        if (ascii) {
+        } else if (cv) {
+            cv->convert(raw, text, "\xEF\xBF\xBD", &replaced);
+            same = text == raw;
+        } else if (!isValidUtf8(raw)) {
+            text = replaceInvalidUtf8(raw), replaced = 1;
+            same = text == raw;
         }
-        i = j + line.end.size();
-        f.lines.push_back(std::move(line));
+        if (replaced > 0)
+            f.damagedLines.push_back(spans->size() + 1);
+        if (!same) {
+            line.decodedText = true;
+            line.textAt = decoded.size();
+            line.textSize = lineSize(text.size(), path);
+            decoded += text;
+        }
+        i = j + end.size();
+        spans->push_back(line);
     }
-    if (!decodedAt.empty()) {
+    if (!decoded.empty())
         f.decoded = std::make_shared<const std::string>(std::move(decoded));
-        for (const auto& [n, at] : decodedAt)
-            f.lines[n].original = std::string_view(*f.decoded).substr(at, f.lines[n].text.size());
+    return f;
+}
+
+// The lines with a text of their own each, views into the same buffers.
+TextFile textFileOf(TextLines lines) {
+    TextFile f;
+    f.path = std::move(lines.path);
+    f.encoding = lines.encoding;
+    f.encodingName = std::move(lines.encodingName);
+    f.bom = lines.bom;
+    f.damagedLines = std::move(lines.damagedLines);
+    f.bytes = lines.bytes;
+    f.decoded = lines.decoded;
+    f.lines.reserve(lines.size());
+    for (const LineSpan& s : *lines.spans) {
+        const std::string_view text = lines.text(s);
+        f.lines.push_back({std::string(text), TextLines::end(s), lines.raw(s), text});
     }
     return f;
 }
 
 } // namespace
 
+std::string_view TextLines::raw(const LineSpan& s) const {
+    return std::string_view(bytes ? *bytes : *decoded).substr(s.rawAt, s.rawSize);
+}
+
+std::string_view TextLines::text(const LineSpan& s) const {
+    if (s.textSize == 0)
+        return {};
+    return std::string_view(s.decodedText ? *decoded : *bytes).substr(s.textAt, s.textSize);
+}
+
+std::string_view TextLines::end(const LineSpan& s) {
+    return kLineEnds[s.end & 3u];
+}
+
+std::uint8_t TextLines::endCode(std::string_view end) {
+    for (std::uint8_t k = 1; k < 4; ++k)
+        if (end == kLineEnds[k])
+            return k;
+    return 0;
+}
+
+TextLines readTextLines(const std::filesystem::path& path, const std::string& encoding) {
+    return linesFromBuffer(readBytes(path), path, encoding);
+}
+
+TextLines textLinesFromBytes(std::string_view bytes, const std::filesystem::path& path,
+                             const std::string& encoding) {
+    return linesFromBuffer(std::string(bytes), path, encoding);
+}
+
 TextFile readTextFile(const std::filesystem::path& path, const std::string& encoding) {
-    return textFromBuffer(readBytes(path), path, encoding);
+    return textFileOf(readTextLines(path, encoding));
 }
 
 TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
                        const std::string& encoding) {
-    return textFromBuffer(std::string(bytes), path, encoding);
+    return textFileOf(textLinesFromBytes(bytes, path, encoding));
 }
 
-std::string damagedLinesWarning(const TextFile& file) {
-    if (file.damagedLines.empty())
+namespace {
+
+std::string damagedWarning(const std::vector<std::size_t>& lines, Encoding encoding,
+                           const std::string& encodingName) {
+    if (lines.empty())
         return {};
     constexpr std::size_t kNamed = 10;
-    const std::size_t n = file.damagedLines.size();
-    const std::string name = file.encoding == Encoding::Utf8      ? "UTF-8"
-                             : file.encoding == Encoding::Gb18030 ? "GB18030"
-                                                                  : file.encodingName;
+    const std::size_t n = lines.size();
+    const std::string name = encoding == Encoding::Utf8      ? "UTF-8"
+                             : encoding == Encoding::Gb18030 ? "GB18030"
+                                                             : encodingName;
     std::string out =
         "bytes that are not " + name + " replaced by \"\xEF\xBF\xBD\" on line" + (n == 1 ? " " : "s ");
     for (std::size_t i = 0; i < std::min(n, kNamed); ++i)
-        out += (i == 0 ? "" : ", ") + std::to_string(file.damagedLines[i]);
+        out += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
     if (n > kNamed)
         out += " and " + std::to_string(n - kNamed) + " more";
     return out;
 }
-
-namespace {
 
 std::string encodeNamed(std::string_view utf8, const std::string& name) {
     Iconv cv(name.c_str(), "UTF-8");
@@ -405,34 +468,65 @@ std::string encodeNamed(std::string_view utf8, const std::string& name) {
     return out;
 }
 
-std::string encodeLine(const std::string& utf8, const TextFile& f) {
-    return f.encoding == Encoding::Named ? encodeNamed(utf8, f.encodingName) : fromUtf8(utf8, f.encoding);
-}
-
 } // namespace
 
-void writeTextFile(const TextFile& f) {
-    std::string bytes;
-    if (f.encoding == Encoding::Named && !asciiLineEnds(f.encodingName)) {
-        std::string utf8;
-        for (const auto& l : f.lines)
-            utf8.append(l.text).append(l.end);
-        if (f.bom) // the byte-order mark in the file's byte order
-            bytes.append(encodeNamed("\xEF\xBB\xBF", f.encodingName));
-        bytes.append(encodeNamed(utf8, f.encodingName));
-        replaceFile(f.path, bytes);
+std::string damagedLinesWarning(const TextFile& file) {
+    return damagedWarning(file.damagedLines, file.encoding, file.encodingName);
+}
+
+std::string damagedLinesWarning(const TextLines& file) {
+    return damagedWarning(file.damagedLines, file.encoding, file.encodingName);
+}
+
+TextWriter::TextWriter(Encoding encoding, std::string encodingName, bool bom)
+    : m_encoding(encoding), m_name(std::move(encodingName)), m_bom(bom),
+      m_whole(encoding == Encoding::Named && !asciiLineEnds(m_name)) {
+    if (m_bom && !m_whole)
+        m_out.append(kBom);
+}
+
+void TextWriter::keep(std::string_view raw, std::string_view text, std::string_view end) {
+    if (m_whole)
+        m_out.append(text);
+    else
+        m_out.append(raw);
+    m_out.append(end);
+}
+
+void TextWriter::add(std::string_view text, std::string_view end) {
+    if (m_whole)
+        m_out.append(text);
+    else if (m_encoding == Encoding::Named)
+        m_out.append(encodeNamed(text, m_name));
+    else if (m_encoding == Encoding::Utf8)
+        m_out.append(text);
+    else
+        m_out.append(fromUtf8(text, m_encoding));
+    m_out.append(end);
+}
+
+void TextWriter::replace(const std::filesystem::path& target) {
+    if (!m_whole) {
+        replaceFile(target, m_out);
         return;
     }
-    if (f.bom)
-        bytes.append(kBom);
+    std::string bytes;
+    if (m_bom) // the byte-order mark in the file's byte order
+        bytes.append(encodeNamed("\xEF\xBB\xBF", m_name));
+    bytes.append(encodeNamed(m_out, m_name));
+    std::string().swap(m_out);
+    replaceFile(target, bytes);
+}
+
+void writeTextFile(const TextFile& f) {
+    TextWriter out(f.encoding, f.encodingName, f.bom);
     for (const auto& l : f.lines) {
         if (l.text == l.original && !(l.raw.empty() && !l.text.empty()))
-            bytes.append(l.raw);
+            out.keep(l.raw, l.text, l.end);
         else
-            bytes.append(encodeLine(l.text, f));
-        bytes.append(l.end);
+            out.add(l.text, l.end);
     }
-    replaceFile(f.path, bytes);
+    out.replace(f.path);
 }
 
 } // namespace tw

@@ -98,7 +98,7 @@ void addArc(std::vector<OutlinePoint>& run, const std::vector<double>& n) {
 
 class BoardReader {
 public:
-    explicit BoardReader(const TextFile& file) : m_r(file) {}
+    explicit BoardReader(const LineStore& file) : m_r(file) {}
 
     BoardRecords read() {
         m_out.header = m_r.header(DesignKind::Board);
@@ -112,7 +112,7 @@ public:
                 m_r.skip();
                 continue;
             }
-            const std::string& text = m_r.peek();
+            const std::string_view text = m_r.peek();
             if (isBlankLine(text) || text.rfind("*REMARK*", 0) == 0) {
                 m_r.skip();
                 continue;
@@ -175,7 +175,7 @@ private:
             m_r.take("a decal's texts and labels");
         for (std::size_t k = 0; k < terminals; ++k) {
             const std::size_t tl = m_r.take("a decal's terminals");
-            const std::string& s = m_r.text(tl);
+            const std::string_view s = m_r.text(tl);
             auto tt = fieldTexts(s);
             if (tt.empty() || tt[0].front() != 'T')
                 m_r.fail(tl, "a terminal line \"T X Y ...\" of decal " + d.name + " is expected");
@@ -393,7 +393,7 @@ private:
 
 } // namespace
 
-BoardRecords readBoardRecords(const TextFile& file) {
+BoardRecords readBoardRecords(const LineStore& file) {
     return BoardReader(file).read();
 }
 

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace tw {
-struct TextFile;
-}
-
 namespace tw::pads {
 
 enum class DesignKind { Board, Schematic };
@@ -133,7 +129,8 @@ struct SchematicRecords {
 };
 
 // Throw ParseError naming the file, the line number and the line when the file cannot be read.
-BoardRecords readBoardRecords(const TextFile& file);
-SchematicRecords readSchematicRecords(const TextFile& file);
+// The lines are read as they stand, edits in: a store with no added or removed lines.
+BoardRecords readBoardRecords(const LineStore& file);
+SchematicRecords readSchematicRecords(const LineStore& file);
 
 } // namespace tw::pads

@@ -286,9 +286,8 @@ void splitDecoded(TextLines& f, std::vector<LineSpan>& spans, std::string utf8) 
         while (j < all.size() && all[j] != '\r' && all[j] != '\n')
             ++j;
         LineSpan line;
-        line.rawAt = line.textAt = i;
-        line.rawSize = line.textSize = lineSize(j - i, f.path);
-        line.decodedText = true;
+        line.rawAt = i;
+        line.rawSize = lineSize(j - i, f.path);
         const std::string_view end = endAt(all, j);
         line.end = TextLines::endCode(end);
         if (all.substr(i, j - i).find("\xEF\xBF\xBD") != std::string_view::npos)
@@ -338,6 +337,7 @@ TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, 
 
     // Lines whose text as read differs from their bytes keep it in one buffer.
     std::string decoded, text;
+    std::vector<DecodedAt> decodedAt;
     spans->reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
     std::size_t i = static_cast<std::size_t>(body.data() - all.data());
     while (i < all.size()) {
@@ -346,8 +346,8 @@ TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, 
             ++j;
         LineSpan line;
         const std::string_view raw = all.substr(i, j - i);
-        line.rawAt = line.textAt = i;
-        line.rawSize = line.textSize = lineSize(raw.size(), path);
+        line.rawAt = i;
+        line.rawSize = lineSize(raw.size(), path);
         const std::string_view end = endAt(all, j);
         line.end = TextLines::endCode(end);
         // ASCII reads the same in GB18030: only lines with other bytes go through iconv. A named
@@ -369,15 +369,16 @@ TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, 
             f.damagedLines.push_back(spans->size() + 1);
         if (!same) {
             line.decodedText = true;
-            line.textAt = decoded.size();
-            line.textSize = lineSize(text.size(), path);
+            decodedAt.push_back({line.rawAt, decoded.size(), lineSize(text.size(), path)});
             decoded += text;
         }
         i = j + end.size();
         spans->push_back(line);
     }
-    if (!decoded.empty())
+    if (!decodedAt.empty()) {
         f.decoded = std::make_shared<const std::string>(std::move(decoded));
+        f.decodedAt = std::make_shared<const std::vector<DecodedAt>>(std::move(decodedAt));
+    }
     return f;
 }
 
@@ -402,13 +403,17 @@ TextFile textFileOf(TextLines lines) {
 } // namespace
 
 std::string_view TextLines::raw(const LineSpan& s) const {
+    if (s.rawSize == 0)
+        return {};
     return std::string_view(bytes ? *bytes : *decoded).substr(s.rawAt, s.rawSize);
 }
 
 std::string_view TextLines::text(const LineSpan& s) const {
-    if (s.textSize == 0)
-        return {};
-    return std::string_view(s.decodedText ? *decoded : *bytes).substr(s.textAt, s.textSize);
+    if (!s.decodedText)
+        return raw(s);
+    const auto it = std::lower_bound(decodedAt->begin(), decodedAt->end(), s.rawAt,
+                                     [](const DecodedAt& d, std::uint64_t at) { return d.rawAt < at; });
+    return std::string_view(*decoded).substr(it->at, it->size);
 }
 
 std::string_view TextLines::end(const LineSpan& s) {

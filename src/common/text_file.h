@@ -45,25 +45,31 @@ struct TextFile {
     void appendLine(std::string text);
 };
 
-// Where a line lies in the buffers of the TextLines it came from: its bytes as read, and its text
-// as read (the same bytes unless decoding changed them).
+// Where a line's bytes as read lie in the buffers of the TextLines it came from. Its text as read
+// is the same bytes, unless decoding changed them (decodedText).
 struct LineSpan {
-    std::size_t rawAt = 0;
-    std::size_t textAt = 0; // in TextLines::decoded when decodedText, else in the bytes as read
+    std::uint64_t rawAt = 0;
     std::uint32_t rawSize = 0;
-    std::uint32_t textSize = 0;
     std::uint8_t end = 0; // 0 for none, then "\r\n", "\r", "\n"
     bool decodedText = false;
 };
 
+// The text as read of a line whose bytes decoding changed, in TextLines::decoded.
+struct DecodedAt {
+    std::uint64_t rawAt = 0; // the line's bytes, which tell it
+    std::uint64_t at = 0;
+    std::uint32_t size = 0;
+};
+
 // A file's lines in little memory, for a whole design held open: each line only says where its
-// bytes and text lie in the shared buffers. Copies share the lines, so they cost next to nothing.
+// bytes lie in the shared buffers. Copies share the lines, so they cost next to nothing.
 struct TextLines {
     std::filesystem::path path;
     Encoding encoding = Encoding::Utf8;
     std::string encodingName;
     bool bom = false;
     std::shared_ptr<const std::vector<LineSpan>> spans;
+    std::shared_ptr<const std::vector<DecodedAt>> decodedAt; // by rawAt
     std::vector<std::size_t> damagedLines;
     // As TextFile's; bytes is null for a file decoded whole (UTF-16), whose lines lie in decoded.
     std::shared_ptr<const std::string> bytes, decoded;

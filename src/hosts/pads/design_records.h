@@ -24,10 +24,9 @@ struct FileHeader {
 // The kind of design the first line names; nothing for a file that is no PADS design.
 std::optional<FileHeader> recogniseHeader(std::string_view firstLine);
 
+// An attribute line; its name and value are read from the line as it stands.
 struct AttrEntry {
     LineRef line;
-    std::string name;
-    std::string value;
 };
 
 struct LabelRecord {
@@ -77,13 +76,16 @@ struct PartTypeRecord {
     std::vector<std::string> decals; // the colon-separated list; ALT picks one
 };
 
+// A block of ATTRIBUTE VALUES; its header line "TYPE NAME" says whose (PART, PARTTYPE, DECAL, NET,
+// PCB), read with blockOwner().
 struct AttrBlock {
-    std::string type; // PART, PARTTYPE, DECAL, NET, PCB
-    std::string name;
     LineRef header;
     LineRef open; // "{"
     std::vector<AttrEntry> entries;
 };
+
+// The type and name of an attribute block's header line ("PART R1"), views into it.
+std::pair<std::string_view, std::string_view> blockOwner(std::string_view header);
 
 // A REF.PIN field, in nets and routes, or in a schematic's connections.
 struct PinRef {

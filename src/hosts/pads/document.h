@@ -145,6 +145,7 @@ private:
     void addGateAttribute(GateRecord& g, std::string_view name, std::string_view value);
     AttrBlock& newPartBlock(const std::string& part); // an empty block of the part's attributes
 
+    std::string_view entryName(const AttrEntry& e) const; // a view into its line
     AttrBlock* ownBlock(const Component& c);
     const AttrBlock* ownBlock(const Component& c) const;
     const AttrBlock* partTypeBlock(const Component& c) const;

@@ -85,10 +85,8 @@ private:
                 break;
             const std::size_t l = m_r.next();
             m_r.skip();
-            if (s.front() == '"') {
-                auto [name, value] = splitAttributeLine(s);
-                g.attrs.push_back({{l}, std::move(name), std::move(value)});
-            }
+            if (s.front() == '"')
+                g.attrs.push_back({{l}});
         }
         m_out.gates.push_back(std::move(g));
     }

@@ -32,16 +32,15 @@ struct Case {
 
 TEST(LineStore, SavesEditsInTheFileEncodingAndEveryOtherByteAsRead) {
     const Case cases[] = {
-        {"edited, removed and added lines; a last line without an end gets one",
-         "A\r\nB\r\nC", "",
+        {"edited, removed and added lines; a last line without an end gets one", "A\r\nB\r\nC", "",
          [](LineStore& s) {
              s.setText({1}, "b");
              s.insertAfter({2}, "D");
              s.remove({0});
          },
          "b\r\nC\r\nD\r\n"},
-        {"GB18030: new text encoded; a damaged line untouched keeps its byte",
-         "\xC4\xE3\xBA\xC3\n\x81\n", "GB18030",
+        {"GB18030: new text encoded; a damaged line untouched keeps its byte", "\xC4\xE3\xBA\xC3\n\x81\n",
+         "GB18030",
          [](LineStore& s) {
              EXPECT_EQ(s.text(std::size_t{0}), "你好");
              EXPECT_EQ(s.text(std::size_t{1}), "\xEF\xBF\xBD");
@@ -49,21 +48,16 @@ TEST(LineStore, SavesEditsInTheFileEncodingAndEveryOtherByteAsRead) {
              s.insertAfter({1}, "新");
          },
          "\xC4\xE3\xBA\xC3!\n\x81\n\xD0\xC2\n"},
-        {"a line edited back to its text as read is written as read",
-         "\x81\nx\n", "GB18030",
+        {"a line edited back to its text as read is written as read", "\x81\nx\n", "GB18030",
          [](LineStore& s) {
              s.setText({0}, "a");
              s.setText({0}, "\xEF\xBF\xBD");
          },
          "\x81\nx\n"},
-        {"UTF-16 is encoded whole, its byte-order mark kept",
-         "\xFF\xFE" + utf16le("A\r\nB"), "UTF-16",
-         [](LineStore& s) { s.setText({1}, "C"); },
-         "\xFF\xFE" + utf16le("A\r\nC")},
-        {"mixed line ends stay; added lines take the first",
-         "a\nb\r\nc\r", "",
-         [](LineStore& s) { s.insertAfter(s.insertAfter({0}, "x"), "y"); },
-         "a\nx\ny\nb\r\nc\r"},
+        {"UTF-16 is encoded whole, its byte-order mark kept", "\xFF\xFE" + utf16le("A\r\nB"), "UTF-16",
+         [](LineStore& s) { s.setText({1}, "C"); }, "\xFF\xFE" + utf16le("A\r\nC")},
+        {"mixed line ends stay; added lines take the first", "a\nb\r\nc\r", "",
+         [](LineStore& s) { s.insertAfter(s.insertAfter({0}, "x"), "y"); }, "a\nx\ny\nb\r\nc\r"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -498,13 +498,18 @@ void TextWriter::keep(std::string_view raw, std::string_view text, std::string_v
     m_out.append(end);
 }
 
+void TextWriter::reserve(std::size_t bytes) {
+    m_out.reserve(bytes);
+}
+
 void TextWriter::add(std::string_view text, std::string_view end) {
-    if (m_whole)
+    // ASCII is the same bytes in GB18030; a named encoding may not keep it (ISO-2022-JP).
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (m_whole || m_encoding == Encoding::Utf8 || (ascii && m_encoding == Encoding::Gb18030))
         m_out.append(text);
     else if (m_encoding == Encoding::Named)
         m_out.append(encodeNamed(text, m_name));
-    else if (m_encoding == Encoding::Utf8)
-        m_out.append(text);
     else
         m_out.append(fromUtf8(text, m_encoding));
     m_out.append(end);
@@ -525,6 +530,10 @@ void TextWriter::replace(const std::filesystem::path& target) {
 
 void writeTextFile(const TextFile& f) {
     TextWriter out(f.encoding, f.encodingName, f.bom);
+    std::size_t size = 0;
+    for (const auto& l : f.lines)
+        size += std::max(l.raw.size(), l.text.size()) + l.end.size();
+    out.reserve(size + size / 16);
     for (const auto& l : f.lines) {
         if (l.text == l.original && !(l.raw.empty() && !l.text.empty()))
             out.keep(l.raw, l.text, l.end);

@@ -115,6 +115,7 @@ void writeTextFile(const TextFile& file);
 class TextWriter final {
 public:
     TextWriter(Encoding encoding, std::string encodingName, bool bom);
+    void reserve(std::size_t bytes); // about what the file will hold, so it grows once at most
     void keep(std::string_view raw, std::string_view text, std::string_view end);
     void add(std::string_view text, std::string_view end);
     void replace(const std::filesystem::path& target);

@@ -117,6 +117,10 @@ bool LineStore::sameLines(const LineStore& other) const {
 
 void LineStore::save(const std::filesystem::path& target) {
     TextWriter out(m_file.encoding, m_file.encodingName, m_file.bom);
+    const std::size_t read = m_file.bytes     ? m_file.bytes->size()
+                             : m_file.decoded ? m_file.decoded->size()
+                                              : 0;
+    out.reserve(read + read / 16);
     forEachLine([&](const LineSpan* s, std::string_view text, std::string_view end, bool edited) {
         // A line edited back to its text as read is written as read.
         if (s && (!edited || text == m_file.text(*s)) && !(s->rawSize == 0 && !text.empty()))

@@ -7,7 +7,7 @@
 
 namespace tw::sheet {
 
-const Value& Range::value() const {
+Value Range::value() const {
     return m_ws->value(m_ref.first.row, m_ref.first.col);
 }
 

@@ -26,7 +26,7 @@ public:
     Worksheet& sheet() const noexcept { return *m_ws; }
 
     // The top-left value.
-    const Value& value() const;
+    Value value() const;
     // Every cell's value, rows x columns.
     Table values() const;
     // One value into every cell; a Table fills the block of its size from the top-left cell.

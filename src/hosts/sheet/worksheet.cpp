@@ -6,11 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tw::sheet {
 namespace {
-
-const Value kEmpty;
 
 void checkCell(std::size_t row, std::size_t col) {
     if (row < 1 || row > kMaxRows || col < 1 || col > kMaxCols)
@@ -97,13 +96,14 @@ const Worksheet::Cell* Worksheet::find(std::size_t row, std::size_t col) const {
 
 Worksheet::Cell& Worksheet::cellAt(std::size_t row, std::size_t col) {
     checkCell(row, col);
-    if (m_rows.size() < row) {
-        const std::size_t from = m_rows.size();
+    if (m_rows.size() < row)
         m_rows.resize(row);
-        (void)from;
-    }
     auto& r = m_rows[row - 1];
     if (r.size() < col) {
+        // A row grows to the width of the one above at once: rows are written left to right
+        // and a sheet's rows are mostly as wide as each other.
+        if (r.capacity() < col && row > 1)
+            r.reserve(std::max(col, m_rows[row - 2].size()));
         const std::size_t from = r.size();
         r.resize(col);
         for (std::size_t c = from + 1; c <= col; ++c)
@@ -112,15 +112,117 @@ Worksheet::Cell& Worksheet::cellAt(std::size_t row, std::size_t col) {
     return r[col - 1];
 }
 
-const Value& Worksheet::value(std::size_t row, std::size_t col) const {
+void Worksheet::release(Cell& c) {
+    if (c.kind == Stored::LongText) {
+        std::uint32_t slot = 0;
+        std::memcpy(&slot, c.bytes, sizeof slot);
+        std::string().swap(m_texts[slot]);
+        m_freeTexts.push_back(slot);
+    }
+    c.kind = Stored::Empty;
+    c.size = 0;
+}
+
+void Worksheet::put(Cell& c, const Value& v) {
+    release(c);
+    switch (v.kind()) {
+    case Value::Kind::Empty:
+        return;
+    case Value::Kind::Number: {
+        const double n = v.number();
+        std::memcpy(c.bytes, &n, sizeof n);
+        c.kind = Stored::Number;
+        return;
+    }
+    case Value::Kind::Bool:
+        c.bytes[0] = v.boolean() ? 1 : 0;
+        c.kind = Stored::Bool;
+        return;
+    case Value::Kind::Text: {
+        const std::string& t = v.text();
+        if (t.size() <= kInlineText) {
+            std::memcpy(c.bytes, t.data(), t.size());
+            c.size = static_cast<std::uint8_t>(t.size());
+            c.kind = Stored::ShortText;
+            return;
+        }
+        std::uint32_t slot = 0;
+        if (!m_freeTexts.empty()) {
+            slot = m_freeTexts.back();
+            m_freeTexts.pop_back();
+            m_texts[slot] = t;
+        } else {
+            slot = static_cast<std::uint32_t>(m_texts.size());
+            m_texts.push_back(t);
+        }
+        std::memcpy(c.bytes, &slot, sizeof slot);
+        c.kind = Stored::LongText;
+        return;
+    }
+    case Value::Kind::Array:
+        throw HostError("a table cannot go into one cell");
+    }
+}
+
+std::string_view Worksheet::textOf(const Cell& c) const {
+    if (c.kind == Stored::ShortText)
+        return {c.bytes, c.size};
+    if (c.kind == Stored::LongText) {
+        std::uint32_t slot = 0;
+        std::memcpy(&slot, c.bytes, sizeof slot);
+        return m_texts[slot];
+    }
+    return {};
+}
+
+Value Worksheet::valueOf(const Cell& c) const {
+    switch (c.kind) {
+    case Stored::Empty:
+        return Value();
+    case Stored::Number: {
+        double n = 0;
+        std::memcpy(&n, c.bytes, sizeof n);
+        return Value(n);
+    }
+    case Stored::Bool:
+        return Value(c.bytes[0] != 0);
+    case Stored::ShortText:
+    case Stored::LongText:
+        return Value(std::string(textOf(c)));
+    }
+    return Value();
+}
+
+Value Worksheet::value(std::size_t row, std::size_t col) const {
     const Cell* c = find(row, col);
-    return c ? c->value : kEmpty;
+    return c ? valueOf(*c) : Value();
+}
+
+Worksheet::CellValue Worksheet::peek(std::size_t row, std::size_t col) const {
+    const Cell* c = find(row, col);
+    if (!c)
+        return {};
+    switch (c->kind) {
+    case Stored::Empty:
+        return {};
+    case Stored::Number: {
+        double n = 0;
+        std::memcpy(&n, c->bytes, sizeof n);
+        return {Value::Kind::Number, n, {}};
+    }
+    case Stored::Bool:
+        return {Value::Kind::Bool, c->bytes[0] != 0 ? 1.0 : 0.0, {}};
+    case Stored::ShortText:
+    case Stored::LongText:
+        return {Value::Kind::Text, 0, textOf(*c)};
+    }
+    return {};
 }
 
 void Worksheet::storeValue(std::size_t row, std::size_t col, Value v) {
     if (v.isEmpty() && !find(row, col))
         return;
-    cellAt(row, col).value = std::move(v);
+    put(cellAt(row, col), v);
     m_changed = true;
 }
 
@@ -278,7 +380,7 @@ std::optional<RangeRef> Worksheet::usedRange() const {
     for (std::size_t r = 1; r <= m_rows.size(); ++r) {
         const auto& cells = m_rows[r - 1];
         for (std::size_t c = 1; c <= cells.size(); ++c) {
-            if (cells[c - 1].value.isEmpty() && cells[c - 1].fmt == 0)
+            if (cells[c - 1].empty() && cells[c - 1].fmt == 0)
                 continue;
             if (minRow == 0)
                 minRow = r;
@@ -368,6 +470,9 @@ void Worksheet::deleteShiftUp(const RangeRef& r) {
 void Worksheet::deleteRows(std::size_t first, std::size_t last) {
     if (first <= m_rows.size()) {
         const auto end = std::min(last, m_rows.size());
+        for (std::size_t row = first; row <= end; ++row)
+            for (Cell& c : m_rows[row - 1])
+                release(c);
         m_rows.erase(m_rows.begin() + static_cast<long>(first - 1), m_rows.begin() + static_cast<long>(end));
     }
     const std::size_t n = last - first + 1;
@@ -386,11 +491,19 @@ void Worksheet::shiftCellsUp(const RangeRef& r) {
     for (std::size_t row = r.first.row; row <= m_rows.size(); ++row) {
         const std::size_t from = row + n;
         for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
-            const Cell* src = find(from, c);
+            auto* src = const_cast<Cell*>(find(from, c));
             if (!src && !find(row, c))
                 continue;
-            Cell moved = src ? *src : Cell{Value(), defaultFmt(from, c)};
-            cellAt(row, c) = std::move(moved);
+            Cell moved;
+            moved.fmt = defaultFmt(from, c);
+            if (src) {
+                // The text slot goes with the cell: the source is left empty, not released.
+                moved = *src;
+                src->kind = Stored::Empty;
+            }
+            Cell& to = cellAt(row, c);
+            release(to);
+            to = moved;
         }
     }
 }
@@ -421,7 +534,7 @@ void Worksheet::merge(const RangeRef& r) {
     for (std::size_t row = r.first.row; row <= std::min(r.last.row, m_rows.size()); ++row)
         for (std::size_t c = r.first.col; c <= r.last.col; ++c)
             if ((row != r.first.row || c != r.first.col) && find(row, c))
-                cellAt(row, c).value = Value();
+                release(cellAt(row, c));
 }
 
 void Worksheet::storeMerge(const RangeRef& r) {
@@ -468,10 +581,10 @@ void Worksheet::autoFitColumns(const RangeRef& r) {
         const std::size_t end = std::min(lastCol, cells.size());
         for (std::size_t c = r.first.col; c <= end; ++c) {
             const Cell& cell = cells[c - 1];
-            if (cell.value.isEmpty())
+            if (cell.empty())
                 continue;
             const double scale = m_formats[cell.fmt].fontSize / 11.0;
-            const double w = static_cast<double>(textColumns(cell.value.toText())) * scale;
+            const double w = static_cast<double>(textColumns(valueOf(cell).toText())) * scale;
             widest[c - r.first.col] = std::max(widest[c - r.first.col], w);
         }
     }

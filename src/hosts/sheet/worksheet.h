@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -28,11 +29,20 @@ public:
 
     // Values. setValue applies the entry rules (apostrophe, text format, numbers from text);
     // storeValue keeps the value exactly (for a file being opened).
-    const Value& value(std::size_t row, std::size_t col) const;
+    Value value(std::size_t row, std::size_t col) const;
     void setValue(std::size_t row, std::size_t col, const Value& v);
     void storeValue(std::size_t row, std::size_t col, Value v);
     // The value as the cell shows it.
     std::string displayText(std::size_t row, std::size_t col) const;
+
+    // A stored value without a copy of its text, for reading every cell of a big sheet; the
+    // text is valid until the sheet next changes.
+    struct CellValue {
+        Value::Kind kind = Value::Kind::Empty;
+        double number = 0; // a number; 1 or 0 for a truth value
+        std::string_view text;
+    };
+    CellValue peek(std::size_t row, std::size_t col) const;
 
     // Formats.
     const CellFormat& format(std::size_t row, std::size_t col) const;
@@ -108,10 +118,23 @@ public:
     void markChanged() noexcept { m_changed = true; }
 
 private:
+    // 16 bytes a cell: most sheet texts (designators, values, decals) fit inline; a longer text
+    // lives in m_texts and the cell holds its slot.
+    static constexpr std::size_t kInlineText = 10;
+    enum class Stored : std::uint8_t { Empty, Number, Bool, ShortText, LongText };
     struct Cell {
-        Value value;
+        char bytes[kInlineText] = {}; // a number's bits, a short text, or a long text's slot
+        Stored kind = Stored::Empty;
+        std::uint8_t size = 0; // bytes of a short text
         std::uint32_t fmt = 0;
+        bool empty() const noexcept { return kind == Stored::Empty; }
     };
+    static_assert(sizeof(Cell) == 16);
+
+    void put(Cell& c, const Value& v);
+    void release(Cell& c);
+    Value valueOf(const Cell& c) const;
+    std::string_view textOf(const Cell& c) const;
 
     Cell& cellAt(std::size_t row, std::size_t col); // grows the storage
     const Cell* find(std::size_t row, std::size_t col) const;
@@ -126,6 +149,8 @@ private:
 
     std::string m_name;
     std::vector<std::vector<Cell>> m_rows;
+    std::vector<std::string> m_texts;       // long texts, by slot
+    std::vector<std::uint32_t> m_freeTexts; // slots to reuse
     std::vector<CellFormat> m_formats;
     std::unordered_map<CellFormat, std::uint32_t, CellFormatHash> m_formatIds;
     std::uint32_t m_sheetFmt = 0;

@@ -15,7 +15,7 @@ void Worksheet::insertRows(std::size_t row, std::size_t count) {
     bool filledBelow = false;
     for (std::size_t r = std::max(row, kMaxRows - std::min(count, kMaxRows) + 1); r <= m_rows.size(); ++r)
         filledBelow = filledBelow || std::any_of(m_rows[r - 1].begin(), m_rows[r - 1].end(),
-                                                 [](const Cell& c) { return !c.value.isEmpty(); });
+                                                 [](const Cell& c) { return !c.empty(); });
     const bool spanOff = std::any_of(m_merges.begin(), m_merges.end(),
                                      [&](const RangeRef& m) { return pushedOff(m.last.row); }) ||
                          (m_filter && pushedOff(m_filter->last.row));
@@ -29,7 +29,7 @@ void Worksheet::insertRows(std::size_t row, std::size_t count) {
         std::vector<Cell> blank;
         if (row > 1)
             for (const Cell& above : m_rows[row - 2])
-                blank.push_back(Cell{Value(), above.fmt});
+                blank.push_back(Cell{{}, Stored::Empty, 0, above.fmt});
         m_rows.insert(m_rows.begin() + static_cast<long>(row - 1), count, blank);
         if (m_rows.size() > kMaxRows)
             m_rows.resize(kMaxRows);

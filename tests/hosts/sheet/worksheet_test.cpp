@@ -101,6 +101,47 @@ TEST(Worksheet, DeleteShiftsCellsUp) {
     EXPECT_EQ(ws.value(4, 2), Value("b5"));
 }
 
+// Texts past the inline size live in slots the cells own: moving, clearing and reusing them
+// must never hand one cell's text to another.
+TEST(Worksheet, LongTextsKeepTheirCellsThroughEveryEdit) {
+    const std::string a = "R1,R2,R3,R4,R5,R6", b = "C10,C11,C12,C13", c = "ABCDEFGHIJ", d = "ABCDEFGHIJK";
+    Worksheet ws("S");
+    for (std::size_t r = 1; r <= 6; ++r) {
+        ws.setValue(r, 1, Value(a + std::to_string(r)));
+        ws.setValue(r, 2, Value(b + std::to_string(r)));
+    }
+    ws.setValue(1, 3, Value(c));
+    ws.setValue(2, 3, Value(d));
+    EXPECT_EQ(ws.value(1, 3), Value(c)); // the inline limit exactly
+    EXPECT_EQ(ws.peek(2, 3).text, d);
+    ws.setValue(2, 3, Value("short")); // a slot freed ...
+    ws.setValue(3, 3, Value(d + "x")); // ... and taken again
+    EXPECT_EQ(ws.value(3, 3), Value(d + "x"));
+
+    ws.range("A2:A3").deleteShiftUp(); // column A moves up, column B stays
+    EXPECT_EQ(ws.value(2, 1), Value(a + "4"));
+    EXPECT_EQ(ws.value(4, 1), Value(a + "6"));
+    EXPECT_TRUE(ws.value(5, 1).isEmpty());
+    EXPECT_EQ(ws.value(3, 2), Value(b + "3"));
+    ws.setValue(5, 1, Value(a + "new")); // takes a slot the move may have left behind
+    EXPECT_EQ(ws.value(4, 1), Value(a + "6"));
+
+    const Worksheet copy = ws;
+    ws.range("A1").entireRow().deleteShiftUp();
+    ws.merge(*parseRange("A1:B2"));
+    EXPECT_EQ(ws.value(1, 1), Value(a + "4"));
+    EXPECT_TRUE(ws.value(1, 2).isEmpty());
+    ws.insertRows(1, 2);
+    for (std::size_t r = 1; r <= 8; ++r)
+        ws.setValue(r, 4, Value(b + "new" + std::to_string(r)));
+    EXPECT_EQ(ws.value(3, 1), Value(a + "4"));
+    EXPECT_EQ(ws.value(5, 2), Value(b + "4"));
+    EXPECT_EQ(ws.value(6, 1), Value(a + "new"));
+    EXPECT_EQ(ws.value(8, 4), Value(b + "new8"));
+    EXPECT_EQ(copy.value(1, 1), Value(a + "1")); // a copy keeps its own texts
+    EXPECT_EQ(copy.value(6, 2), Value(b + "6"));
+}
+
 // Deleting rows under a filter (as the class-heading removal does) keeps the filter on what is left.
 TEST(Worksheet, DeleteMovesTheAutoFilter) {
     struct Case {

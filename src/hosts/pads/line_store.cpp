@@ -102,6 +102,10 @@ LineStore LineStore::flattened() const {
 }
 
 bool LineStore::sameLines(const LineStore& other) const {
+    // A copy with no edits since (a command that changed nothing) needs no walk through the lines.
+    if (m_file.spans == other.m_file.spans && m_edits == other.m_edits && m_removed == other.m_removed &&
+        m_added == other.m_added && m_after == other.m_after)
+        return true;
     std::vector<std::pair<std::string_view, std::string_view>> mine;
     forEachLine([&](const LineSpan*, std::string_view text, std::string_view end, bool) {
         mine.emplace_back(text, end);

@@ -277,11 +277,11 @@ std::uint32_t lineSize(std::size_t n, const std::filesystem::path& path) {
 }
 
 // Lines cut from text already decoded to UTF-8 (UTF-16, UTF-32): a rewrite encodes the whole file.
-void splitDecoded(TextLines& f, std::vector<LineSpan>& spans, std::string utf8) {
+template <class Emit> void splitDecoded(TextLines& f, std::string utf8, Emit& emit) {
     f.decoded = std::make_shared<const std::string>(std::move(utf8));
     const std::string_view all = *f.decoded;
     std::size_t i = 0;
-    while (i < all.size()) {
+    for (std::size_t n = 1; i < all.size(); ++n) {
         std::size_t j = i;
         while (j < all.size() && all[j] != '\r' && all[j] != '\n')
             ++j;
@@ -291,18 +291,19 @@ void splitDecoded(TextLines& f, std::vector<LineSpan>& spans, std::string utf8) 
         const std::string_view end = endAt(all, j);
         line.end = TextLines::endCode(end);
         if (all.substr(i, j - i).find("\xEF\xBF\xBD") != std::string_view::npos)
-            f.damagedLines.push_back(spans.size() + 1);
+            f.damagedLines.push_back(n);
         i = j + end.size();
-        spans.push_back(line);
+        emit(line, std::string_view());
     }
 }
 
-TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, const std::string& encoding) {
+// Reads the bytes into f's encoding and buffers, and hands each line to emit(span, text): text is
+// the line's text as read where decoding changed its bytes, else empty and the span not decoded.
+template <class Emit>
+void cutLines(TextLines& f, std::string bytes, const std::string& encoding, Emit&& emit) {
     if (!knownEncoding(encoding))
-        throw Error(path.string() + ": the encoding \"" + quoteForMessage(encoding) +
+        throw Error(f.path.string() + ": the encoding \"" + quoteForMessage(encoding) +
                     "\" is not known to iconv");
-    TextLines f;
-    f.path = path;
     f.bytes = std::make_shared<const std::string>(std::move(bytes));
     const std::string_view all = *f.bytes;
     std::string_view body = all;
@@ -312,8 +313,6 @@ TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, 
         body.remove_prefix(kBom.size());
     }
     f.encoding = encoding.empty() ? guessEncoding(body, f.bom) : named;
-    auto spans = std::make_shared<std::vector<LineSpan>>();
-    f.spans = spans;
     if (f.encoding == Encoding::Named) {
         f.encodingName = encoding;
         if (!asciiLineEnds(encoding)) {
@@ -327,27 +326,24 @@ TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, 
             std::string utf8;
             whole.convert(body, utf8, "\xEF\xBF\xBD");
             f.bytes.reset();
-            splitDecoded(f, *spans, std::move(utf8));
-            return f;
+            splitDecoded(f, std::move(utf8), emit);
+            return;
         }
     }
     std::unique_ptr<Iconv> cv;
     if (f.encoding != Encoding::Utf8)
         cv = std::make_unique<Iconv>("UTF-8", iconvName(f.encoding, f.encodingName));
 
-    // Lines whose text as read differs from their bytes keep it in one buffer.
-    std::string decoded, text;
-    std::vector<DecodedAt> decodedAt;
-    spans->reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
+    std::string text;
     std::size_t i = static_cast<std::size_t>(body.data() - all.data());
-    while (i < all.size()) {
+    for (std::size_t n = 1; i < all.size(); ++n) {
         std::size_t j = i;
         while (j < all.size() && all[j] != '\r' && all[j] != '\n')
             ++j;
         LineSpan line;
         const std::string_view raw = all.substr(i, j - i);
         line.rawAt = i;
-        line.rawSize = lineSize(raw.size(), path);
+        line.rawSize = lineSize(raw.size(), f.path);
         const std::string_view end = endAt(all, j);
         line.end = TextLines::endCode(end);
         // ASCII reads the same in GB18030: only lines with other bytes go through iconv. A named
@@ -366,15 +362,33 @@ TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, 
             same = text == raw;
         }
         if (replaced > 0)
-            f.damagedLines.push_back(spans->size() + 1);
-        if (!same) {
-            line.decodedText = true;
+            f.damagedLines.push_back(n);
+        line.decodedText = !same;
+        i = j + end.size();
+        emit(line, same ? std::string_view() : std::string_view(text));
+    }
+}
+
+std::size_t lineCount(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+}
+
+TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, const std::string& encoding) {
+    TextLines f;
+    f.path = path;
+    auto spans = std::make_shared<std::vector<LineSpan>>();
+    spans->reserve(lineCount(bytes));
+    // Lines whose text as read differs from their bytes keep it in one buffer.
+    std::string decoded;
+    std::vector<DecodedAt> decodedAt;
+    cutLines(f, std::move(bytes), encoding, [&](const LineSpan& line, std::string_view text) {
+        if (line.decodedText) {
             decodedAt.push_back({line.rawAt, decoded.size(), lineSize(text.size(), path)});
             decoded += text;
         }
-        i = j + end.size();
         spans->push_back(line);
-    }
+    });
+    f.spans = std::move(spans);
     if (!decodedAt.empty()) {
         f.decoded = std::make_shared<const std::string>(std::move(decoded));
         f.decodedAt = std::make_shared<const std::vector<DecodedAt>>(std::move(decodedAt));
@@ -382,21 +396,37 @@ TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, 
     return f;
 }
 
-// The lines with a text of their own each, views into the same buffers.
-TextFile textFileOf(TextLines lines) {
+// The lines with a text of their own each, views into the same buffers; no spans kept.
+TextFile textFileFromBuffer(std::string bytes, const std::filesystem::path& path,
+                            const std::string& encoding) {
+    TextLines read;
+    read.path = path;
     TextFile f;
-    f.path = std::move(lines.path);
-    f.encoding = lines.encoding;
-    f.encodingName = std::move(lines.encodingName);
-    f.bom = lines.bom;
-    f.damagedLines = std::move(lines.damagedLines);
-    f.bytes = lines.bytes;
-    f.decoded = lines.decoded;
-    f.lines.reserve(lines.size());
-    for (const LineSpan& s : *lines.spans) {
-        const std::string_view text = lines.text(s);
-        f.lines.push_back({std::string(text), TextLines::end(s), lines.raw(s), text});
+    f.lines.reserve(lineCount(bytes));
+    std::string decoded;
+    std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // line, offset in decoded
+    cutLines(read, std::move(bytes), encoding, [&](const LineSpan& line, std::string_view text) {
+        const std::string_view raw = read.raw(line);
+        if (line.decodedText) {
+            decodedAt.emplace_back(f.lines.size(), decoded.size());
+            decoded += text;
+            f.lines.push_back({std::string(text), TextLines::end(line), raw, {}});
+        } else {
+            f.lines.push_back({std::string(raw), TextLines::end(line), raw, raw});
+        }
+    });
+    if (!decodedAt.empty()) {
+        read.decoded = std::make_shared<const std::string>(std::move(decoded));
+        for (const auto& [n, at] : decodedAt)
+            f.lines[n].original = std::string_view(*read.decoded).substr(at, f.lines[n].text.size());
     }
+    f.path = path;
+    f.encoding = read.encoding;
+    f.encodingName = std::move(read.encodingName);
+    f.bom = read.bom;
+    f.damagedLines = std::move(read.damagedLines);
+    f.bytes = std::move(read.bytes);
+    f.decoded = std::move(read.decoded);
     return f;
 }
 
@@ -437,12 +467,12 @@ TextLines textLinesFromBytes(std::string_view bytes, const std::filesystem::path
 }
 
 TextFile readTextFile(const std::filesystem::path& path, const std::string& encoding) {
-    return textFileOf(readTextLines(path, encoding));
+    return textFileFromBuffer(readBytes(path), path, encoding);
 }
 
 TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
                        const std::string& encoding) {
-    return textFileOf(textLinesFromBytes(bytes, path, encoding));
+    return textFileFromBuffer(std::string(bytes), path, encoding);
 }
 
 namespace {

@@ -1,15 +1,19 @@
 // The xlsx reader. An input that is a zip archive is read as it stands; any other input is
 // split at NUL bytes into the parts of a workbook (sheet, shared strings, styles, workbook), so
-// the fuzzer reaches the XML rather than stopping at the archive's checksums.
+// the fuzzer reaches the XML rather than stopping at the archive's checksums. The worksheets are
+// read in pieces and again whole; the two must give the same workbook or the same message.
 #include "common/errors.h"
 #include "fuzz_support.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
+#include "hosts/sheet/xlsx_sheets.h"
 
 #include <zip.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,15 +82,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!writeWorkbookParts(path, input))
             return 0;
     }
-    try {
-        const auto book = tw::sheet::openXlsx(path);
-        for (std::size_t i = 1; i <= book->sheetCount(); ++i) {
-            const auto& ws = book->sheet(i);
-            for (std::size_t row = 1; row <= ws.storedRows(); ++row)
-                for (std::size_t col = 1; col <= ws.storedCols(row); ++col)
-                    (void)ws.value(row, col).toText();
+    using tw::sheet::xlsx_read::SheetParts;
+    auto open = [&](SheetParts parts, std::string& error) -> std::unique_ptr<tw::sheet::Workbook> {
+        try {
+            return tw::sheet::xlsx_read::openXlsx(path, parts);
+        } catch (const tw::Error& e) {
+            error = e.what();
+            return nullptr;
         }
-    } catch (const tw::Error&) {
+    };
+    std::string piecesError, wholeError;
+    const auto pieces = open(SheetParts::InPieces, piecesError);
+    const auto whole = open(SheetParts::Whole, wholeError);
+    if (piecesError != wholeError || !pieces != !whole)
+        std::abort();
+    if (!pieces)
+        return 0;
+    if (pieces->sheetCount() != whole->sheetCount())
+        std::abort();
+    for (std::size_t i = 1; i <= pieces->sheetCount(); ++i) {
+        const auto& a = pieces->sheet(i);
+        const auto& b = whole->sheet(i);
+        if (a.storedRows() != b.storedRows() || a.merges() != b.merges() ||
+            a.autoFilter() != b.autoFilter() || a.pageSetup() != b.pageSetup())
+            std::abort();
+        for (std::size_t row = 1; row <= a.storedRows(); ++row) {
+            if (a.storedCols(row) != b.storedCols(row))
+                std::abort();
+            for (std::size_t col = 1; col <= a.storedCols(row); ++col)
+                if (a.value(row, col) != b.value(row, col) || a.format(row, col) != b.format(row, col) ||
+                    a.value(row, col).toText() != b.value(row, col).toText())
+                    std::abort();
+        }
+        for (std::size_t col = 1; col <= 64; ++col)
+            if (a.columnWidth(col) != b.columnWidth(col) || a.columnFormat(col) != b.columnFormat(col))
+                std::abort();
     }
     return 0;
 }

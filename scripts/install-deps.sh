@@ -6,7 +6,7 @@ packages=(
   # toolchain
   g++ cmake ninja-build pkg-config git clang-format
   # libraries
-  libxlsxwriter-dev libzip-dev libpugixml-dev qt6-base-dev
+  libxlsxwriter-dev libzip-dev zlib1g-dev libpugixml-dev qt6-base-dev
   # fuzz targets: clang with its libFuzzer and sanitizer runtimes
   clang-14 libclang-rt-14-dev
   # tests and benchmark

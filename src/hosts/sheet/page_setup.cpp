@@ -242,11 +242,14 @@ PageLayout pageLayout(const Worksheet& ws, const PageSetup& setup) {
         double height = 0;
         bool wraps = false;
         for (std::size_t c = 1; c <= ws.storedCols(r); ++c) {
-            const Value& v = ws.value(r, c);
-            if (v.isEmpty() || merged.contains(cellKey(r, c)))
+            const auto v = ws.peek(r, c);
+            if (v.kind == Value::Kind::Empty || merged.contains(cellKey(r, c)))
                 continue;
             const CellFormat& f = ws.format(r, c);
-            const std::size_t lines = f.wrap ? wrappedLines(v.toText(), ws.columnWidth(c), f.fontSize) : 1;
+            // Only a text runs over its lines: a number or truth value shows on one.
+            const std::size_t lines = f.wrap && v.kind == Value::Kind::Text
+                                          ? wrappedLines(v.text, ws.columnWidth(c), f.fontSize)
+                                          : 1;
             wraps = wraps || lines > 1;
             height = std::max(height, static_cast<double>(lines) * lineHeight(f.fontSize));
         }

@@ -6,16 +6,11 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <vector>
 
 namespace tw::sheet::xlsx_read {
 namespace {
-
-struct CloseZipFile {
-    void operator()(zip_file_t* file) const noexcept { zip_fclose(file); }
-};
 
 std::string folderOf(const std::string& part) {
     const auto slash = part.rfind('/');
@@ -110,31 +105,55 @@ void Package::open() {
     failFile("cannot open: " + why);
 }
 
-std::optional<std::string> Package::readPart(const std::string& name) {
+constexpr std::size_t kBlock = 65536;
+
+void PartStream::Close::operator()(zip_file* file) const noexcept {
+    zip_fclose(file);
+}
+
+PartStream::PartStream(Package& package, std::string name, zip_file* file, std::size_t stated)
+    : m_package(&package), m_name(std::move(name)), m_file(file), m_block(new char[kBlock]),
+      m_stated(stated) {}
+
+std::string_view PartStream::next() {
+    const zip_int64_t n = zip_fread(m_file.get(), m_block.get(), kBlock);
+    if (n < 0)
+        m_package->fail(m_name, std::string("is damaged: ") + zip_file_strerror(m_file.get()));
+    const auto got = static_cast<std::size_t>(n);
+    m_size += got;
+    m_package->m_total += got;
+    if (m_size > kMaxPart || m_package->m_total > kMaxTotal) {
+        m_overBound = true;
+        m_package->fail(m_name, m_size > kMaxPart ? "is larger than 256 MiB uncompressed"
+                                                  : "the parts together exceed 1 GiB uncompressed");
+    }
+    return {m_block.get(), got};
+}
+
+std::optional<PartStream> Package::stream(const std::string& name) {
     const zip_int64_t index = zip_name_locate(m_zip.get(), name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return std::nullopt;
     const auto idx = static_cast<zip_uint64_t>(index);
-    const std::unique_ptr<zip_file_t, CloseZipFile> zf(zip_fopen_index(m_zip.get(), idx, 0));
+    zip_file_t* zf = zip_fopen_index(m_zip.get(), idx, 0);
     if (!zf)
         fail(name, std::string("cannot be read: ") + zip_strerror(m_zip.get()));
-    std::string bytes;
+    std::size_t stated = 0;
     zip_stat_t st;
     if (zip_stat_index(m_zip.get(), idx, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-        bytes.reserve(static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, kMaxPart)));
-    std::array<char, 65536> chunk;
-    for (;;) {
-        const zip_int64_t n = zip_fread(zf.get(), chunk.data(), chunk.size());
-        if (n < 0)
-            fail(name, std::string("is damaged: ") + zip_file_strerror(zf.get()));
-        if (n == 0)
-            return bytes;
-        bytes.append(chunk.data(), static_cast<std::size_t>(n));
-        m_total += static_cast<std::size_t>(n);
-        if (bytes.size() > kMaxPart || m_total > kMaxTotal)
-            fail(name, bytes.size() > kMaxPart ? "is larger than 256 MiB uncompressed"
-                                               : "the parts together exceed 1 GiB uncompressed");
-    }
+        stated = static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, kMaxPart));
+    return PartStream(*this, name, zf, stated);
+}
+
+std::optional<std::string> Package::readPart(const std::string& name) {
+    auto part = stream(name);
+    if (!part)
+        return std::nullopt;
+    std::string bytes;
+    bytes.reserve(part->statedSize());
+    for (std::string_view block = part->next(); !block.empty(); block = part->next())
+        bytes.append(block);
+    return bytes;
 }
 
 bool Package::load(const std::string& name, XmlPart& part) {
@@ -149,9 +168,8 @@ bool Package::load(const std::string& name, XmlPart& part) {
         fail(name, "has a DOCTYPE or entity declaration, which an xlsx never has");
     if (static_cast<std::size_t>(std::count(b.begin(), b.end(), '<')) > kMaxElements)
         fail(name, "has more than " + withCommas(kMaxElements) + " XML elements");
-    const pugi::xml_parse_result res = part.doc.load_buffer_inplace(
-        part.bytes.data(), part.bytes.size(),
-        pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype);
+    const pugi::xml_parse_result res =
+        part.doc.load_buffer_inplace(part.bytes.data(), part.bytes.size(), kParseOptions);
     if (!res)
         fail(name,
              std::string("malformed XML at byte ") + std::to_string(res.offset) + ": " + res.description());

@@ -14,6 +14,7 @@
 #include <string_view>
 
 struct zip;
+struct zip_file;
 
 namespace tw::sheet::xlsx_read {
 
@@ -28,6 +29,11 @@ inline constexpr std::size_t kMaxMergedCells = std::size_t{1} << 28;
 // A bound as the messages write it: "4,096".
 std::string withCommas(std::size_t n);
 
+// How every part is parsed: nothing expanded but the predefined entities and character
+// references; a DOCTYPE kept as a node so that it can be refused.
+inline constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype;
+
 // An XML part parsed in place: the bytes live as long as the tree.
 struct XmlPart {
     std::string name;
@@ -40,6 +46,35 @@ struct Relationship {
     std::string target; // a part name
 };
 using Relationships = std::map<std::string, Relationship>; // by id
+
+class Package;
+
+// A part inflated a block at a time, under the same bounds as a part read whole.
+class PartStream final {
+public:
+    // The next block of the part; empty at its end. Error when the part is damaged or over a
+    // bound.
+    std::string_view next();
+    // Whether the last error was the part passing a size bound.
+    bool overBound() const noexcept { return m_overBound; }
+    // The uncompressed size the archive states; 0 when it does not say.
+    std::size_t statedSize() const noexcept { return m_stated; }
+
+private:
+    friend class Package;
+    struct Close {
+        void operator()(zip_file* file) const noexcept;
+    };
+    PartStream(Package& package, std::string name, zip_file* file, std::size_t stated);
+
+    Package* m_package;
+    std::string m_name;
+    std::unique_ptr<zip_file, Close> m_file;
+    std::unique_ptr<char[]> m_block;
+    std::size_t m_size = 0;
+    std::size_t m_stated = 0;
+    bool m_overBound = false;
+};
 
 class Package final {
 public:
@@ -54,12 +89,19 @@ public:
 
     // Parses a part; false when it is missing.
     bool load(const std::string& name, XmlPart& part);
+    // A part to inflate block by block; nothing when it is missing.
+    std::optional<PartStream> stream(const std::string& name);
+    // The bytes inflated so far, all parts together, and a return to an earlier count, for a
+    // part that is read a second time.
+    std::size_t inflated() const noexcept { return m_total; }
+    void rewind(std::size_t inflated) noexcept { m_total = inflated; }
     // The relationships of a part, "" for the package's own; external targets left out.
     Relationships relationships(const std::string& source);
     // The workbook part the package's relationships name.
     std::string officeDocument();
 
 private:
+    friend class PartStream;
     struct Discard {
         void operator()(zip* archive) const noexcept;
     };

@@ -1,8 +1,10 @@
 #include "hosts/sheet/xlsx_sheets.h"
 
+#include "common/errors.h"
 #include "common/number_text.h"
 #include "common/utf8.h"
 #include "hosts/sheet/worksheet.h"
+#include "hosts/sheet/xlsx_part_pieces.h"
 #include "hosts/sheet/xlsx_xml.h"
 
 #include <charconv>
@@ -30,31 +32,108 @@ bool isElement(pugi::xml_node n, std::string_view name) {
 
 } // namespace
 
-std::vector<std::string> readSharedStrings(Package& package, const Relationships& workbookRels) {
-    std::vector<std::string> strings;
-    XmlPart part;
-    if (!package.load(partOfType(workbookRels, "/sharedStrings", "xl/sharedStrings.xml"), part))
-        return strings;
-    eachChild(part.doc.document_element(), "si", [&](pugi::xml_node si) {
-        strings.push_back(itemText(si));
-        if (!isValidUtf8(strings.back()))
-            package.fail(part.name, "string " + std::to_string(strings.size() - 1) + " is not UTF-8");
-    });
+// What a cell holds, found in one pass over its attributes and one over its children: the first
+// of each name, as attribute() and child() find it.
+struct CellParts {
+    pugi::xml_attribute r, s, t;
+    pugi::xml_node v, f, is;
+
+    explicit CellParts(pugi::xml_node c) {
+        for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+            const std::string_view n = localName(a.name());
+            pugi::xml_attribute* slot = n == "r" ? &r : n == "s" ? &s : n == "t" ? &t : nullptr;
+            if (slot && !*slot)
+                *slot = a;
+        }
+        for (pugi::xml_node x = c.first_child(); x; x = x.next_sibling()) {
+            if (x.type() != pugi::node_element)
+                continue;
+            const std::string_view n = localName(x.name());
+            pugi::xml_node* slot = n == "v" ? &v : n == "f" ? &f : n == "is" ? &is : nullptr;
+            if (slot && !*slot)
+                *slot = x;
+        }
+    }
+};
+
+void SharedStrings::add(std::string_view text) {
+    m_text.append(text);
+    m_ends.push_back(m_text.size());
+}
+
+SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels, SheetParts parts) {
+    SharedStrings strings;
+    auto add = [&](const std::string& part, pugi::xml_node list) {
+        eachChild(list, "si", [&](pugi::xml_node si) {
+            const std::string text = itemText(si);
+            if (!isValidUtf8(text))
+                package.fail(part, "string " + std::to_string(strings.size()) + " is not UTF-8");
+            strings.add(text);
+        });
+    };
+    readListPart(
+        package, partOfType(workbookRels, "/sharedStrings", "xl/sharedStrings.xml"), kSharedStringItems,
+        parts,
+        [&](PartPieces& pieces) {
+            XmlPart items;
+            pieces.head(items);
+            while (pieces.nextItems(items))
+                add(items.name, pieces.list(items));
+            pieces.skeleton(items);
+        },
+        [&] { strings = SharedStrings(); },
+        [&](const XmlPart& part) { add(part.name, part.doc.document_element()); });
     return strings;
 }
 
 void SheetReader::read(const std::string& partName, Worksheet& ws, std::string_view printTitles) {
-    XmlPart part;
-    if (!m_package.load(partName, part))
+    const std::size_t units = m_units;
+    if (!readListPart(
+            m_package, partName, kWorksheetRows, m_parts,
+            [&](PartPieces& pieces) { readPieces(pieces, ws, printTitles); },
+            [&] {
+                m_units = units;
+                ws = Worksheet(ws.name());
+            },
+            [&](const XmlPart& part) { readWhole(part, ws, printTitles); }))
         m_package.fail(partName, "is missing");
+}
+
+void SheetReader::readPieces(PartPieces& pieces, Worksheet& ws, std::string_view printTitles) {
+    XmlPart part;
+    pieces.head(part);
+    const bool columnsFirst = child(part.doc.document_element(), "cols");
+    readStart(part, part.doc.document_element(), ws);
+    std::size_t row = 0;
+    while (pieces.nextItems(part))
+        readRows(part.name, pieces.list(part), row, ws);
+    pieces.skeleton(part);
     const pugi::xml_node root = part.doc.document_element();
+    // Columns after the cells would have been read before them.
+    if (!columnsFirst && child(root, "cols"))
+        throw NotInPieces{};
+    readEnd(part, root, ws, printTitles);
+}
+
+void SheetReader::readWhole(const XmlPart& part, Worksheet& ws, std::string_view printTitles) {
+    const pugi::xml_node root = part.doc.document_element();
+    readStart(part, root, ws);
+    std::size_t row = 0;
+    readRows(part.name, child(root, "sheetData"), row, ws);
+    readEnd(part, root, ws, printTitles);
+}
+
+void SheetReader::readStart(const XmlPart& part, pugi::xml_node root, Worksheet& ws) {
     if (localName(root.name()) != "worksheet")
         m_package.fail(part.name, "is not a worksheet");
     // Cells without a style of their own look like format 0.
     if (m_xfs[0] != CellFormat{})
         setAll(ws, {{1, 1}, {kMaxRows, kMaxCols}}, m_xfs[0]);
     readColumns(part, child(root, "cols"), ws);
-    readCells(part, child(root, "sheetData"), ws);
+}
+
+void SheetReader::readEnd(const XmlPart& part, pugi::xml_node root, Worksheet& ws,
+                          std::string_view printTitles) {
     readMerges(part.name, child(root, "mergeCells"), ws);
     readAutoFilter(part.name, child(root, "autoFilter"), ws);
     const pugi::xml_node hf = child(root, "headerFooter");
@@ -134,9 +213,7 @@ void SheetReader::readColumns(const XmlPart& part, pugi::xml_node cols, Workshee
     }
 }
 
-void SheetReader::readCells(const XmlPart& part, pugi::xml_node data, Worksheet& ws) {
-    const std::string& name = part.name;
-    std::size_t row = 0;
+void SheetReader::readRows(const std::string& name, pugi::xml_node data, std::size_t& row, Worksheet& ws) {
     for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
         if (!isElement(r, "row"))
             continue;
@@ -152,8 +229,9 @@ void SheetReader::readCells(const XmlPart& part, pugi::xml_node data, Worksheet&
         for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
             if (!isElement(c, "c"))
                 continue;
+            const CellParts cell(c);
             CellRef at{row, col + 1};
-            if (const pugi::xml_attribute ref = attribute(c, "r")) {
+            if (const pugi::xml_attribute ref = cell.r) {
                 const auto parsed = parseCell(ref.value());
                 if (!parsed)
                     m_package.fail(name, std::string("cell reference \"") + ref.value() +
@@ -164,30 +242,30 @@ void SheetReader::readCells(const XmlPart& part, pugi::xml_node data, Worksheet&
                                "row " + std::to_string(row) + " has more cells than the sheet has columns");
             }
             col = at.col;
-            readCell(name, c, at, ws);
+            readCell(name, cell, at, ws);
         }
     }
 }
 
-void SheetReader::readCell(const std::string& part, pugi::xml_node c, CellRef at, Worksheet& ws) {
+void SheetReader::readCell(const std::string& part, const CellParts& c, CellRef at, Worksheet& ws) {
     const std::size_t rowsBefore = ws.storedRows(), colsBefore = ws.storedCols(at.row);
     ws.storeValue(at.row, at.col, cellValue(part, c, at));
-    const CellFormat& f = xf(part, attribute(c, "s"), [at] { return "cell " + cellAddress(at); });
+    const CellFormat& f = xf(part, c.s, [at] { return "cell " + cellAddress(at); });
     if (ws.format(at.row, at.col) != f)
         ws.setFormat(at.row, at.col, f);
     // What the cell made the sheet store; one cell adds at most a column and the rows above.
     spend(part, ws.storedRows() - rowsBefore + ws.storedCols(at.row) - colsBefore);
 }
 
-Value SheetReader::cellValue(const std::string& part, pugi::xml_node c, CellRef at) const {
+Value SheetReader::cellValue(const std::string& part, const CellParts& c, CellRef at) const {
     auto where = [at] { return "cell " + cellAddress(at); };
-    const std::string_view type = attribute(c, "t").value();
-    const pugi::xml_node v = child(c, "v");
+    const std::string_view type = c.t.value();
+    const pugi::xml_node v = c.v;
     const char* text = v.text().get();
     if (type == "inlineStr")
-        return textValue(part, itemText(child(c, "is")), at);
+        return textValue(part, itemText(c.is), at);
     // A formula whose result was never computed (openpyxl writes "<v></v>") shows nothing yet.
-    if (!v || (child(c, "f") && *text == '\0'))
+    if (!v || (c.f && *text == '\0'))
         return Value();
     if (type.empty() || type == "n") {
         const auto n = parsePlainDecimal(text);
@@ -202,7 +280,7 @@ Value SheetReader::cellValue(const std::string& part, pugi::xml_node c, CellRef 
         if (ec != std::errc() || end != s.data() + s.size() || index >= m_strings.size())
             m_package.fail(part, where() + " refers to shared string \"" + std::string(s) +
                                      "\", the file has " + std::to_string(m_strings.size()));
-        return m_strings[index].empty() ? Value() : Value(m_strings[index]);
+        return m_strings[index].empty() ? Value() : Value(std::string(m_strings[index]));
     }
     if (type == "b") {
         const std::string_view s(text);

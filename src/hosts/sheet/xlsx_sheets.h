@@ -6,24 +6,50 @@
 #include "common/value.h"
 #include "hosts/sheet/cell_format.h"
 #include "hosts/sheet/xlsx_package.h"
+#include "hosts/sheet/xlsx_part_pieces.h"
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw::sheet {
+class Workbook;
 class Worksheet;
-}
+} // namespace tw::sheet
 
 namespace tw::sheet::xlsx_read {
 
-// The texts of the shared strings part, in file order; none when the workbook has no such part.
-std::vector<std::string> readSharedStrings(Package& package, const Relationships& workbookRels);
+// The texts of the shared strings part, in file order, in one buffer.
+class SharedStrings final {
+public:
+    void add(std::string_view text);
+    std::size_t size() const noexcept { return m_ends.size(); }
+    std::string_view operator[](std::size_t i) const noexcept {
+        const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
+        return std::string_view(m_text).substr(begin, m_ends[i] - begin);
+    }
+
+private:
+    std::string m_text;
+    std::vector<std::size_t> m_ends;
+};
+
+// The shared strings part; none when the workbook has no such part.
+SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels,
+                                SheetParts parts = SheetParts::InPieces);
+
+struct CellParts;
+
+// openXlsx, reading the worksheet parts as told.
+std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path, SheetParts parts);
 
 class SheetReader final {
 public:
-    SheetReader(Package& package, std::vector<CellFormat> formats, std::vector<std::string> strings)
-        : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)) {}
+    SheetReader(Package& package, std::vector<CellFormat> formats, SharedStrings strings,
+                SheetParts parts = SheetParts::InPieces)
+        : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)), m_parts(parts) {}
 
     // Reads the worksheet part into ws; Error when the part is missing or wrong. printTitles: the
     // workbook's Print_Titles name for the sheet, "" for none.
@@ -41,19 +67,28 @@ private:
     const CellFormat& xf(const std::string& part, pugi::xml_attribute s, Where&& where) const;
     void spend(const std::string& part, std::size_t units);
 
+    // The part as pieces, never whole; NotInPieces when it takes a shape the pieces do not follow.
+    void readPieces(PartPieces& pieces, Worksheet& ws, std::string_view printTitles);
+    void readWhole(const XmlPart& part, Worksheet& ws, std::string_view printTitles);
+    // The root's name and what comes before the cells.
+    void readStart(const XmlPart& part, pugi::xml_node root, Worksheet& ws);
+    // What comes after the cells: merges, the auto filter, the page setup.
+    void readEnd(const XmlPart& part, pugi::xml_node root, Worksheet& ws, std::string_view printTitles);
     void readColumns(const XmlPart& part, pugi::xml_node cols, Worksheet& ws);
     // The columns' widths and styles, by column number.
     std::vector<Column> columnEntries(const XmlPart& part, pugi::xml_node cols) const;
-    void readCells(const XmlPart& part, pugi::xml_node data, Worksheet& ws);
-    void readCell(const std::string& part, pugi::xml_node c, CellRef at, Worksheet& ws);
-    Value cellValue(const std::string& part, pugi::xml_node c, CellRef at) const;
+    // The rows of data; row is the number of the row before them, and of the last after.
+    void readRows(const std::string& part, pugi::xml_node data, std::size_t& row, Worksheet& ws);
+    void readCell(const std::string& part, const CellParts& c, CellRef at, Worksheet& ws);
+    Value cellValue(const std::string& part, const CellParts& c, CellRef at) const;
     Value textValue(const std::string& part, std::string s, CellRef at) const;
     void readMerges(const std::string& part, pugi::xml_node merges, Worksheet& ws);
     void readAutoFilter(const std::string& part, pugi::xml_node filter, Worksheet& ws) const;
 
     Package& m_package;
     std::vector<CellFormat> m_xfs;
-    std::vector<std::string> m_strings;
+    SharedStrings m_strings;
+    SheetParts m_parts;
     std::size_t m_units = 0;
 };
 

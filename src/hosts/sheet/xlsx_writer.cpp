@@ -5,19 +5,20 @@
 #include "common/file_replace.h"
 #include "common/utf8.h"
 #include "hosts/sheet/workbook.h"
+#include "hosts/sheet/xlsx_theme.h"
+#include "hosts/sheet/xml_stream.h"
+#include "hosts/sheet/zip_writer.h"
 
-#include <sys/resource.h>
-#include <sys/statvfs.h>
-#include <xlsxwriter.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <limits>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -26,32 +27,21 @@
 namespace tw::sheet {
 namespace {
 
-struct WorkbookCloser {
-    void operator()(lxw_workbook* wb) const noexcept { lxw_workbook_free(wb); }
-};
-using WorkbookPtr = std::unique_ptr<lxw_workbook, WorkbookCloser>;
+// Excel's limits, with the messages the workbook engine we wrote through gave for them.
+constexpr std::size_t kMaxNumberFormat = 127;
+constexpr std::size_t kMaxSheetName = 31;
+constexpr std::size_t kMaxHeaderFooter = 255;
+constexpr double kDefaultRowHeight = 15;
+// Deflate's fastest level: level 6 makes a sheet a fifth smaller but takes four times as long.
+constexpr int kDeflateLevel = 1;
+// Rows whose columns are summed up together in a shared-string sheet's "spans".
+constexpr std::size_t kSpanRows = 16;
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 
-// Excel's longest number format; libxlsxwriter would cut a longer one silently.
-constexpr std::size_t kMaxNumberFormat = LXW_FORMAT_FIELD_LEN - 1;
-
-lxw_color_t toLxwColor(std::uint32_t packed) {
-    const lxw_color_t r = packed & 0xFF, g = (packed >> 8) & 0xFF, b = (packed >> 16) & 0xFF;
-    const lxw_color_t c = (r << 16) | (g << 8) | b;
-    // libxlsxwriter reads 0 as "no colour".
-    return c == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : c;
-}
-
-uint8_t toLxwLine(Line l) {
-    switch (l) {
-    case Line::None:
-        return LXW_BORDER_NONE;
-    case Line::Thin:
-        return LXW_BORDER_THIN;
-    case Line::Medium:
-        return LXW_BORDER_MEDIUM;
-    }
-    return LXW_BORDER_NONE;
-}
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr std::string_view kPkgRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
 // Characters an XML part cannot carry (or, for CR, carries only to have a reader turn it into
 // LF), which Excel writes as "_xHHHH_".
@@ -71,8 +61,8 @@ template <class Text> bool escapePatternAt(const Text& t, std::size_t i) {
            t[i + 6] == '_';
 }
 
-bool hasEscapePattern(const std::string& s) {
-    for (std::size_t i = s.find("_x"); i != std::string::npos; i = s.find("_x", i + 1))
+bool hasEscapePattern(std::string_view s) {
+    for (std::size_t i = s.find("_x"); i != std::string_view::npos; i = s.find("_x", i + 1))
         if (escapePatternAt(s, i))
             return true;
     return false;
@@ -85,122 +75,352 @@ bool needsSharedStrings(const Workbook& book) {
         const Worksheet& ws = book.sheet(i);
         for (std::size_t row = 1; row <= ws.storedRows(); ++row)
             for (std::size_t col = 1; col <= ws.storedCols(row); ++col)
-                if (const Value& v = ws.value(row, col); v.isText() && hasEscapePattern(v.text()))
+                if (const auto v = ws.peek(row, col); v.kind == Value::Kind::Text && hasEscapePattern(v.text))
                     return true;
     }
     return false;
 }
 
+void appendEscape(std::string& out, char32_t c) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    out += "_x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += kHex[(c >> shift) & 0xF];
+    out += '_';
+}
+
 // A text as Excel stores it: such characters escaped, and a literal "_xHHHH_" with its
-// underscore escaped, or a reader would take it for an escaped character.
-std::string escapeForXlsx(const std::string& s) {
-    const bool plain = s.find("_x") == std::string::npos && std::none_of(s.begin(), s.end(), [](char ch) {
-                           const auto b = static_cast<unsigned char>(ch);
-                           return b < 0x20 || b == 0xEF; // 0xEF leads U+FFFE and U+FFFF
-                       });
+// underscore escaped, or a reader would take it for an escaped character. Most texts need
+// nothing and come back as they are; the others are written into scratch.
+std::string_view escapeForXlsx(std::string_view s, std::string& scratch) {
+    const bool plain =
+        s.find("_x") == std::string_view::npos && std::none_of(s.begin(), s.end(), [](char ch) {
+            const auto b = static_cast<unsigned char>(ch);
+            return b < 0x20 || b == 0xEF; // 0xEF leads U+FFFE and U+FFFF
+        });
     if (plain)
         return s;
     const std::u32string t = decodeUtf8(s);
-    std::string out;
-    out.reserve(s.size() + 16);
+    scratch.clear();
+    scratch.reserve(s.size() + 16);
     for (std::size_t i = 0; i < t.size(); ++i) {
         const char32_t c = t[i];
-        if (escapePatternAt(t, i) || needsXlsxEscape(c)) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "_x%04X_", static_cast<unsigned>(c));
-            out += buf;
-        } else {
-            appendUtf8(out, c);
-        }
+        if (escapePatternAt(t, i) || needsXlsxEscape(c))
+            appendEscape(scratch, c);
+        else
+            appendUtf8(scratch, c);
     }
+    return scratch;
+}
+
+std::size_t utf8Length(std::string_view s) {
+    return static_cast<std::size_t>(std::count_if(
+        s.begin(), s.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+}
+
+// Whether a reader must be told to keep the text's leading or trailing white space.
+bool keepsSpace(std::string_view s) {
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    return !s.empty() && (space(s.front()) || space(s.back()));
+}
+
+std::string asciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return out;
 }
 
-// What the engine put in the archive, checked from its directory alone: every part it names
-// is there, its local header agrees with the directory (sizes and CRC), and no XML part is
-// empty. The parts' contents were checked as they were written (the sheets' streams); inflating
-// them all again would double the save. The first part found wrong is returned.
-std::optional<std::string> badPart(const std::filesystem::path& file, std::size_t sheets) {
-    int code = 0;
-    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!z)
-        return std::string("the archive");
-    std::optional<std::string> bad;
-    std::vector<std::string> expected = {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml",
-                                         "xl/_rels/workbook.xml.rels", "xl/styles.xml"};
-    for (std::size_t i = 1; i <= sheets; ++i)
-        expected.push_back("xl/worksheets/sheet" + std::to_string(i) + ".xml");
-    for (const std::string& name : expected) {
-        zip_stat_t st;
-        if (zip_stat(z, name.c_str(), ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
-            !(st.valid & ZIP_STAT_CRC) || st.size == 0) {
-            bad = name;
-            break;
-        }
+// A sheet's name as a formula refers to it: quoted unless it is letters, digits, "_" and ".".
+std::string quotedSheetName(std::string_view name) {
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '.';
+    });
+    if (plain)
+        return std::string(name);
+    std::string out = "'";
+    for (const char c : name) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
     }
-    zip_close(z);
-    return bad;
+    return out + "'";
 }
+
+// "$A$1:$C$4", or "$A$1" for one cell.
+std::string absoluteRange(const RangeRef& r) {
+    auto cell = [](const CellRef& c) { return "$" + columnLetters(c.col) + "$" + std::to_string(c.row); };
+    if (r.first == r.last)
+        return cell(r.first);
+    return cell(r.first) + ":" + cell(r.last);
+}
+
+// A column width as the file stores it: the characters a column of that many digits shows, in
+// 1/256 of a character, padding included (Calibri 11: digits 7 pixels wide, 5 pixels of padding).
+double storedWidth(double width) {
+    constexpr double digit = 7, padding = 5;
+    if (width <= 0)
+        return 0;
+    const double pixels = width < 1 ? static_cast<int>(width * (digit + padding) + 0.5)
+                                    : static_cast<int>(width * digit + 0.5) + padding;
+    return static_cast<int>(pixels / digit * 256.0) / 256.0;
+}
+
+std::string colourHex(std::uint32_t packed) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::uint32_t rgbValue = ((packed & 0xFF) << 16) | (packed & 0xFF00) | ((packed >> 16) & 0xFF);
+    std::string out = "FF";
+    for (int shift = 20; shift >= 0; shift -= 4)
+        out += kHex[(rgbValue >> shift) & 0xF];
+    return out;
+}
+
+// The cell formats of a workbook, in the order first used; 0 is the plain one.
+class Styles final {
+public:
+    Styles() { id(CellFormat{}); }
+
+    // The format's index, and whether it is new.
+    std::pair<std::uint32_t, bool> id(const CellFormat& f) {
+        const auto [it, added] = m_ids.try_emplace(f, static_cast<std::uint32_t>(m_list.size()));
+        if (added)
+            m_list.push_back(f);
+        return {it->second, added};
+    }
+
+    std::string xml() const;
+
+private:
+    std::vector<CellFormat> m_list;
+    std::unordered_map<CellFormat, std::uint32_t, CellFormatHash> m_ids;
+};
+
+// Index of key in a list of distinct keys, added at the end when new.
+template <class Key> std::size_t indexIn(std::vector<Key>& keys, const Key& key) {
+    const auto it = std::find(keys.begin(), keys.end(), key);
+    if (it != keys.end())
+        return static_cast<std::size_t>(it - keys.begin());
+    keys.push_back(key);
+    return keys.size() - 1;
+}
+
+std::string Styles::xml() const {
+    using Font = std::tuple<bool, double, std::uint32_t>;
+    using Border = std::tuple<Line, Line, Line, Line>; // left, right, top, bottom
+    std::vector<std::string> numberFormats;
+    std::vector<Font> fonts{{false, 11.0, 0u}};
+    std::vector<std::uint32_t> fills;
+    std::vector<Border> borders{{Line::None, Line::None, Line::None, Line::None}};
+    struct Xf {
+        std::size_t numFmt, font, fill, border;
+        bool wrap;
+    };
+    std::vector<Xf> xfs;
+    for (const CellFormat& f : m_list) {
+        Xf x{};
+        if (f.numberFormat == "@")
+            x.numFmt = 49;
+        else if (f.numberFormat != "General")
+            x.numFmt = 164 + indexIn(numberFormats, f.numberFormat);
+        x.font = indexIn(fonts, Font{f.bold, f.fontSize, f.fontColor});
+        x.fill = f.fill ? 2 + indexIn(fills, *f.fill) : 0;
+        x.border = indexIn(borders, Border{f.left, f.right, f.top, f.bottom});
+        x.wrap = f.wrap;
+        xfs.push_back(x);
+    }
+
+    std::string out;
+    XmlStream xml([&](std::string_view chunk) { out.append(chunk); });
+    xml.raw(kDeclaration).raw("<styleSheet xmlns=\"").raw(kMainNs).raw("\">");
+    if (!numberFormats.empty()) {
+        xml.raw("<numFmts count=\"").number(std::uint64_t{numberFormats.size()}).raw("\">");
+        for (std::size_t i = 0; i < numberFormats.size(); ++i)
+            xml.raw("<numFmt numFmtId=\"")
+                .number(std::uint64_t{164 + i})
+                .raw("\" formatCode=\"")
+                .attr(numberFormats[i])
+                .raw("\"/>");
+        xml.raw("</numFmts>");
+    }
+    xml.raw("<fonts count=\"").number(std::uint64_t{fonts.size()}).raw("\">");
+    for (const auto& [bold, size, colour] : fonts) {
+        xml.raw("<font>");
+        if (bold)
+            xml.raw("<b/>");
+        xml.raw("<sz val=\"").number(size).raw("\"/>");
+        if (colour != 0)
+            xml.raw("<color rgb=\"").raw(colourHex(colour)).raw("\"/>");
+        else
+            xml.raw("<color theme=\"1\"/>");
+        xml.raw("<name val=\"Calibri\"/><family val=\"2\"/><scheme val=\"minor\"/></font>");
+    }
+    xml.raw("</fonts><fills count=\"").number(std::uint64_t{2 + fills.size()}).raw("\">");
+    xml.raw("<fill><patternFill patternType=\"none\"/></fill><fill><patternFill "
+            "patternType=\"gray125\"/></fill>");
+    for (const std::uint32_t fill : fills)
+        xml.raw("<fill><patternFill patternType=\"solid\"><fgColor rgb=\"")
+            .raw(colourHex(fill))
+            .raw("\"/><bgColor indexed=\"64\"/></patternFill></fill>");
+    xml.raw("</fills><borders count=\"").number(std::uint64_t{borders.size()}).raw("\">");
+    for (const auto& [left, right, top, bottom] : borders) {
+        xml.raw("<border>");
+        for (const auto& [side, line] : {std::pair<std::string_view, Line>{"left", left},
+                                         {"right", right},
+                                         {"top", top},
+                                         {"bottom", bottom}}) {
+            xml.raw('<').raw(side);
+            if (line == Line::None) {
+                xml.raw("/>");
+                continue;
+            }
+            xml.raw(" style=\"").raw(line == Line::Thin ? "thin" : "medium").raw("\"><color auto=\"1\"/></");
+            xml.raw(side).raw('>');
+        }
+        xml.raw("<diagonal/></border>");
+    }
+    xml.raw(
+           "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>"
+           "</cellStyleXfs><cellXfs count=\"")
+        .number(std::uint64_t{xfs.size()})
+        .raw("\">");
+    for (const Xf& x : xfs) {
+        xml.raw("<xf numFmtId=\"").number(std::uint64_t{x.numFmt});
+        xml.raw("\" fontId=\"").number(std::uint64_t{x.font});
+        xml.raw("\" fillId=\"").number(std::uint64_t{x.fill});
+        xml.raw("\" borderId=\"").number(std::uint64_t{x.border}).raw("\" xfId=\"0\"");
+        if (x.numFmt != 0)
+            xml.raw(" applyNumberFormat=\"1\"");
+        if (x.font != 0)
+            xml.raw(" applyFont=\"1\"");
+        if (x.fill != 0)
+            xml.raw(" applyFill=\"1\"");
+        if (x.border != 0)
+            xml.raw(" applyBorder=\"1\"");
+        if (x.wrap)
+            xml.raw(" applyAlignment=\"1\"><alignment wrapText=\"1\"/></xf>");
+        else
+            xml.raw("/>");
+    }
+    xml.raw("</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+            "builtinId=\"0\"/></cellStyles>"
+            "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
+            "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>");
+    xml.flush();
+    return out;
+}
+
+// A name the workbook defines for a sheet: its print area and titles, its filter.
+struct DefinedName {
+    std::string name; // without "_xlnm."
+    std::size_t sheet = 0;
+    std::string sheetName;
+    std::string formula;
+    bool hidden = false;
+};
+
+// What a sheet's page comes to, worked out before anything of it is written.
+struct SheetPage {
+    std::optional<PageLayout> layout;
+};
+
+// The texts a shared-string workbook keeps once, in the order first written.
+class SharedStrings final {
+public:
+    std::uint32_t index(std::string_view s) {
+        ++m_count;
+        const auto [it, added] =
+            m_ids.try_emplace(std::string(s), static_cast<std::uint32_t>(m_order.size()));
+        if (added)
+            m_order.push_back(&it->first);
+        return it->second;
+    }
+    std::size_t count() const noexcept { return m_count; }
+    const std::vector<const std::string*>& order() const noexcept { return m_order; }
+
+private:
+    std::unordered_map<std::string, std::uint32_t> m_ids;
+    std::vector<const std::string*> m_order;
+    std::size_t m_count = 0;
+};
 
 class Writer final {
 public:
-    Writer(const Workbook& book, std::filesystem::path target, const std::filesystem::path& tmp)
-        : m_book(book), m_target(std::move(target)) {
-        // The engine's own temporary files go beside the new file, on the disk it fills.
-        m_tmpdir = tmp.parent_path().string();
-        lxw_workbook_options options{};
-        options.tmpdir = m_tmpdir.data();
-        // Rows go straight to the sheet's stream as they are written, with their strings inline:
-        // the engine holds one row, not a second copy of the workbook.
-        options.constant_memory = needsSharedStrings(book) ? LXW_FALSE : LXW_TRUE;
-        m_wb.reset(workbook_new_opt(tmp.c_str(), &options));
-        if (!m_wb)
-            fail("out of memory");
-        m_plain = workbook_add_format(m_wb.get());
-    }
+    Writer(const Workbook& book, std::filesystem::path target)
+        : m_book(book), m_target(std::move(target)), m_shared(needsSharedStrings(book)) {}
 
-    void writeAll() {
-        for (std::size_t i = 1; i <= m_book.sheetCount(); ++i)
-            writeSheet(m_book.sheet(i), i == m_book.activeIndex());
-    }
-
-    void close(const std::filesystem::path& written) {
-        // The engine does not notice a failed write to a sheet's stream (a full disk, a file
-        // size limit) and would zip what it has: each stream is checked before it is zipped.
-        for (std::size_t i = 0; i < m_sheets.size(); ++i) {
-            FILE* stream = m_sheets[i]->optimize_tmpfile;
-            errno = 0;
-            if (stream && (std::fflush(stream) != 0 || std::ferror(stream))) {
-                const int cause = errno;
-                fail("xl/worksheets/sheet" + std::to_string(i + 1) +
-                     ".xml was not written whole: " + std::strerror(cause != 0 ? cause : likelyWriteFault()));
+    void write(int fd) {
+        ZipWriter zip(fd, kDeflateLevel, [this](const std::string& why) { fail(why); });
+        const std::size_t sheets = m_book.sheetCount();
+        std::vector<SheetPage> pages(sheets);
+        for (std::size_t i = 1; i <= sheets; ++i) {
+            const Worksheet& ws = m_book.sheet(i);
+            checkSheetName(ws.name(), i);
+            if (const auto& setup = ws.pageSetup()) {
+                checkHeaderFooter(ws, setup->header, "header");
+                checkHeaderFooter(ws, setup->footer, "footer");
+                pages[i - 1].layout = pageLayout(ws, *setup);
             }
         }
-        errno = 0;
-        const lxw_error err = workbook_close(m_wb.release());
-        const int cause = errno;
-        // The engine names its own step ("Zip generic error"); the system's cause says more.
-        if (err != LXW_NO_ERROR)
-            fail(cause != 0 ? std::strerror(cause) : lxw_strerror(err));
-        if (const auto part = badPart(written, m_sheets.size()))
-            fail(*part + " was not written whole: " + std::strerror(cause != 0 ? cause : likelyWriteFault()));
+        zip.addPart("[Content_Types].xml", contentTypes());
+        zip.addPart("_rels/.rels", packageRels());
+        zip.addPart("xl/_rels/workbook.xml.rels", workbookRels());
+        for (std::size_t i = 1; i <= sheets; ++i) {
+            zip.beginPart("xl/worksheets/sheet" + std::to_string(i) + ".xml");
+            XmlStream xml([&zip](std::string_view chunk) { zip.write(chunk); });
+            writeSheet(xml, m_book.sheet(i), i, pages[i - 1]);
+            xml.flush();
+            zip.endPart();
+        }
+        zip.addPart("xl/workbook.xml", workbookXml());
+        if (m_shared) {
+            zip.beginPart("xl/sharedStrings.xml");
+            XmlStream xml([&zip](std::string_view chunk) { zip.write(chunk); });
+            writeSharedStrings(xml);
+            xml.flush();
+            zip.endPart();
+        }
+        zip.addPart("xl/theme/theme1.xml", officeTheme());
+        zip.addPart("xl/styles.xml", m_styles.xml());
+        zip.addPart("docProps/core.xml", coreXml());
+        zip.addPart("docProps/app.xml", appXml());
+        zip.finish();
+        m_written = zip.entries();
     }
 
-    // Why the engine's temporary files came out short when it kept no errno: a full disk, or a
-    // limit on the size of the process's files.
-    int likelyWriteFault() const {
-        struct statvfs fs {};
-        if (::statvfs(m_tmpdir.c_str(), &fs) == 0 && fs.f_bavail == 0)
-            return ENOSPC;
-        rlimit lim{};
-        if (::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
-            return EFBIG;
-        return EIO;
+    // The file on disk against what was written: its directory names every part with the
+    // size and CRC it was given, and the local headers agree (the parts' bytes were checked as
+    // they went out: every write is checked).
+    void verify(const std::filesystem::path& file) const {
+        int code = 0;
+        zip_t* z = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        if (!z)
+            fail("the archive written cannot be read back");
+        std::optional<std::string> bad;
+        if (zip_get_num_entries(z, 0) != static_cast<zip_int64_t>(m_written.size()))
+            bad = "the archive's directory";
+        for (std::size_t i = 0; !bad && i < m_written.size(); ++i) {
+            const ZipWriter::Entry& e = m_written[i];
+            zip_stat_t st;
+            if (zip_stat_index(z, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+                e.name != st.name || !(st.valid & ZIP_STAT_SIZE) || st.size != e.size ||
+                !(st.valid & ZIP_STAT_COMP_SIZE) || st.comp_size != e.compressedSize ||
+                !(st.valid & ZIP_STAT_CRC) || st.crc != e.crc)
+                bad = e.name;
+        }
+        zip_close(z);
+        if (bad)
+            fail(*bad + " was not written whole");
+    }
+
+    [[noreturn]] void fail(const std::string& why) const {
+        throw Error(m_target.string() + ": cannot save: " + why);
     }
 
 private:
-    [[noreturn]] void fail(const std::string& why) const {
-        throw Error(m_target.string() + ": cannot save: " + why);
+    [[noreturn]] void failSheet(const std::string& name, const std::string& why) const {
+        fail("sheet \"" + quoteForMessage(name) + "\": " + why);
     }
 
     [[noreturn]] void failCell(const Worksheet& ws, std::size_t row, std::size_t col,
@@ -208,209 +428,334 @@ private:
         fail("sheet \"" + quoteForMessage(ws.name()) + "\", cell " + cellAddress({row, col}) + ": " + why);
     }
 
-    void check(lxw_error err, const Worksheet& ws, std::size_t row, std::size_t col) const {
-        if (err != LXW_NO_ERROR)
-            failCell(ws, row, col, lxw_strerror(err));
+    void checkSheetName(const std::string& name, std::size_t index) const {
+        if (name.empty())
+            failSheet(name, "a sheet needs a name");
+        if (utf8Length(name) > kMaxSheetName)
+            failSheet(name, "Worksheet name exceeds Excel's limit of 31 characters.");
+        if (name.find_first_of("[]:*?/\\") != std::string::npos)
+            failSheet(name, "Worksheet name cannot contain invalid characters: '[ ] : * ? / \\'");
+        if (name.front() == '\'' || name.back() == '\'')
+            failSheet(name, "Worksheet name cannot start or end with an apostrophe.");
+        // Excel tells names apart without case.
+        for (std::size_t i = 1; i < index; ++i)
+            if (asciiLower(m_book.sheet(i).name()) == asciiLower(name))
+                failSheet(name, "Worksheet name is already in use.");
     }
 
-    // One lxw_format per distinct CellFormat.
-    lxw_format* lxwFormat(const CellFormat& f) {
-        if (f == CellFormat{})
-            return m_plain;
-        if (const auto it = m_formats.find(f); it != m_formats.end())
-            return it->second;
-        if (f.numberFormat.size() > kMaxNumberFormat)
+    void checkHeaderFooter(const Worksheet& ws, const std::string& text, const char* what) const {
+        if (utf8Length(text) > kMaxHeaderFooter)
+            failSheet(ws.name(), std::string("the page ") + what + " is too long");
+    }
+
+    std::uint32_t styleId(const CellFormat& f) {
+        const auto [id, added] = m_styles.id(f);
+        if (added && f.numberFormat.size() > kMaxNumberFormat)
             fail("the number format \"" + quoteForMessage(f.numberFormat) + "\" is longer than " +
                  std::to_string(kMaxNumberFormat) + " characters");
-        lxw_format* x = workbook_add_format(m_wb.get());
-        if (!x)
-            fail("out of memory");
-        if (f.numberFormat == "@")
-            format_set_num_format_index(x, 49);
-        else if (f.numberFormat != "General")
-            format_set_num_format(x, f.numberFormat.c_str());
-        if (f.bold)
-            format_set_bold(x);
-        if (f.fontSize != 11)
-            format_set_font_size(x, f.fontSize);
-        if (f.fontColor != 0)
-            format_set_font_color(x, toLxwColor(f.fontColor));
-        if (f.fill) {
-            format_set_pattern(x, LXW_PATTERN_SOLID);
-            format_set_bg_color(x, toLxwColor(*f.fill));
-        }
-        if (f.wrap)
-            format_set_text_wrap(x);
-        format_set_top(x, toLxwLine(f.top));
-        format_set_bottom(x, toLxwLine(f.bottom));
-        format_set_left(x, toLxwLine(f.left));
-        format_set_right(x, toLxwLine(f.right));
-        m_formats.emplace(f, x);
-        return x;
+        return id;
     }
 
     // The same, keyed by where the sheet keeps the format: most cells share a few.
-    lxw_format* cellFormat(const CellFormat& f) {
+    std::uint32_t cellStyle(const CellFormat& f) {
         if (&f == m_lastKey)
-            return m_lastFormat;
-        auto [it, added] = m_byAddress.try_emplace(&f, nullptr);
+            return m_lastStyle;
+        auto [it, added] = m_byAddress.try_emplace(&f, 0);
         if (added)
-            it->second = lxwFormat(f);
+            it->second = styleId(f);
         m_lastKey = &f;
-        m_lastFormat = it->second;
+        m_lastStyle = it->second;
         return it->second;
     }
 
-    lxw_format* optionalFormat(const std::optional<CellFormat>& f) { return f ? lxwFormat(*f) : nullptr; }
+    // A sheet's rows as they are written: each row's own format (when it has one) and height.
+    struct RowPlan {
+        std::vector<std::size_t> formatted;
+        std::map<std::size_t, double> heights;
+        std::size_t lastRow = 0;
+    };
 
-    void writeSheet(const Worksheet& ws, bool active) {
+    // Whether a cell goes into the file: a value, or a format its row or column would not give it.
+    static bool written(const Worksheet::CellValue& v, std::uint32_t style, std::uint32_t positionDefault) {
+        return v.kind != Value::Kind::Empty || style != positionDefault;
+    }
+
+    void writeSheet(XmlStream& xml, const Worksheet& ws, std::size_t index, const SheetPage& page) {
         m_byAddress.clear();
         m_lastKey = nullptr;
-        const std::string name = ws.name();
-        if (const lxw_error err = workbook_validate_sheet_name(m_wb.get(), name.c_str()))
-            fail("sheet \"" + quoteForMessage(name) + "\": " + lxw_strerror(err));
-        lxw_worksheet* sh = workbook_add_worksheet(m_wb.get(), name.c_str());
-        if (!sh)
-            fail("sheet \"" + quoteForMessage(name) + "\": cannot be added");
-        m_sheets.push_back(sh);
-        if (active)
-            worksheet_activate(sh);
+        if (ws.storedRows() > kMaxRows)
+            failCell(ws, ws.storedRows(), 1, "Worksheet row or column index out of range.");
 
-        lxw_format* const sheetDefault = lxwFormat(ws.sheetFormat());
-        std::vector<lxw_format*> colDefault(kMaxCols + 1, sheetDefault);
-        writeColumns(ws, sh, colDefault);
-        // Page setup before any row; the heights it gives rows are set with the rows below.
-        std::map<std::size_t, double> heights;
-        if (const auto& setup = ws.pageSetup())
-            heights = writePageSetup(ws, *setup, sh);
-
-        // Merges and the filter before any row: the engine only records them (merges with no
-        // text or format), and in its row-by-row mode refuses anything above the row it writes.
-        if (const auto& f = ws.autoFilter())
-            check(worksheet_autofilter(
-                      sh, static_cast<lxw_row_t>(f->first.row - 1), static_cast<lxw_col_t>(f->first.col - 1),
-                      static_cast<lxw_row_t>(f->last.row - 1), static_cast<lxw_col_t>(f->last.col - 1)),
-                  ws, f->first.row, f->first.col);
-        for (const RangeRef& m : ws.merges()) {
-            const auto row = static_cast<lxw_row_t>(m.first.row - 1);
-            const auto col = static_cast<lxw_col_t>(m.first.col - 1);
-            check(worksheet_merge_range(sh, row, col, static_cast<lxw_row_t>(m.last.row - 1),
-                                        static_cast<lxw_col_t>(m.last.col - 1), "", nullptr),
-                  ws, m.first.row, m.first.col);
-            // The engine counts only a merge's far corner into the used range.
-            sh->dim_rowmin = std::min(sh->dim_rowmin, row);
-            sh->dim_colmin = std::min(sh->dim_colmin, col);
-        }
-
-        // Rows strictly in order, each row's own format and height before its cells.
-        const std::vector<std::size_t> formatted = ws.formattedRows();
-        auto nextFormatted = formatted.begin();
-        auto nextHeight = heights.begin();
-        const std::size_t lastRow = std::max({ws.storedRows(), formatted.empty() ? 0 : formatted.back(),
-                                              heights.empty() ? 0 : heights.rbegin()->first});
-        for (std::size_t row = 1; row <= lastRow; ++row) {
-            lxw_format* rowDefault = nullptr;
-            const bool hasFormat = nextFormatted != formatted.end() && *nextFormatted == row;
-            const bool hasHeight = nextHeight != heights.end() && nextHeight->first == row;
-            if (hasFormat) {
-                ++nextFormatted;
-                rowDefault = optionalFormat(ws.rowFormat(row));
-            }
-            double height = LXW_DEF_ROW_HEIGHT;
-            if (hasHeight)
-                height = (nextHeight++)->second;
-            if (hasFormat || hasHeight)
-                check(worksheet_set_row(sh, static_cast<lxw_row_t>(row - 1), height, rowDefault), ws, row, 1);
-            const std::size_t cols = ws.storedCols(row);
-            for (std::size_t col = 1; col <= cols; ++col)
-                writeCell(ws, sh, row, col, rowDefault ? rowDefault : colDefault[col]);
-        }
-    }
-
-    // The printed page: paper, orientation, one page wide, the title rows on every page, the print
-    // area, header and footer, and rows tall enough for their wrapped lines. Gridlines stay off
-    // the paper, as the engine leaves them.
-    // The sheet's page setup; returns the heights it gives rows, which the engine takes only as
-    // each row is written.
-    std::map<std::size_t, double> writePageSetup(const Worksheet& ws, const PageSetup& setup,
-                                                 lxw_worksheet* sh) {
-        const PageLayout page = pageLayout(ws, setup);
-        worksheet_set_paper(sh, setup.paper == Paper::Letter ? 1 : 9);
-        if (page.landscape)
-            worksheet_set_landscape(sh);
-        else
-            worksheet_set_portrait(sh);
-        worksheet_fit_to_pages(sh, 1, 0);
-        if (page.printArea && setup.titleRows > 0)
-            check(worksheet_repeat_rows(sh, 0, static_cast<lxw_row_t>(setup.titleRows - 1)), ws, 1, 1);
-        if (const auto& a = page.printArea)
-            check(worksheet_print_area(
-                      sh, static_cast<lxw_row_t>(a->first.row - 1), static_cast<lxw_col_t>(a->first.col - 1),
-                      static_cast<lxw_row_t>(a->last.row - 1), static_cast<lxw_col_t>(a->last.col - 1)),
-                  ws, a->first.row, a->first.col);
-        if (!setup.header.empty() && worksheet_set_header(sh, setup.header.c_str()) != LXW_NO_ERROR)
-            fail("sheet \"" + quoteForMessage(ws.name()) + "\": the page header is too long");
-        if (!setup.footer.empty() && worksheet_set_footer(sh, setup.footer.c_str()) != LXW_NO_ERROR)
-            fail("sheet \"" + quoteForMessage(ws.name()) + "\": the page footer is too long");
-        return page.rowHeights;
-    }
-
-    // Widths and whole-column formats, as runs of equal columns.
-    void writeColumns(const Worksheet& ws, lxw_worksheet* sh, std::vector<lxw_format*>& colDefault) {
-        // A whole-column format is no cell: the sheet's dimension (its used range, which readers
-        // size themselves by) must not grow to the last column for it.
-        const lxw_col_t colMin = sh->dim_colmin, colMax = sh->dim_colmax;
-        setColumns(ws, sh, colDefault);
-        sh->dim_colmin = colMin;
-        sh->dim_colmax = colMax;
-    }
-
-    void setColumns(const Worksheet& ws, lxw_worksheet* sh, std::vector<lxw_format*>& colDefault) {
+        // Widths and whole-column formats.
+        const std::uint32_t sheetDefault = styleId(ws.sheetFormat());
+        std::vector<std::uint32_t> colDefault(kMaxCols + 1, sheetDefault);
+        for (std::size_t col = 1; col <= kMaxCols; ++col)
+            if (const auto f = ws.columnFormat(col))
+                colDefault[col] = styleId(*f);
         std::vector<double> widths(kMaxCols + 1, kDefaultColumnWidth);
         for (const auto& [col, w] : ws.columnWidths())
             if (col >= 1 && col <= kMaxCols)
                 widths[col] = w;
-        for (std::size_t col = 1; col <= kMaxCols; ++col)
-            if (const auto f = ws.columnFormat(col))
-                colDefault[col] = lxwFormat(*f);
+
+        RowPlan rows;
+        rows.formatted = ws.formattedRows();
+        if (page.layout)
+            rows.heights = page.layout->rowHeights;
+        rows.lastRow = std::max({ws.storedRows(), rows.formatted.empty() ? 0 : rows.formatted.back(),
+                                 rows.heights.empty() ? 0 : rows.heights.rbegin()->first});
+        std::vector<std::uint32_t> rowStyle(rows.formatted.size());
+        for (std::size_t i = 0; i < rows.formatted.size(); ++i)
+            if (const auto f = ws.rowFormat(rows.formatted[i]))
+                rowStyle[i] = styleId(*f);
+            else
+                rowStyle[i] = kNoStyle;
+
+        std::vector<RangeRef> merges;
+        for (const RangeRef& m : ws.merges())
+            if (m.first != m.last) // one cell merged with itself is no merge
+                merges.push_back(m);
+
+        // The used range, which readers size themselves by, has to be known before the first
+        // row: it is found in a first pass that looks at each row's ends only.
+        const Extent extent = usedExtent(ws, rows, rowStyle, colDefault, merges);
+
+        xml.raw(kDeclaration)
+            .raw("<worksheet xmlns=\"")
+            .raw(kMainNs)
+            .raw("\" xmlns:r=\"")
+            .raw(kRelNs)
+            .raw("\">");
+        if (page.layout)
+            xml.raw("<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>");
+        xml.raw("<dimension ref=\"").raw(extent.dimension).raw("\"/><sheetViews><sheetView ");
+        if (index == m_book.activeIndex())
+            xml.raw("tabSelected=\"1\" ");
+        xml.raw("workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>");
+        writeColumns(xml, widths, colDefault);
+
+        if (!extent.anyData) {
+            xml.raw("<sheetData/>");
+        } else {
+            xml.raw("<sheetData>");
+            writeRows(xml, ws, rows, rowStyle, colDefault, extent);
+            xml.raw("</sheetData>");
+        }
+
+        if (const auto& f = ws.autoFilter()) {
+            xml.raw("<autoFilter ref=\"").raw(rangeAddress(*f)).raw("\"/>");
+            m_names.push_back({"_FilterDatabase", index, ws.name(),
+                               quotedSheetName(ws.name()) + "!" + absoluteRange(*f), true});
+        }
+        if (!merges.empty()) {
+            xml.raw("<mergeCells count=\"").number(std::uint64_t{merges.size()}).raw("\">");
+            for (const RangeRef& m : merges)
+                xml.raw("<mergeCell ref=\"").raw(rangeAddress(m)).raw("\"/>");
+            xml.raw("</mergeCells>");
+        }
+        xml.raw("<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+                "footer=\"0.3\"/>");
+        if (page.layout)
+            writePageSetup(xml, ws, *ws.pageSetup(), *page.layout, index);
+        xml.raw("</worksheet>");
+    }
+
+    static constexpr std::uint32_t kNoStyle = std::numeric_limits<std::uint32_t>::max();
+
+    struct Extent {
+        std::string dimension;
+        bool anyData = false;                                   // a cell, a row of its own or a merge
+        std::vector<std::pair<std::size_t, std::size_t>> spans; // columns of each block of rows
+    };
+
+    Extent usedExtent(const Worksheet& ws, const RowPlan& rows, const std::vector<std::uint32_t>& rowStyle,
+                      const std::vector<std::uint32_t>& colDefault, const std::vector<RangeRef>& merges) {
+        std::size_t rowMin = kNone, rowMax = 0, colMin = kNone, colMax = 0;
+        auto include = [&](std::size_t r, std::size_t c) {
+            rowMin = std::min(rowMin, r);
+            rowMax = std::max(rowMax, r);
+            colMin = std::min(colMin, c);
+            colMax = std::max(colMax, c);
+        };
+        // A merge counts by its far corner, and its near corner lowers the start.
+        for (const RangeRef& m : merges) {
+            include(m.last.row, m.last.col);
+            rowMin = std::min(rowMin, m.first.row);
+            colMin = std::min(colMin, m.first.col);
+        }
+        Extent out;
+        if (m_shared)
+            out.spans.assign(rows.lastRow / kSpanRows + 1, {kNone, 0});
+        bool anyRow = false;
+        auto nextFormatted = rows.formatted.begin();
+        auto nextHeight = rows.heights.begin();
+        for (std::size_t row = 1; row <= rows.lastRow; ++row) {
+            std::uint32_t rowDefault = kNoStyle;
+            bool own = false;
+            if (nextFormatted != rows.formatted.end() && *nextFormatted == row) {
+                own = true;
+                rowDefault = rowStyle[static_cast<std::size_t>(nextFormatted - rows.formatted.begin())];
+                ++nextFormatted;
+            }
+            if (nextHeight != rows.heights.end() && nextHeight->first == row) {
+                own = true;
+                ++nextHeight;
+            }
+            // A row of its own counts from the first column found so far.
+            if (own) {
+                include(row, colMin == kNone ? 1 : colMin);
+                anyRow = true;
+            }
+            const std::size_t cols = ws.storedCols(row);
+            if (cols > kMaxCols)
+                failCell(ws, row, cols, "Worksheet row or column index out of range.");
+            auto isWritten = [&](std::size_t col) {
+                const std::uint32_t position = rowDefault != kNoStyle ? rowDefault : colDefault[col];
+                return written(ws.peek(row, col), cellStyle(ws.format(row, col)), position);
+            };
+            std::size_t first = 1;
+            while (first <= cols && !isWritten(first))
+                ++first;
+            if (first > cols)
+                continue;
+            std::size_t last = cols;
+            while (last > first && !isWritten(last))
+                --last;
+            include(row, first);
+            include(row, last);
+            anyRow = true;
+            if (m_shared) {
+                auto& span = out.spans[(row - 1) / kSpanRows];
+                span.first = std::min(span.first, first);
+                span.second = std::max(span.second, last);
+            }
+        }
+        if (rowMin == kNone)
+            out.dimension = "A1";
+        else
+            out.dimension = rangeAddress({{rowMin, colMin}, {rowMax, colMax}});
+        // A merge alone still makes rows of data for a sheet written row by row.
+        out.anyData = m_shared ? anyRow : rowMin != kNone;
+        return out;
+    }
+
+    void writeColumns(XmlStream& xml, const std::vector<double>& widths,
+                      const std::vector<std::uint32_t>& colDefault) {
+        bool open = false;
         std::size_t start = 1;
         for (std::size_t col = 2; col <= kMaxCols + 1; ++col) {
             if (col <= kMaxCols && widths[col] == widths[start] && colDefault[col] == colDefault[start])
                 continue;
-            if (widths[start] != kDefaultColumnWidth || colDefault[start] != m_plain)
-                check(worksheet_set_column(sh, static_cast<lxw_col_t>(start - 1),
-                                           static_cast<lxw_col_t>(col - 2), widths[start],
-                                           colDefault[start] == m_plain ? nullptr : colDefault[start]),
-                      ws, 1, start);
+            if (widths[start] != kDefaultColumnWidth || colDefault[start] != 0) {
+                if (!open)
+                    xml.raw("<cols>");
+                open = true;
+                xml.raw("<col min=\"")
+                    .number(std::uint64_t{start})
+                    .raw("\" max=\"")
+                    .number(std::uint64_t{col - 1});
+                xml.raw("\" width=\"").number(storedWidth(widths[start])).raw('"');
+                if (colDefault[start] != 0)
+                    xml.raw(" style=\"").number(std::uint64_t{colDefault[start]}).raw('"');
+                if (widths[start] != kDefaultColumnWidth)
+                    xml.raw(" customWidth=\"1\"");
+                xml.raw("/>");
+            }
             start = col;
+        }
+        if (open)
+            xml.raw("</cols>");
+    }
+
+    void writeRows(XmlStream& xml, const Worksheet& ws, const RowPlan& rows,
+                   const std::vector<std::uint32_t>& rowStyle, const std::vector<std::uint32_t>& colDefault,
+                   const Extent& extent) {
+        auto nextFormatted = rows.formatted.begin();
+        auto nextHeight = rows.heights.begin();
+        for (std::size_t row = 1; row <= rows.lastRow; ++row) {
+            std::uint32_t rowDefault = kNoStyle;
+            bool own = false;
+            double height = kDefaultRowHeight;
+            if (nextFormatted != rows.formatted.end() && *nextFormatted == row) {
+                own = true;
+                rowDefault = rowStyle[static_cast<std::size_t>(nextFormatted - rows.formatted.begin())];
+                ++nextFormatted;
+            }
+            if (nextHeight != rows.heights.end() && nextHeight->first == row) {
+                own = true;
+                height = (nextHeight++)->second;
+            }
+            bool opened = false;
+            auto openRow = [&](bool withCells) {
+                xml.raw("<row r=\"").number(std::uint64_t{row}).raw('"');
+                if (withCells && m_shared) {
+                    const auto& span = extent.spans[(row - 1) / kSpanRows];
+                    xml.raw(" spans=\"")
+                        .number(std::uint64_t{span.first})
+                        .raw(':')
+                        .number(std::uint64_t{span.second});
+                    xml.raw('"');
+                }
+                if (rowDefault != kNoStyle && rowDefault != 0)
+                    xml.raw(" s=\"").number(std::uint64_t{rowDefault}).raw("\" customFormat=\"1\"");
+                if (height != kDefaultRowHeight)
+                    xml.raw(" ht=\"").number(height).raw("\" customHeight=\"1\"");
+                xml.raw(withCells ? ">" : "/>");
+                opened = true;
+            };
+            const std::size_t cols = ws.storedCols(row);
+            for (std::size_t col = 1; col <= cols; ++col) {
+                const auto v = ws.peek(row, col);
+                const std::uint32_t style = cellStyle(ws.format(row, col));
+                const std::uint32_t position = rowDefault != kNoStyle ? rowDefault : colDefault[col];
+                if (!written(v, style, position))
+                    continue;
+                if (!opened)
+                    openRow(true);
+                writeCell(xml, ws, row, col, v, style);
+            }
+            if (opened)
+                xml.raw("</row>");
+            else if (own)
+                openRow(false);
+            xml.maybeFlush();
         }
     }
 
-    void writeCell(const Worksheet& ws, lxw_worksheet* sh, std::size_t row, std::size_t col,
-                   lxw_format* positionDefault) {
-        const Value& v = ws.value(row, col);
-        lxw_format* const fmt = cellFormat(ws.format(row, col));
-        const auto r = static_cast<lxw_row_t>(row - 1);
-        const auto c = static_cast<lxw_col_t>(col - 1);
-        switch (v.kind()) {
+    void writeCell(XmlStream& xml, const Worksheet& ws, std::size_t row, std::size_t col,
+                   const Worksheet::CellValue& v, std::uint32_t style) {
+        xml.raw("<c r=\"").cell(row, col).raw('"');
+        if (style != 0)
+            xml.raw(" s=\"").number(std::uint64_t{style}).raw('"');
+        switch (v.kind) {
         case Value::Kind::Empty:
-            // A blank cell is written only to keep a format its row or column would not give it.
-            if (fmt != positionDefault)
-                check(worksheet_write_blank(sh, r, c, fmt), ws, row, col);
+            xml.raw("/>");
             return;
         case Value::Kind::Number:
-            if (!std::isfinite(v.number()))
-                failCell(ws, row, col, "the number " + v.toText() + " cannot be stored in a workbook");
-            check(worksheet_write_number(sh, r, c, v.number(), fmt), ws, row, col);
+            if (!std::isfinite(v.number))
+                failCell(ws, row, col,
+                         "the number " + Value(v.number).toText() + " cannot be stored in a workbook");
+            xml.raw("><v>").number(v.number).raw("</v></c>");
             return;
         case Value::Kind::Bool:
-            check(worksheet_write_boolean(sh, r, c, v.boolean() ? 1 : 0, fmt), ws, row, col);
+            xml.raw(" t=\"b\"><v>").raw(v.number != 0 ? '1' : '0').raw("</v></c>");
             return;
         case Value::Kind::Text: {
-            const std::string& s = v.text();
+            const std::string_view s = v.text;
+            if (s.empty()) {
+                xml.raw("/>");
+                return;
+            }
             if (!isValidUtf8(s))
                 failCell(ws, row, col, "the text is not valid UTF-8");
-            check(worksheet_write_string(sh, r, c, escapeForXlsx(s).c_str(), fmt), ws, row, col);
+            const std::string_view text = escapeForXlsx(s, m_scratch);
+            if (text.size() > kMaxCellText && utf8Length(text) > kMaxCellText)
+                failCell(ws, row, col, "String exceeds Excel's limit of 32,767 characters.");
+            if (m_shared) {
+                xml.raw(" t=\"s\"><v>").number(std::uint64_t{m_strings.index(text)}).raw("</v></c>");
+                return;
+            }
+            xml.raw(" t=\"inlineStr\"><is><t").raw(keepsSpace(text) ? " xml:space=\"preserve\">" : ">");
+            xml.text(text).raw("</t></is></c>");
             return;
         }
         case Value::Kind::Array:
@@ -418,49 +763,241 @@ private:
         }
     }
 
+    // The printed page: paper, orientation, one page wide, the title rows on every page, the print
+    // area, header and footer. Gridlines stay off the paper.
+    void writePageSetup(XmlStream& xml, const Worksheet& ws, const PageSetup& setup, const PageLayout& page,
+                        std::size_t index) {
+        xml.raw("<pageSetup paperSize=\"").raw(setup.paper == Paper::Letter ? "1" : "9");
+        xml.raw("\" fitToHeight=\"0\" orientation=\"")
+            .raw(page.landscape ? "landscape" : "portrait")
+            .raw("\"/>");
+        if (!setup.header.empty() || !setup.footer.empty()) {
+            xml.raw("<headerFooter>");
+            if (!setup.header.empty())
+                xml.raw("<oddHeader>").text(setup.header).raw("</oddHeader>");
+            if (!setup.footer.empty())
+                xml.raw("<oddFooter>").text(setup.footer).raw("</oddFooter>");
+            xml.raw("</headerFooter>");
+        }
+        const std::string sheet = quotedSheetName(ws.name());
+        if (const auto& a = page.printArea) {
+            m_names.push_back({"Print_Area", index, ws.name(), sheet + "!" + absoluteRange(*a), false});
+            if (setup.titleRows > 0)
+                m_names.push_back({"Print_Titles", index, ws.name(),
+                                   sheet + "!$1:$" + std::to_string(std::min(setup.titleRows, kMaxRows)),
+                                   false});
+        }
+    }
+
+    void writeSharedStrings(XmlStream& xml) const {
+        xml.raw(kDeclaration).raw("<sst xmlns=\"").raw(kMainNs).raw("\" count=\"");
+        xml.number(std::uint64_t{m_strings.count()}).raw("\" uniqueCount=\"");
+        xml.number(std::uint64_t{m_strings.order().size()}).raw("\">");
+        for (const std::string* s : m_strings.order())
+            xml.raw("<si><t")
+                .raw(keepsSpace(*s) ? " xml:space=\"preserve\">" : ">")
+                .text(*s)
+                .raw("</t></si>");
+        xml.raw("</sst>");
+    }
+
+    // The names in the order Excel keeps them: by name, then by the sheet as formulas quote it,
+    // without case.
+    std::vector<DefinedName> sortedNames() const {
+        std::vector<DefinedName> names = m_names;
+        std::stable_sort(names.begin(), names.end(), [](const DefinedName& a, const DefinedName& b) {
+            const std::string an = asciiLower(a.name), bn = asciiLower(b.name);
+            if (an != bn)
+                return an < bn;
+            return asciiLower(quotedSheetName(a.sheetName)) < asciiLower(quotedSheetName(b.sheetName));
+        });
+        return names;
+    }
+
+    std::string workbookXml() const {
+        std::string out;
+        XmlStream xml([&](std::string_view chunk) { out.append(chunk); });
+        xml.raw(kDeclaration)
+            .raw("<workbook xmlns=\"")
+            .raw(kMainNs)
+            .raw("\" xmlns:r=\"")
+            .raw(kRelNs)
+            .raw("\">");
+        xml.raw("<fileVersion appName=\"xl\" lastEdited=\"4\" lowestEdited=\"4\" rupBuild=\"4505\"/>"
+                "<workbookPr defaultThemeVersion=\"124226\"/><bookViews><workbookView xWindow=\"240\" "
+                "yWindow=\"15\" windowWidth=\"16095\" windowHeight=\"9660\"");
+        if (m_book.activeIndex() > 1)
+            xml.raw(" activeTab=\"").number(std::uint64_t{m_book.activeIndex() - 1}).raw('"');
+        xml.raw("/></bookViews><sheets>");
+        for (std::size_t i = 1; i <= m_book.sheetCount(); ++i) {
+            xml.raw("<sheet name=\"")
+                .attr(m_book.sheet(i).name())
+                .raw("\" sheetId=\"")
+                .number(std::uint64_t{i});
+            xml.raw("\" r:id=\"rId").number(std::uint64_t{i}).raw("\"/>");
+        }
+        xml.raw("</sheets>");
+        const auto names = sortedNames();
+        if (!names.empty()) {
+            xml.raw("<definedNames>");
+            for (const DefinedName& n : names) {
+                xml.raw("<definedName name=\"_xlnm.").attr(n.name).raw("\" localSheetId=\"");
+                xml.number(std::uint64_t{n.sheet - 1}).raw(n.hidden ? "\" hidden=\"1\">" : "\">");
+                xml.text(n.formula).raw("</definedName>");
+            }
+            xml.raw("</definedNames>");
+        }
+        xml.raw("<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>");
+        xml.flush();
+        return out;
+    }
+
+    std::string contentTypes() const {
+        std::string out(kDeclaration);
+        out += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+               "<Default Extension=\"rels\" "
+               "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+               "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+               "<Override PartName=\"/docProps/app.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.extended-properties+xml\"/>"
+               "<Override PartName=\"/docProps/core.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
+               "<Override PartName=\"/xl/styles.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+               "<Override PartName=\"/xl/theme/theme1.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/>"
+               "<Override PartName=\"/xl/workbook.xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>";
+        for (std::size_t i = 1; i <= m_book.sheetCount(); ++i)
+            out +=
+                "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
+                ".xml\" "
+                "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        if (m_shared)
+            out += "<Override PartName=\"/xl/sharedStrings.xml\" "
+                   "ContentType=\"application/"
+                   "vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+        return out + "</Types>";
+    }
+
+    static std::string relationship(std::size_t id, std::string_view type, std::string_view target) {
+        return "<Relationship Id=\"rId" + std::to_string(id) + "\" Type=\"" + std::string(type) +
+               "\" Target=\"" + std::string(target) + "\"/>";
+    }
+
+    static std::string packageRels() {
+        std::string out(kDeclaration);
+        out += "<Relationships xmlns=\"" + std::string(kPkgRelNs) + "\">";
+        out += relationship(1, std::string(kRelNs) + "/officeDocument", "xl/workbook.xml");
+        out += relationship(2, std::string(kPkgRelNs) + "/metadata/core-properties", "docProps/core.xml");
+        out += relationship(3, std::string(kRelNs) + "/extended-properties", "docProps/app.xml");
+        return out + "</Relationships>";
+    }
+
+    std::string workbookRels() const {
+        std::string out(kDeclaration);
+        out += "<Relationships xmlns=\"" + std::string(kPkgRelNs) + "\">";
+        const std::size_t n = m_book.sheetCount();
+        for (std::size_t i = 1; i <= n; ++i)
+            out += relationship(i, std::string(kRelNs) + "/worksheet",
+                                "worksheets/sheet" + std::to_string(i) + ".xml");
+        out += relationship(n + 1, std::string(kRelNs) + "/theme", "theme/theme1.xml");
+        out += relationship(n + 2, std::string(kRelNs) + "/styles", "styles.xml");
+        if (m_shared)
+            out += relationship(n + 3, std::string(kRelNs) + "/sharedStrings", "sharedStrings.xml");
+        return out + "</Relationships>";
+    }
+
+    static std::string coreXml() {
+        char stamp[32] = "1980-01-01T00:00:00Z";
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        if (gmtime_r(&now, &utc))
+            std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+        std::string out(kDeclaration);
+        out += "<cp:coreProperties "
+               "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+               "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+               "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><dc:creator></dc:creator>"
+               "<cp:lastModifiedBy></cp:lastModifiedBy><dcterms:created xsi:type=\"dcterms:W3CDTF\">";
+        out += stamp;
+        out += "</dcterms:created><dcterms:modified xsi:type=\"dcterms:W3CDTF\">";
+        out += stamp;
+        return out + "</dcterms:modified></cp:coreProperties>";
+    }
+
+    std::string appXml() const {
+        std::vector<std::string> titles;
+        for (const DefinedName& n : sortedNames())
+            if (!n.hidden)
+                titles.push_back(quotedSheetName(n.sheetName) + "!" + n.name);
+        const std::size_t sheets = m_book.sheetCount();
+        std::string out;
+        XmlStream xml([&](std::string_view chunk) { out.append(chunk); });
+        xml.raw(kDeclaration);
+        xml.raw("<Properties "
+                "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+                "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">"
+                "<Application>Microsoft "
+                "Excel</Application><DocSecurity>0</DocSecurity><ScaleCrop>false</ScaleCrop>"
+                "<HeadingPairs><vt:vector size=\"")
+            .raw(titles.empty() ? "2" : "4")
+            .raw("\" "
+                 "baseType=\"variant\"><vt:variant><vt:lpstr>Worksheets</vt:lpstr></"
+                 "vt:variant><vt:variant><vt:i4>")
+            .number(std::uint64_t{sheets})
+            .raw("</vt:i4></vt:variant>");
+        if (!titles.empty())
+            xml.raw("<vt:variant><vt:lpstr>Named Ranges</vt:lpstr></vt:variant><vt:variant><vt:i4>")
+                .number(std::uint64_t{titles.size()})
+                .raw("</vt:i4></vt:variant>");
+        xml.raw("</vt:vector></HeadingPairs><TitlesOfParts><vt:vector size=\"")
+            .number(std::uint64_t{sheets + titles.size()})
+            .raw("\" baseType=\"lpstr\">");
+        for (std::size_t i = 1; i <= sheets; ++i)
+            xml.raw("<vt:lpstr>").text(m_book.sheet(i).name()).raw("</vt:lpstr>");
+        for (const std::string& t : titles)
+            xml.raw("<vt:lpstr>").text(t).raw("</vt:lpstr>");
+        xml.raw("</vt:vector></TitlesOfParts><Company></Company><LinksUpToDate>false</LinksUpToDate>"
+                "<SharedDoc>false</SharedDoc><HyperlinksChanged>false</HyperlinksChanged>"
+                "<AppVersion>12.0000</AppVersion></Properties>");
+        xml.flush();
+        return out;
+    }
+
     const Workbook& m_book;
     std::filesystem::path m_target;
-    std::string m_tmpdir;
-    WorkbookPtr m_wb;
-    std::vector<lxw_worksheet*> m_sheets;
-    lxw_format* m_plain = nullptr;
-    std::unordered_map<CellFormat, lxw_format*, CellFormatHash> m_formats;
-    std::unordered_map<const CellFormat*, lxw_format*> m_byAddress;
+    bool m_shared;
+    Styles m_styles;
+    SharedStrings m_strings;
+    std::vector<DefinedName> m_names;
+    std::vector<ZipWriter::Entry> m_written;
+    std::unordered_map<const CellFormat*, std::uint32_t> m_byAddress;
     const CellFormat* m_lastKey = nullptr;
-    lxw_format* m_lastFormat = nullptr;
-};
-
-// libxlsxwriter prints its own "[ERROR]" lines to stderr beside the codes it returns; the error
-// made of those codes names the file and the cause, so the library's lines are kept from the
-// user's terminal while it works. Only the C stream it writes to is swapped; std::cerr and the
-// descriptor stay as they are.
-class LibraryLinesQuiet final {
-public:
-    LibraryLinesQuiet() : m_null(std::fopen("/dev/null", "w")), m_stderr(stderr) {
-        if (m_null)
-            stderr = m_null;
-    }
-    ~LibraryLinesQuiet() {
-        stderr = m_stderr;
-        if (m_null)
-            std::fclose(m_null);
-    }
-    LibraryLinesQuiet(const LibraryLinesQuiet&) = delete;
-    LibraryLinesQuiet& operator=(const LibraryLinesQuiet&) = delete;
-
-private:
-    std::FILE* m_null;
-    std::FILE* m_stderr;
+    std::uint32_t m_lastStyle = 0;
+    std::string m_scratch;
 };
 
 } // namespace
 
 void saveXlsx(const Workbook& book, const std::filesystem::path& path) {
-    const LibraryLinesQuiet quiet;
     FileReplacement file(path);
-    Writer w(book, path, file.temporary());
-    w.writeAll();
-    w.close(file.temporary());
+    Writer w(book, path);
+    {
+        const int fd = ::open(file.temporary().c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            w.fail(std::strerror(errno));
+        try {
+            w.write(fd);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+        if (::close(fd) != 0)
+            w.fail(std::strerror(errno));
+    }
+    w.verify(file.temporary());
     file.commit();
 }
 

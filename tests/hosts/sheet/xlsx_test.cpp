@@ -2,6 +2,7 @@
 #include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
+#include "hosts/sheet/xlsx_sheets.h"
 #include "hosts/sheet/xml_parts.h"
 #include "support/error_of.h"
 #include "support/test_support.h"
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <set>
 #include <sstream>
 
@@ -542,6 +544,232 @@ TEST(XlsxOpen, DamagedOrHostileFilesGiveAnErrorNamingFileAndPart) {
     }
 }
 
+void expectSameBooks(const Workbook& a, const Workbook& b) {
+    ASSERT_EQ(a.sheetCount(), b.sheetCount());
+    for (std::size_t i = 1; i <= a.sheetCount(); ++i) {
+        const Worksheet& x = a.sheet(i);
+        const Worksheet& y = b.sheet(i);
+        SCOPED_TRACE(x.name());
+        EXPECT_EQ(x.name(), y.name());
+        ASSERT_EQ(x.storedRows(), y.storedRows());
+        for (std::size_t row = 1; row <= x.storedRows() + 1; ++row) {
+            ASSERT_EQ(x.storedCols(row), y.storedCols(row)) << "row " << row;
+            EXPECT_EQ(x.rowFormat(row), y.rowFormat(row)) << "row " << row;
+            for (std::size_t col = 1; col <= x.storedCols(row) + 1; ++col) {
+                EXPECT_EQ(x.value(row, col), y.value(row, col)) << cellAddress({row, col});
+                EXPECT_TRUE(x.format(row, col) == y.format(row, col)) << cellAddress({row, col});
+            }
+        }
+        for (const std::size_t col :
+             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{30}, kMaxCols}) {
+            EXPECT_EQ(x.columnWidth(col), y.columnWidth(col)) << col;
+            EXPECT_EQ(x.columnFormat(col), y.columnFormat(col)) << col;
+        }
+        EXPECT_TRUE(x.format(kMaxRows, kMaxCols) == y.format(kMaxRows, kMaxCols));
+        EXPECT_EQ(x.merges(), y.merges());
+        EXPECT_EQ(x.autoFilter(), y.autoFilter());
+        EXPECT_EQ(x.pageSetup(), y.pageSetup());
+    }
+}
+
+// Rows enough to be cut into several chunks, some without a number or cell addresses, so the
+// numbering runs on across a cut; each row holds what is given.
+std::string manyRows(const std::string& inEachRow, std::size_t rows = 6000) {
+    std::string data;
+    for (std::size_t r = 1; r <= rows; ++r) {
+        const std::string n = std::to_string(r);
+        data += r % 7 == 0 ? "<row>" : "<row r=\"" + n + "\">";
+        data += r % 5 == 0 ? "<c t=\"inlineStr\">" : "<c r=\"A" + n + "\" t=\"inlineStr\">";
+        data += "<is><t>part " + n + " of a long row text</t></is></c><c s=\"2\"><v>" + n + ".5</v></c>" +
+                inEachRow + "</row>";
+    }
+    return data;
+}
+
+// Worksheets and shared strings are read in chunks of rows or strings; every shape of part reads
+// as it reads whole, and one that is wrong gives the message it gives whole.
+TEST(XlsxOpen, WorksheetsReadInPiecesAsTheyReadWhole) {
+    const std::string sheet1 = "xl/worksheets/sheet1.xml";
+    const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    const std::string sheet = foreignParts()[6].second;
+    const std::string prefixed =
+        R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:cols><x:col min="2" max="2" width="30" style="2"/></x:cols>)"
+        R"(<x:sheetData><x:row r="1"><x:c t="inlineStr"><x:is><x:r><x:t xml:space="preserve">rich </x:t></x:r><x:r><x:t>run</x:t></x:r></x:is></x:c></x:row>)"
+        R"(<x:row><x:c r="C2" s="1"><x:v>4</x:v></x:c></x:row></x:sheetData ><x:mergeCells><x:mergeCell ref="A5:B6"/></x:mergeCells>)"
+        R"(<x:autoFilter ref="A1:C2"/><x:pageSetup paperSize="8"/></x:worksheet>)";
+    const std::string big = manyRows("");
+    const std::string few = manyRows("", 20);
+    std::string giantRow =
+        "<row r=\"3\"><c t=\"inlineStr\"><is><t>" + std::string(300'000, 'x') + "</t></is></c></row>";
+    std::string latin1 =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+        sheetWith(R"(<row><c t="inlineStr"><is><t>caf)" + std::string(1, '\xE9') + "</t></is></c></row>");
+    std::string utf16 = "\xff\xfe";
+    for (const char ch : sheetWith(R"(<row><c t="inlineStr"><is><t>wide</t></is></c></row>)"))
+        utf16 += std::string{ch, '\0'};
+    std::string truncated = decl + sheetWith(big);
+    truncated.resize(truncated.size() - 5000);
+
+    std::string strings;
+    for (int i = 0; i < 20000; ++i)
+        strings += i % 3 ? "<si><t>string " + std::to_string(i) + "</t></si>"
+                         : "<si><r><t>rich </t></r><r><t xml:space=\"preserve\">" + std::to_string(i) +
+                               " </t></r></si>";
+    const std::string sst = "xl/sharedStrings.xml";
+    auto sstWith = [&](const std::string& items) { return decl + "<sst " + kMain + ">" + items + "</sst>"; };
+
+    struct Case {
+        const char* what;
+        std::string part;
+        bool inPieces;         // read, or refused, without the whole part
+        std::string name = {}; // the part replaced; "" for the sheet
+    };
+    const std::vector<Case> cases{
+        {"as Excel writes it", sheet, true},
+        {"prefixed, rich text, an end tag with a space", decl + prefixed, true},
+        {"comments, an instruction and a byte order mark",
+         "\xEF\xBB\xBF" + decl + "<!-- a comment --><?pi x?>" +
+             sheetWith("<!-- <row r=\"9\"> --><row r=\"2\"><c><v>1</v></c></row>"),
+         true},
+        {"entities, character references, text kept as spaced",
+         sheetWith(
+             R"(<row><c t="inlineStr"><is><t xml:space="preserve"> &lt;R1&gt; &amp; &#x41;&#66; </t></is></c>)"
+             R"(<c t="str"><f>"a"&amp;"b"</f><v>ab</v></c></row>)"),
+         true},
+        {"a self-closing cell table",
+         "<worksheet " + kMain +
+             R"(><sheetData/><mergeCells><mergeCell ref="A1:B2"/></mergeCells></worksheet>)",
+         true},
+        {"many rows in chunks", decl + sheetWith(big, R"(<mergeCells><mergeCell ref="C1:D1"/></mergeCells>)"),
+         true},
+        {"a row larger than a chunk", sheetWith(few + giantRow + few), true},
+        {"prefixed rows in chunks",
+         [&] {
+             std::string p = big;
+             for (const std::string tag : {"row", "c", "is", "t", "v"}) {
+                 for (std::size_t at = 0; (at = p.find("<" + tag, at)) != std::string::npos; at += 3)
+                     if (p[at + 1 + tag.size()] == '>' || p[at + 1 + tag.size()] == ' ')
+                         p.insert(at + 1, "s:");
+                 for (std::size_t at = 0; (at = p.find("</" + tag + ">", at)) != std::string::npos; at += 3)
+                     p.insert(at + 2, "s:");
+             }
+             return "<s:worksheet "
+                    "xmlns:s=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><s:sheetData>" +
+                    p + "</s:sheetData></s:worksheet>";
+         }(),
+         true},
+        {"row starts and the end tag inside CDATA in every row",
+         sheetWith(manyRows(R"(<c t="inlineStr"><is><t><![CDATA[<row r="1"></sheetData>]]></t></is></c>)")),
+         false},
+        {"columns after the cells",
+         "<worksheet " + kMain + "><sheetData>" + few +
+             R"(</sheetData><cols><col min="1" max="3" style="2"/></cols></worksheet>)",
+         false},
+        {"merges before the cells",
+         "<worksheet " + kMain + R"(><mergeCells><mergeCell ref="A1:B2"/></mergeCells>)" + "<sheetData>" +
+             few + "</sheetData></worksheet>",
+         true},
+        {"a cell table in another element",
+         "<worksheet " + kMain + "><extLst><sheetData>" + few + "</sheetData></extLst></worksheet>", false},
+        {"no cell table", "<worksheet " + kMain + "><cols/></worksheet>", false},
+        {"two cell tables",
+         "<worksheet " + kMain + "><sheetData>" + few +
+             "</sheetData><sheetData><row><c><v>9</v></c></row></sheetData></worksheet>",
+         true},
+        {"a decoy name before the cell table",
+         "<worksheet " + kMain +
+             "><sheetDataX/><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>",
+         true},
+        {"text between rows", sheetWith("text<row><c><v>1</v></c></row> more "), true},
+        {"Latin-1", latin1, false},
+        {"UTF-16", utf16, false},
+        // Wrong, as they are wrong whole.
+        {"truncated in the rows", truncated, false},
+        {"a bad cell early, bad XML at the end",
+         sheetWith(R"(<row><c r="XFE1"/></row>)" + big).substr(0, sheetWith(big).size()), true},
+        {"a bad cell early, a bad tag late", sheetWith(R"(<row><c r="XFE1"/></row>)" + big + "</row>"), true},
+        {"a stray end tag in the rows", sheetWith(few + "</c>" + few), false},
+        {"a NUL in the rows", sheetWith(few + std::string(1, '\0') + few), false},
+        {"a declaration in the rows", sheetWith(few + decl), true},
+        {"a DOCTYPE after the rows", sheetWith(big, "<!DOCTYPE x>"), false},
+        {"a bad cell with sound XML", sheetWith(few + R"(<row><c t="s"><v>7</v></c></row>)"), true},
+        {"a bad merge after the rows", sheetWith(big, R"(<mergeCells><mergeCell ref="A0"/></mergeCells>)"),
+         true},
+        {"not a worksheet", "<chartsheet " + kMain + "><sheetData/></chartsheet>", true},
+        {"shared strings in chunks", sstWith(strings), true, sst},
+        {"prefixed shared strings",
+         "<x:sst "
+         "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:si><x:t>a</x:t></x:si>"
+         "<x:si><x:t>b</x:t></x:si><x:si><x:r><x:t>c</x:t></x:r></x:si></x:sst>",
+         true, sst},
+        {"shared strings under another root", "<strings>" + strings + "</strings>", false, sst},
+        {"shared strings truncated", sstWith(strings).substr(0, 300'000), false, sst},
+        {"a shared string that is not UTF-8, then bad XML",
+         sstWith("<si><t>\xff</t></si>" + strings + "</si>"), true, sst},
+        {"a shared string that is not UTF-8", sstWith(strings + "<si><t>\xff</t></si>"), true, sst},
+    };
+    // The message of the Error thrown; "" for none.
+    auto messageOf = [](auto&& f) {
+        try {
+            f();
+        } catch (const Error& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    };
+    test::ScratchDir dir;
+    dir.leavesDamagedWorkbooks();
+    const auto file = dir.file("pieces.xlsx");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeZip(file, with(c.name.empty() ? sheet1 : c.name, c.part));
+        std::unique_ptr<Workbook> whole, pieces;
+        const std::string wholeError =
+            messageOf([&] { whole = xlsx_read::openXlsx(file, xlsx_read::SheetParts::Whole); });
+        const std::string piecesError = messageOf([&] { pieces = openXlsx(file); });
+        EXPECT_EQ(piecesError, wholeError);
+        if (whole && pieces)
+            expectSameBooks(*pieces, *whole);
+        const std::string onlyError =
+            messageOf([&] { xlsx_read::openXlsx(file, xlsx_read::SheetParts::OnlyInPieces); });
+        if (c.inPieces)
+            EXPECT_EQ(onlyError, wholeError);
+        else
+            EXPECT_NE(onlyError.find(": cannot be read in pieces"), std::string::npos) << onlyError;
+    }
+}
+
+// What the writers of xlsx make reads in pieces alone, as it reads whole: our files, openpyxl's
+// and LibreOffice's (shared strings, its prefixes and extensions); a writer absent is passed over.
+TEST(XlsxOpen, OtherWritersFilesReadInPiecesAsWhole) {
+    test::ScratchDir dir;
+    const auto ours = dir.file("ours.xlsx");
+    saveXlsx(*sampleBook(), ours);
+    std::vector<std::filesystem::path> files{ours};
+    const auto fromOpenpyxl = dir.file("openpyxl.xlsx");
+    if (havePython() && test::runProcess(kPython, {kScript, "make", fromOpenpyxl.string()}).exitCode == 0)
+        files.push_back(fromOpenpyxl);
+    const std::string soffice = "/usr/bin/soffice";
+    const auto out = dir.file("lo");
+    if (std::filesystem::exists(soffice) &&
+        test::runProcess("/usr/bin/timeout",
+                         {"120", soffice, "-env:UserInstallation=file://" + dir.file("profile").string(),
+                          "--headless", "--convert-to", "xlsx", "--outdir", out.string(), ours.string()})
+                .exitCode == 0 &&
+        std::filesystem::exists(out / "ours.xlsx"))
+        files.push_back(out / "ours.xlsx");
+    if (files.size() < 3)
+        std::cout << "[ NOTE     ] openpyxl or LibreOffice is missing: " << files.size() << " of 3 writers\n";
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.string());
+        const auto pieces = xlsx_read::openXlsx(file, xlsx_read::SheetParts::OnlyInPieces);
+        expectSameBooks(*pieces, *xlsx_read::openXlsx(file, xlsx_read::SheetParts::Whole));
+        if (file != fromOpenpyxl) { // openpyxl's is a workbook of its own
+            EXPECT_EQ(pieces->sheet(2).value(2, 5), Value("电阻 R1, R2"));
+        }
+    }
+}
+
 TEST(XlsxOpen, PartOverTheBoundIsRefusedWhileInflating) {
     test::ScratchDir dir;
     dir.leavesDamagedWorkbooks();
@@ -622,6 +850,62 @@ TEST(XlsxSave, FailedSaveKeepsTheEarlierFileAndSaysWhy) {
     EXPECT_NE(missing.find("does not exist"), std::string::npos) << missing;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
         << "a temporary file was left";
+}
+
+// Excel's limits, refused before anything is written, with the message Excel's own writers give.
+TEST(XlsxSave, ExcelsLimitsAreRefusedWithTheirMessage) {
+    test::ScratchDir dir;
+    const auto file = dir.file("limits.xlsx");
+    struct Case {
+        const char* what;
+        std::function<void(Workbook&)> damage;
+        std::string phrase;
+    };
+    const std::vector<Case> cases{
+        {"a sheet name of 32 characters",
+         [](Workbook& b) { b.sheet(1).setNameUnchecked(std::string(32, 'n')); },
+         "Worksheet name exceeds Excel's limit of 31 characters."},
+        {"a sheet name in apostrophes", [](Workbook& b) { b.sheet(2).setNameUnchecked("'List'"); },
+         "sheet \"'List'\": Worksheet name cannot start or end with an apostrophe."},
+        {"two sheet names that differ in case only",
+         [](Workbook& b) { b.sheet(2).setNameUnchecked("bom REPORT"); },
+         "sheet \"bom REPORT\": Worksheet name is already in use."},
+        {"an empty sheet name", [](Workbook& b) { b.sheet(3).setNameUnchecked(""); }, "a sheet needs a name"},
+        {"a number format of 128 characters",
+         [](Workbook& b) { b.sheet(1).range("A1").setNumberFormat(std::string(128, '0')); },
+         "is longer than 127 characters"},
+        {"a page header of 256 characters",
+         [](Workbook& b) {
+             PageSetup setup;
+             setup.header = std::string(256, 'h');
+             b.sheet(1).setPageSetup(setup);
+         },
+         "sheet \"BOM Report\": the page header is too long"},
+        {"a text of 32,768 characters, counted as characters",
+         [](Workbook& b) { b.sheet(2).storeValue(3, 2, Value(std::string(32768, 'x'))); },
+         "sheet \"List Report\", cell B3: String exceeds Excel's limit of 32,767 characters."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto book = sampleBook();
+        c.damage(*book);
+        const std::string msg = errorOf([&] { saveXlsx(*book, file); });
+        EXPECT_NE(msg.find(file.string() + ": cannot save: "), std::string::npos) << msg;
+        EXPECT_NE(msg.find(c.phrase), std::string::npos) << msg;
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    // At the limits themselves, counted in characters, which take more bytes.
+    auto book = sampleBook();
+    std::string name = "x";
+    for (int i = 0; i < 10; ++i)
+        name += "电阻表"; // 31 characters in 91 bytes
+    book->sheet(1).setNameUnchecked(name);
+    book->sheet(2).storeValue(3, 2, Value(std::string(32766, 'x') + "Ω"));
+    PageSetup setup;
+    setup.header = std::string(255, 'h');
+    book->sheet(1).setPageSetup(setup);
+    saveXlsx(*book, file);
+    EXPECT_EQ(openXlsx(file)->sheet(2).value(3, 2).text().size(), 32768u);
 }
 
 } // namespace

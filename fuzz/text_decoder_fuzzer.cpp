@@ -1,4 +1,5 @@
-// The text decoder: any bytes read as either encoding or one named, and every line written back.
+// The text decoder: any bytes read as either encoding or one named, as whole lines and as the
+// designs' spans, and every line written back.
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "common/utf8.h"
@@ -12,6 +13,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const char* forced : {"", "UTF-8", "GB18030", "UTF-16"}) {
         const tw::TextFile f = tw::textFromBytes(bytes, "fuzz.txt", forced);
+        // The designs' compact lines are the same lines.
+        const tw::TextLines spans = tw::textLinesFromBytes(bytes, "fuzz.txt", forced);
+        if (spans.size() != f.lines.size())
+            std::abort();
+        for (std::size_t i = 0; i < spans.size(); ++i)
+            if (spans.text(i) != f.lines[i].text || spans.raw(i) != f.lines[i].raw ||
+                spans.end(i) != f.lines[i].end)
+                std::abort();
         std::string all;
         for (const auto& line : f.lines) {
             // What the decoder hands on is UTF-8 whatever came in.

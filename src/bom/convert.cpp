@@ -19,17 +19,18 @@ namespace {
 
 using namespace component_column;
 
-// BomTable with room for the two change flags, whatever the reader left.
+// BomTable in the columns the BOM building keeps, whatever the reader left: room for the two
+// change flags, and nothing past them (the Layout reader's placement columns were its report's).
 Table& bomTableOf(ToolState& st) {
     if (!st.BomTable.isArray())
         st.BomTable = Value(Table(0, kBomColumns));
     Table& t = st.BomTable.table();
-    if (t.cols() < kBomColumns) {
-        Table wide(t.rows(), kBomColumns);
+    if (t.cols() != kBomColumns) {
+        Table fit(t.rows(), kBomColumns);
         for (std::size_t r = 1; r <= t.rows(); ++r)
-            for (std::size_t c = 1; c <= t.cols(); ++c)
-                wide(r, c) = t(r, c);
-        t = std::move(wide);
+            for (std::size_t c = 1; c <= std::min(t.cols(), kBomColumns); ++c)
+                fit(r, c) = std::move(t(r, c));
+        t = std::move(fit);
     }
     return t;
 }
@@ -98,6 +99,8 @@ namespace tw {
 
 void 转换(Context& ctx) {
     bom::checkBomWorkbook(ctx);
+    // The Layout reader's text lengths served its placement report; the BOM reads none of them.
+    ctx.state.PartArray = Value();
     bom::normaliseBom(ctx);
     bom::writeChangeSheets(ctx);
     bom::classifyTakingBomTable(ctx);

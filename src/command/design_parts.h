@@ -36,5 +36,7 @@ struct DesignPart {
 };
 
 std::vector<DesignPart> designParts(pads::Document& doc);
+// One of them, by index from 0: for a reader that needs one part at a time, not all at once.
+DesignPart designPart(pads::Document& doc, std::size_t index);
 
 } // namespace tw

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iconv.h>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -175,8 +176,8 @@ std::optional<UnicodeForm> unicodeForm(const std::string& name, std::string_view
     return UnicodeForm{{}, base + "BE"};
 }
 
-const char* iconvName(const TextFile& f) {
-    return f.encoding == Encoding::Named ? f.encodingName.c_str() : "GB18030";
+const char* iconvName(Encoding encoding, const std::string& name) {
+    return encoding == Encoding::Named ? name.c_str() : "GB18030";
 }
 
 std::string_view dominantEnd(const TextFile& f) {
@@ -267,34 +268,45 @@ bool knownEncoding(const std::string& name) {
 
 namespace {
 
+constexpr std::string_view kLineEnds[] = {"", "\r\n", "\r", "\n"};
+
+std::uint32_t lineSize(std::size_t n, const std::filesystem::path& path) {
+    if (n > std::numeric_limits<std::uint32_t>::max())
+        throw Error(path.string() + ": a line is longer than 4 GiB");
+    return static_cast<std::uint32_t>(n);
+}
+
 // Lines cut from text already decoded to UTF-8 (UTF-16, UTF-32): a rewrite encodes the whole file.
-void splitDecoded(TextFile& f, std::string utf8) {
+template <class Emit> void splitDecoded(TextLines& f, std::string utf8, Emit& emit) {
     f.decoded = std::make_shared<const std::string>(std::move(utf8));
     const std::string_view all = *f.decoded;
     std::size_t i = 0;
-    while (i < all.size()) {
+    for (std::size_t n = 1; i < all.size(); ++n) {
         std::size_t j = i;
         while (j < all.size() && all[j] != '\r' && all[j] != '\n')
             ++j;
-        TextLine line;
-        line.raw = line.original = all.substr(i, j - i);
-        line.text.assign(line.raw);
-        line.end = endAt(all, j);
-        if (line.text.find("\xEF\xBF\xBD") != std::string::npos)
-            f.damagedLines.push_back(f.lines.size() + 1);
-        i = j + line.end.size();
-        f.lines.push_back(std::move(line));
+        LineSpan line;
+        line.rawAt = i;
+        line.rawSize = lineSize(j - i, f.path);
+        const std::string_view end = endAt(all, j);
+        line.end = TextLines::endCode(end);
+        if (all.substr(i, j - i).find("\xEF\xBF\xBD") != std::string_view::npos)
+            f.damagedLines.push_back(n);
+        i = j + end.size();
+        emit(line, std::string_view());
     }
 }
 
-TextFile textFromBuffer(std::string bytes, const std::filesystem::path& path, const std::string& encoding) {
+// Reads the bytes into f's encoding and buffers, and hands each line to emit(span, text): text is
+// the line's text as read where decoding changed its bytes, else empty and the span not decoded.
+template <class Emit>
+void cutLines(TextLines& f, std::string bytes, const std::string& encoding, Emit&& emit) {
     if (!knownEncoding(encoding))
-        throw Error(path.string() + ": the encoding \"" + quoteForMessage(encoding) +
+        throw Error(f.path.string() + ": the encoding \"" + quoteForMessage(encoding) +
                     "\" is not known to iconv");
-    TextFile f;
-    f.path = path;
     f.bytes = std::make_shared<const std::string>(std::move(bytes));
-    std::string_view body = *f.bytes;
+    const std::string_view all = *f.bytes;
+    std::string_view body = all;
     const Encoding named = encoding.empty() ? Encoding::Utf8 : encodingNamed(encoding);
     if (named != Encoding::Named && body.substr(0, kBom.size()) == kBom) {
         f.bom = true;
@@ -314,88 +326,174 @@ TextFile textFromBuffer(std::string bytes, const std::filesystem::path& path, co
             std::string utf8;
             whole.convert(body, utf8, "\xEF\xBF\xBD");
             f.bytes.reset();
-            splitDecoded(f, std::move(utf8));
-            return f;
+            splitDecoded(f, std::move(utf8), emit);
+            return;
         }
     }
     std::unique_ptr<Iconv> cv;
     if (f.encoding != Encoding::Utf8)
-        cv = std::make_unique<Iconv>("UTF-8", iconvName(f));
+        cv = std::make_unique<Iconv>("UTF-8", iconvName(f.encoding, f.encodingName));
 
-    // Lines whose text as read differs from their bytes keep it in one buffer: where it starts.
-    std::string decoded;
-    std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // line, offset in decoded
-    f.lines.reserve(static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + 1);
-    std::size_t i = 0;
-    while (i < body.size()) {
+    std::string text;
+    std::size_t i = static_cast<std::size_t>(body.data() - all.data());
+    for (std::size_t n = 1; i < all.size(); ++n) {
         std::size_t j = i;
-        while (j < body.size() && body[j] != '\r' && body[j] != '\n')
+        while (j < all.size() && all[j] != '\r' && all[j] != '\n')
             ++j;
-        TextLine line;
-        line.raw = body.substr(i, j - i);
-        line.end = endAt(body, j);
+        LineSpan line;
+        const std::string_view raw = all.substr(i, j - i);
+        line.rawAt = i;
+        line.rawSize = lineSize(raw.size(), f.path);
+        const std::string_view end = endAt(all, j);
+        line.end = TextLines::endCode(end);
         // ASCII reads the same in GB18030: only lines with other bytes go through iconv. A named
         // encoding may not keep ASCII as it is (ISO-2022-JP), so all its lines do.
-        const bool ascii = f.encoding != Encoding::Named &&
-                           std::all_of(line.raw.begin(), line.raw.end(),
-                                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+        const bool ascii = f.encoding != Encoding::Named && std::all_of(raw.begin(), raw.end(), [](char ch) {
+                               return static_cast<unsigned char>(ch) < 0x80;
+                           });
         std::size_t replaced = 0;
-        if (ascii)
-            line.text = line.raw;
-        else if (cv)
-            cv->convert(line.raw, line.text, "\xEF\xBF\xBD", &replaced);
-        else if (!isValidUtf8(line.raw))
-            line.text = replaceInvalidUtf8(line.raw), replaced = 1;
-        else
-            line.text = line.raw;
-        if (replaced > 0)
-            f.damagedLines.push_back(f.lines.size() + 1);
-        if (line.text == line.raw) {
-            line.original = line.raw;
-        } else {
-            decodedAt.emplace_back(f.lines.size(), decoded.size());
-            decoded += line.text;
+        bool same = true;
+        if (ascii) {
+        } else if (cv) {
+            cv->convert(raw, text, "\xEF\xBF\xBD", &replaced);
+            same = text == raw;
+        } else if (!isValidUtf8(raw)) {
+            text = replaceInvalidUtf8(raw), replaced = 1;
+            same = text == raw;
         }
-        i = j + line.end.size();
-        f.lines.push_back(std::move(line));
+        if (replaced > 0)
+            f.damagedLines.push_back(n);
+        line.decodedText = !same;
+        i = j + end.size();
+        emit(line, same ? std::string_view() : std::string_view(text));
     }
+}
+
+std::size_t lineCount(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+}
+
+TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, const std::string& encoding) {
+    TextLines f;
+    f.path = path;
+    auto spans = std::make_shared<std::vector<LineSpan>>();
+    spans->reserve(lineCount(bytes));
+    // Lines whose text as read differs from their bytes keep it in one buffer.
+    std::string decoded;
+    std::vector<DecodedAt> decodedAt;
+    cutLines(f, std::move(bytes), encoding, [&](const LineSpan& line, std::string_view text) {
+        if (line.decodedText) {
+            decodedAt.push_back({line.rawAt, decoded.size(), lineSize(text.size(), path)});
+            decoded += text;
+        }
+        spans->push_back(line);
+    });
+    f.spans = std::move(spans);
     if (!decodedAt.empty()) {
         f.decoded = std::make_shared<const std::string>(std::move(decoded));
-        for (const auto& [n, at] : decodedAt)
-            f.lines[n].original = std::string_view(*f.decoded).substr(at, f.lines[n].text.size());
+        f.decodedAt = std::make_shared<const std::vector<DecodedAt>>(std::move(decodedAt));
     }
+    return f;
+}
+
+// The lines with a text of their own each, views into the same buffers; no spans kept.
+TextFile textFileFromBuffer(std::string bytes, const std::filesystem::path& path,
+                            const std::string& encoding) {
+    TextLines read;
+    read.path = path;
+    TextFile f;
+    f.lines.reserve(lineCount(bytes));
+    std::string decoded;
+    std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // line, offset in decoded
+    cutLines(read, std::move(bytes), encoding, [&](const LineSpan& line, std::string_view text) {
+        const std::string_view raw = read.raw(line);
+        if (line.decodedText) {
+            decodedAt.emplace_back(f.lines.size(), decoded.size());
+            decoded += text;
+            f.lines.push_back({std::string(text), TextLines::end(line), raw, {}});
+        } else {
+            f.lines.push_back({std::string(raw), TextLines::end(line), raw, raw});
+        }
+    });
+    if (!decodedAt.empty()) {
+        read.decoded = std::make_shared<const std::string>(std::move(decoded));
+        for (const auto& [n, at] : decodedAt)
+            f.lines[n].original = std::string_view(*read.decoded).substr(at, f.lines[n].text.size());
+    }
+    f.path = path;
+    f.encoding = read.encoding;
+    f.encodingName = std::move(read.encodingName);
+    f.bom = read.bom;
+    f.damagedLines = std::move(read.damagedLines);
+    f.bytes = std::move(read.bytes);
+    f.decoded = std::move(read.decoded);
     return f;
 }
 
 } // namespace
 
+std::string_view TextLines::raw(const LineSpan& s) const {
+    if (s.rawSize == 0)
+        return {};
+    return std::string_view(bytes ? *bytes : *decoded).substr(s.rawAt, s.rawSize);
+}
+
+std::string_view TextLines::text(const LineSpan& s) const {
+    if (!s.decodedText)
+        return raw(s);
+    const auto it = std::lower_bound(decodedAt->begin(), decodedAt->end(), s.rawAt,
+                                     [](const DecodedAt& d, std::uint64_t at) { return d.rawAt < at; });
+    return std::string_view(*decoded).substr(it->at, it->size);
+}
+
+std::string_view TextLines::end(const LineSpan& s) {
+    return kLineEnds[s.end & 3u];
+}
+
+std::uint8_t TextLines::endCode(std::string_view end) {
+    for (std::uint8_t k = 1; k < 4; ++k)
+        if (end == kLineEnds[k])
+            return k;
+    return 0;
+}
+
+TextLines readTextLines(const std::filesystem::path& path, const std::string& encoding) {
+    return linesFromBuffer(readBytes(path), path, encoding);
+}
+
+TextLines textLinesFromBytes(std::string_view bytes, const std::filesystem::path& path,
+                             const std::string& encoding) {
+    return linesFromBuffer(std::string(bytes), path, encoding);
+}
+
 TextFile readTextFile(const std::filesystem::path& path, const std::string& encoding) {
-    return textFromBuffer(readBytes(path), path, encoding);
+    return textFileFromBuffer(readBytes(path), path, encoding);
 }
 
 TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
                        const std::string& encoding) {
-    return textFromBuffer(std::string(bytes), path, encoding);
+    return textFileFromBuffer(std::string(bytes), path, encoding);
 }
 
-std::string damagedLinesWarning(const TextFile& file) {
-    if (file.damagedLines.empty())
+namespace {
+
+std::string damagedWarning(const std::vector<std::size_t>& lines, Encoding encoding,
+                           const std::string& encodingName) {
+    if (lines.empty())
         return {};
     constexpr std::size_t kNamed = 10;
-    const std::size_t n = file.damagedLines.size();
-    const std::string name = file.encoding == Encoding::Utf8      ? "UTF-8"
-                             : file.encoding == Encoding::Gb18030 ? "GB18030"
-                                                                  : file.encodingName;
+    const std::size_t n = lines.size();
+    const std::string name = encoding == Encoding::Utf8      ? "UTF-8"
+                             : encoding == Encoding::Gb18030 ? "GB18030"
+                                                             : encodingName;
     std::string out =
         "bytes that are not " + name + " replaced by \"\xEF\xBF\xBD\" on line" + (n == 1 ? " " : "s ");
     for (std::size_t i = 0; i < std::min(n, kNamed); ++i)
-        out += (i == 0 ? "" : ", ") + std::to_string(file.damagedLines[i]);
+        out += (i == 0 ? "" : ", ") + std::to_string(lines[i]);
     if (n > kNamed)
         out += " and " + std::to_string(n - kNamed) + " more";
     return out;
 }
-
-namespace {
 
 std::string encodeNamed(std::string_view utf8, const std::string& name) {
     Iconv cv(name.c_str(), "UTF-8");
@@ -405,34 +503,74 @@ std::string encodeNamed(std::string_view utf8, const std::string& name) {
     return out;
 }
 
-std::string encodeLine(const std::string& utf8, const TextFile& f) {
-    return f.encoding == Encoding::Named ? encodeNamed(utf8, f.encodingName) : fromUtf8(utf8, f.encoding);
-}
-
 } // namespace
 
-void writeTextFile(const TextFile& f) {
-    std::string bytes;
-    if (f.encoding == Encoding::Named && !asciiLineEnds(f.encodingName)) {
-        std::string utf8;
-        for (const auto& l : f.lines)
-            utf8.append(l.text).append(l.end);
-        if (f.bom) // the byte-order mark in the file's byte order
-            bytes.append(encodeNamed("\xEF\xBB\xBF", f.encodingName));
-        bytes.append(encodeNamed(utf8, f.encodingName));
-        replaceFile(f.path, bytes);
+std::string damagedLinesWarning(const TextFile& file) {
+    return damagedWarning(file.damagedLines, file.encoding, file.encodingName);
+}
+
+std::string damagedLinesWarning(const TextLines& file) {
+    return damagedWarning(file.damagedLines, file.encoding, file.encodingName);
+}
+
+TextWriter::TextWriter(Encoding encoding, std::string encodingName, bool bom)
+    : m_encoding(encoding), m_name(std::move(encodingName)), m_bom(bom),
+      m_whole(encoding == Encoding::Named && !asciiLineEnds(m_name)) {
+    if (m_bom && !m_whole)
+        m_out.append(kBom);
+}
+
+void TextWriter::keep(std::string_view raw, std::string_view text, std::string_view end) {
+    if (m_whole)
+        m_out.append(text);
+    else
+        m_out.append(raw);
+    m_out.append(end);
+}
+
+void TextWriter::reserve(std::size_t bytes) {
+    m_out.reserve(bytes);
+}
+
+void TextWriter::add(std::string_view text, std::string_view end) {
+    // ASCII is the same bytes in GB18030; a named encoding may not keep it (ISO-2022-JP).
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    if (m_whole || m_encoding == Encoding::Utf8 || (ascii && m_encoding == Encoding::Gb18030))
+        m_out.append(text);
+    else if (m_encoding == Encoding::Named)
+        m_out.append(encodeNamed(text, m_name));
+    else
+        m_out.append(fromUtf8(text, m_encoding));
+    m_out.append(end);
+}
+
+void TextWriter::replace(const std::filesystem::path& target) {
+    if (!m_whole) {
+        replaceFile(target, m_out);
         return;
     }
-    if (f.bom)
-        bytes.append(kBom);
+    std::string bytes;
+    if (m_bom) // the byte-order mark in the file's byte order
+        bytes.append(encodeNamed("\xEF\xBB\xBF", m_name));
+    bytes.append(encodeNamed(m_out, m_name));
+    std::string().swap(m_out);
+    replaceFile(target, bytes);
+}
+
+void writeTextFile(const TextFile& f) {
+    TextWriter out(f.encoding, f.encodingName, f.bom);
+    std::size_t size = 0;
+    for (const auto& l : f.lines)
+        size += std::max(l.raw.size(), l.text.size()) + l.end.size();
+    out.reserve(size + size / 16);
     for (const auto& l : f.lines) {
         if (l.text == l.original && !(l.raw.empty() && !l.text.empty()))
-            bytes.append(l.raw);
+            out.keep(l.raw, l.text, l.end);
         else
-            bytes.append(encodeLine(l.text, f));
-        bytes.append(l.end);
+            out.add(l.text, l.end);
     }
-    replaceFile(f.path, bytes);
+    out.replace(f.path);
 }
 
 } // namespace tw

@@ -5,6 +5,7 @@
 
 #include "common/file_replace.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,6 +45,45 @@ struct TextFile {
     void appendLine(std::string text);
 };
 
+// Where a line's bytes as read lie in the buffers of the TextLines it came from. Its text as read
+// is the same bytes, unless decoding changed them (decodedText).
+struct LineSpan {
+    std::uint64_t rawAt = 0;
+    std::uint32_t rawSize = 0;
+    std::uint8_t end = 0; // 0 for none, then "\r\n", "\r", "\n"
+    bool decodedText = false;
+};
+
+// The text as read of a line whose bytes decoding changed, in TextLines::decoded.
+struct DecodedAt {
+    std::uint64_t rawAt = 0; // the line's bytes, which tell it
+    std::uint64_t at = 0;
+    std::uint32_t size = 0;
+};
+
+// A file's lines in little memory, for a whole design held open: each line only says where its
+// bytes lie in the shared buffers. Copies share the lines, so they cost next to nothing.
+struct TextLines {
+    std::filesystem::path path;
+    Encoding encoding = Encoding::Utf8;
+    std::string encodingName;
+    bool bom = false;
+    std::shared_ptr<const std::vector<LineSpan>> spans;
+    std::shared_ptr<const std::vector<DecodedAt>> decodedAt; // by rawAt
+    std::vector<std::size_t> damagedLines;
+    // As TextFile's; bytes is null for a file decoded whole (UTF-16), whose lines lie in decoded.
+    std::shared_ptr<const std::string> bytes, decoded;
+
+    std::size_t size() const noexcept { return spans ? spans->size() : 0; }
+    std::string_view raw(std::size_t line) const { return raw((*spans)[line]); }
+    std::string_view text(std::size_t line) const { return text((*spans)[line]); }
+    std::string_view end(std::size_t line) const { return end((*spans)[line]); }
+    std::string_view raw(const LineSpan& s) const;
+    std::string_view text(const LineSpan& s) const;
+    static std::string_view end(const LineSpan& s);
+    static std::uint8_t endCode(std::string_view end);
+};
+
 // Whether iconv knows the encoding name both ways to and from UTF-8 ("CP1251", "Shift_JIS",
 // "UTF-16"); "" (the automatic choice) counts as known.
 bool knownEncoding(const std::string& name);
@@ -57,12 +97,36 @@ TextFile readTextFile(const std::filesystem::path& path, const std::string& enco
 TextFile textFromBytes(std::string_view bytes, const std::filesystem::path& path,
                        const std::string& encoding = {});
 
+// The same as TextLines; a TextFile's lines own their texts, these only point at them.
+TextLines readTextLines(const std::filesystem::path& path, const std::string& encoding = {});
+TextLines textLinesFromBytes(std::string_view bytes, const std::filesystem::path& path,
+                             const std::string& encoding = {});
+
 // The warning a run gives for the file's damaged lines, naming the first of them; "" for none.
 std::string damagedLinesWarning(const TextFile& file);
+std::string damagedLinesWarning(const TextLines& file);
 
 // Writes the lines back to file.path: untouched lines byte for byte, edited ones in the file's
 // encoding. The file is replaced only when the new one has been written whole.
 void writeTextFile(const TextFile& file);
+
+// A file's bytes built line by line in its encoding, then put in place whole: lines as read keep
+// their bytes, the others are encoded (all of them, in a file decoded whole).
+class TextWriter final {
+public:
+    TextWriter(Encoding encoding, std::string encodingName, bool bom);
+    void reserve(std::size_t bytes); // about what the file will hold, so it grows once at most
+    void keep(std::string_view raw, std::string_view text, std::string_view end);
+    void add(std::string_view text, std::string_view end);
+    void replace(const std::filesystem::path& target);
+
+private:
+    Encoding m_encoding;
+    std::string m_name;
+    bool m_bom;
+    bool m_whole; // the encoding's line ends are no single bytes: the file is encoded whole
+    std::string m_out;
+};
 
 // "UTF-8", "GB18030".
 const char* encodingName(Encoding encoding);

@@ -43,12 +43,12 @@ void Layout(Context& ctx) {
     askPrefixMode(ctx);
 
     const bool mirror = mirrorsBottom(st.MirrorAnswer);
-    const std::vector<DesignPart> parts = designParts(*doc);
     Table table(n, kLayoutColumns);
     Table lengths(n, kLayoutColumns);
     std::size_t widest = 0;
     st.CurRow = 1;
-    for (const DesignPart& p : parts) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const DesignPart p = designPart(*doc, i);
         st.CurComp = p.component;
         const std::size_t r = static_cast<std::size_t>(st.CurRow);
         writeLayoutColumns(table, r, p, mirror);

@@ -26,7 +26,8 @@ void Logic(Context& ctx) {
 
     Table table(n, component_column::kBomColumns);
     st.CurRow = 1;
-    for (const DesignPart& p : designParts(*doc)) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const DesignPart p = designPart(*doc, i);
         st.CurComp = p.component;
         writeCommonColumns(table, static_cast<std::size_t>(st.CurRow), p);
         ++st.CurRow;
@@ -40,11 +41,8 @@ void Logic(Context& ctx) {
     writePadsTitles(ws, component_column::kLogicColumns);
     ws.range(rangeTo("A1", "F", last)).autoFilter();
     ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
-    Table block(n, component_column::kLogicColumns);
-    for (std::size_t r = 1; r <= n; ++r)
-        for (std::size_t c = 1; c <= component_column::kLogicColumns; ++c)
-            block(r, c) = rows(r, c);
-    ws.range("A2").resize(n, component_column::kLogicColumns).setValues(block);
+    // The range is narrower than the rows: it takes their first columns, with no copy of them.
+    ws.range("A2").resize(n, component_column::kLogicColumns).setValues(rows);
 }
 
 } // namespace tw

@@ -93,16 +93,10 @@ std::vector<std::string> selectedParts(const pads::Document& doc) {
     return out;
 }
 
-bool sameLines(const TextFile& a, const TextFile& b) {
-    return std::equal(
-        a.lines.begin(), a.lines.end(), b.lines.begin(), b.lines.end(),
-        [](const TextLine& x, const TextLine& y) { return x.text == y.text && x.end == y.end; });
-}
-
 // A command's change of the design, made already: undo and redo put its lines back.
 class DesignStep final : public QUndoCommand {
 public:
-    DesignStep(DesignWindow& window, DesignWindow::Before before, TextFile after,
+    DesignStep(DesignWindow& window, DesignWindow::Before before, pads::LineStore after,
                std::vector<std::string> selectedAfter, const QString& text)
         : m_window(window), m_before(std::move(before)), m_after(std::move(after)),
           m_selectedAfter(std::move(selectedAfter)) {
@@ -120,7 +114,7 @@ public:
 private:
     DesignWindow& m_window;
     DesignWindow::Before m_before;
-    TextFile m_after;
+    pads::LineStore m_after;
     std::vector<std::string> m_selectedAfter;
     bool m_applied = true;
 };
@@ -401,8 +395,8 @@ void DesignWindow::afterCommand(std::optional<Before> before, const QString& com
     pads::Document* doc = m_app.activeDocument();
     if (!before || !doc || doc != before->doc)
         return;
-    TextFile after = doc->currentLines();
-    if (sameLines(before->lines, after))
+    pads::LineStore after = doc->currentLines();
+    if (before->lines.sameLines(after))
         return;
     m_undo->push(new DesignStep(*this, std::move(*before), std::move(after), selectedParts(*doc), command));
     showChanges(command, changes);
@@ -410,13 +404,13 @@ void DesignWindow::afterCommand(std::optional<Before> before, const QString& com
         m_changesPanel->show();
 }
 
-void DesignWindow::restoreDesign(TextFile lines, const std::vector<std::string>& selected) {
+void DesignWindow::restoreDesign(pads::LineStore lines, const std::vector<std::string>& selected) {
     pads::Document* now = m_app.activeDocument();
     if (!now)
         return;
     // The file is where the design is now (Save As may have moved it); the view and the layers
     // shown are the user's, not part of the change.
-    lines.path = now->path();
+    lines.setPath(now->path());
     const pads::Extents view = now->viewExtents();
     std::vector<std::pair<std::string, bool>> layers;
     if (isBoard(m_app))
@@ -424,7 +418,7 @@ void DesignWindow::restoreDesign(TextFile lines, const std::vector<std::string>&
             layers.emplace_back(now->layerName(layer), now->layerVisible(now->layerName(layer)));
     std::unique_ptr<pads::Document> doc;
     try {
-        doc = pads::Document::restored(std::move(lines));
+        doc = pads::Document::restored(lines);
     } catch (const Error& e) {
         m_dialogs.notify(e.what());
         return;

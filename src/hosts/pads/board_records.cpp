@@ -98,7 +98,7 @@ void addArc(std::vector<OutlinePoint>& run, const std::vector<double>& n) {
 
 class BoardReader {
 public:
-    explicit BoardReader(const TextFile& file) : m_r(file) {}
+    explicit BoardReader(const LineStore& file) : m_r(file) {}
 
     BoardRecords read() {
         m_out.header = m_r.header(DesignKind::Board);
@@ -112,7 +112,7 @@ public:
                 m_r.skip();
                 continue;
             }
-            const std::string& text = m_r.peek();
+            const std::string_view text = m_r.peek();
             if (isBlankLine(text) || text.rfind("*REMARK*", 0) == 0) {
                 m_r.skip();
                 continue;
@@ -175,7 +175,7 @@ private:
             m_r.take("a decal's texts and labels");
         for (std::size_t k = 0; k < terminals; ++k) {
             const std::size_t tl = m_r.take("a decal's terminals");
-            const std::string& s = m_r.text(tl);
+            const std::string_view s = m_r.text(tl);
             auto tt = fieldTexts(s);
             if (tt.empty() || tt[0].front() != 'T')
                 m_r.fail(tl, "a terminal line \"T X Y ...\" of decal " + d.name + " is expected");
@@ -354,9 +354,6 @@ private:
             m_stack.push_back(m_pending);
             if (m_stack.size() == 2 && m_stack[0] == "ATTRIBUTE VALUES") {
                 AttrBlock b;
-                const auto sp = m_pending.find(' ');
-                b.type = m_pending.substr(0, sp);
-                b.name = sp == std::string::npos ? std::string() : m_pending.substr(sp + 1);
                 b.header = {m_pendingLine};
                 b.open = {line};
                 m_out.attrBlocks.push_back(std::move(b));
@@ -373,8 +370,7 @@ private:
         m_pending = std::string(t);
         m_pendingLine = line;
         if (m_stack.size() == 2 && m_stack[0] == "ATTRIBUTE VALUES" && !m_out.attrBlocks.empty()) {
-            auto [name, value] = splitAttributeLine(text);
-            m_out.attrBlocks.back().entries.push_back({{line}, std::move(name), std::move(value)});
+            m_out.attrBlocks.back().entries.push_back({{line}});
         } else if (m_stack.size() == 2 && m_stack[0] == "LAYER DATA" && t.rfind("LAYER_NAME ", 0) == 0) {
             const auto t1 = fieldTexts(m_stack[1]);
             if (t1.size() == 2 && t1[0] == "LAYER")
@@ -393,7 +389,13 @@ private:
 
 } // namespace
 
-BoardRecords readBoardRecords(const TextFile& file) {
+std::pair<std::string_view, std::string_view> blockOwner(std::string_view header) {
+    const std::string_view t = trimBlanks(header);
+    const auto sp = t.find(' ');
+    return {t.substr(0, sp), sp == std::string_view::npos ? std::string_view() : t.substr(sp + 1)};
+}
+
+BoardRecords readBoardRecords(const LineStore& file) {
     return BoardReader(file).read();
 }
 

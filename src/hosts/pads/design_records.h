@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace tw {
-struct TextFile;
-}
-
 namespace tw::pads {
 
 enum class DesignKind { Board, Schematic };
@@ -28,10 +24,9 @@ struct FileHeader {
 // The kind of design the first line names; nothing for a file that is no PADS design.
 std::optional<FileHeader> recogniseHeader(std::string_view firstLine);
 
+// An attribute line; its name and value are read from the line as it stands.
 struct AttrEntry {
     LineRef line;
-    std::string name;
-    std::string value;
 };
 
 struct LabelRecord {
@@ -81,13 +76,16 @@ struct PartTypeRecord {
     std::vector<std::string> decals; // the colon-separated list; ALT picks one
 };
 
+// A block of ATTRIBUTE VALUES; its header line "TYPE NAME" says whose (PART, PARTTYPE, DECAL, NET,
+// PCB), read with blockOwner().
 struct AttrBlock {
-    std::string type; // PART, PARTTYPE, DECAL, NET, PCB
-    std::string name;
     LineRef header;
     LineRef open; // "{"
     std::vector<AttrEntry> entries;
 };
+
+// The type and name of an attribute block's header line ("PART R1"), views into it.
+std::pair<std::string_view, std::string_view> blockOwner(std::string_view header);
 
 // A REF.PIN field, in nets and routes, or in a schematic's connections.
 struct PinRef {
@@ -133,7 +131,8 @@ struct SchematicRecords {
 };
 
 // Throw ParseError naming the file, the line number and the line when the file cannot be read.
-BoardRecords readBoardRecords(const TextFile& file);
-SchematicRecords readSchematicRecords(const TextFile& file);
+// The lines are read as they stand, edits in: a store with no added or removed lines.
+BoardRecords readBoardRecords(const LineStore& file);
+SchematicRecords readSchematicRecords(const LineStore& file);
 
 } // namespace tw::pads

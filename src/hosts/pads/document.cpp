@@ -28,26 +28,27 @@ std::pair<std::string, std::string> splitGateSuffix(std::string_view designator)
 }
 
 std::unique_ptr<Document> Document::open(const std::filesystem::path& path, const std::string& encoding) {
-    return fromText(readTextFile(path, encoding));
+    return fromLines(LineStore(readTextLines(path, encoding)));
 }
 
-std::unique_ptr<Document> Document::fromText(TextFile file) {
-    const std::filesystem::path path = file.path;
-    const std::string first = file.lines.empty() ? std::string() : file.lines.front().text;
+std::unique_ptr<Document> Document::fromLines(LineStore lines) {
+    const std::filesystem::path path = lines.path();
+    const std::string first(lines.size() == 0 ? std::string_view() : lines.text(std::size_t{0}));
     const auto header = recogniseHeader(first);
     if (!header)
         throw ParseError(path.filename().string(), 1, first,
                          "not a PADS ASCII design (the first line should begin \"!PADS-POWERPCB-V\" or "
                          "\"*PADS-LOGIC-V\")");
-    // The records are read from the file before the document takes over its lines.
+    // The records are read from the lines before the document takes them over; they share the
+    // lines' buffers, which moving the store keeps in place.
     if (header->kind == DesignKind::Board) {
-        BoardRecords r = readBoardRecords(file);
-        auto doc = std::make_unique<Document>(Key{}, LineStore(std::move(file)), *header);
+        BoardRecords r = readBoardRecords(lines);
+        auto doc = std::make_unique<Document>(Key{}, std::move(lines), *header);
         doc->buildBoard(std::move(r));
         return doc;
     }
-    SchematicRecords r = readSchematicRecords(file);
-    auto doc = std::make_unique<Document>(Key{}, LineStore(std::move(file)), *header);
+    SchematicRecords r = readSchematicRecords(lines);
+    auto doc = std::make_unique<Document>(Key{}, std::move(lines), *header);
     doc->buildSchematic(std::move(r));
     return doc;
 }

@@ -47,13 +47,12 @@ public:
     // encoding as readTextFile takes it.
     static std::unique_ptr<Document> open(const std::filesystem::path& path,
                                           const std::string& encoding = {});
-    // The same from lines already read; file.path names the design.
-    static std::unique_ptr<Document> fromText(TextFile file);
-    // The design's lines as they stand (what saving would write), and a design made again from
-    // them, as unsaved: the window's undo. Saving it writes the bytes the first would have.
-    TextFile currentLines() const { return m_lines.asFile(); }
-    static std::unique_ptr<Document> restored(TextFile lines);
-    // Public for make_unique only: no one but open() and fromText() has a Key.
+    // The design's lines as they stand, sharing the unchanged ones with the design, and a design
+    // made again from such lines, as unsaved: the window's undo. Saving it writes the bytes the
+    // first would have; lines.path() names it.
+    LineStore currentLines() const { return m_lines; }
+    static std::unique_ptr<Document> restored(const LineStore& lines);
+    // Public for make_unique only: no one but open() and restored() has a Key.
     Document(Key, LineStore lines, FileHeader header);
     ~Document();
     Document(const Document&) = delete;
@@ -123,6 +122,8 @@ private:
         explicit Key() = default;
     };
 
+    static std::unique_ptr<Document> fromLines(LineStore lines);
+
     // Building, from the file's records.
     void buildBoard(BoardRecords r);
     void indexAttrBlocks(std::vector<AttrBlock> blocks);
@@ -144,6 +145,7 @@ private:
     void addGateAttribute(GateRecord& g, std::string_view name, std::string_view value);
     AttrBlock& newPartBlock(const std::string& part); // an empty block of the part's attributes
 
+    std::string_view entryName(const AttrEntry& e) const; // a view into its line
     AttrBlock* ownBlock(const Component& c);
     const AttrBlock* ownBlock(const Component& c) const;
     const AttrBlock* partTypeBlock(const Component& c) const;

@@ -136,10 +136,11 @@ void Document::buildBoard(BoardRecords r) {
 void Document::indexAttrBlocks(std::vector<AttrBlock> blocks) {
     m_attrBlocks = std::move(blocks);
     for (std::size_t i = 0; i < m_attrBlocks.size(); ++i) {
-        if (m_attrBlocks[i].type == "PART")
-            m_partBlocks.emplace(m_attrBlocks[i].name, i);
-        else if (m_attrBlocks[i].type == "PARTTYPE")
-            m_typeBlocks.emplace(m_attrBlocks[i].name, i);
+        const auto [type, name] = blockOwner(m_lines.text(m_attrBlocks[i].header));
+        if (type == "PART")
+            m_partBlocks.emplace(name, i);
+        else if (type == "PARTTYPE")
+            m_typeBlocks.emplace(name, i);
     }
 }
 

@@ -49,7 +49,6 @@ void Document::rename(Component& c, const std::string& newName) {
         setLineField(c.m_line, 0, newName);
         if (AttrBlock* b = ownBlock(c)) {
             m_lines.setText(b->header, "PART " + newName);
-            b->name = newName;
             const std::size_t index = m_partBlocks.at(old);
             m_partBlocks.erase(old);
             m_partBlocks.emplace(newName, index);
@@ -85,13 +84,19 @@ const AttrBlock* Document::partTypeBlock(const Component& c) const {
     return it == m_typeBlocks.end() ? nullptr : &m_attrBlocks[it->second];
 }
 
+std::string_view Document::entryName(const AttrEntry& e) const {
+    return splitAttributeLine(m_lines.text(e.line)).first;
+}
+
 std::vector<std::pair<std::string, std::string>> Document::attributes(const Component& c) const {
     std::vector<std::pair<std::string, std::string>> out;
     auto add = [&](const std::vector<AttrEntry>& entries) {
         for (const AttrEntry& e : entries)
             if (std::none_of(out.begin(), out.end(),
-                             [&](const auto& kv) { return equalsNoCase(kv.first, e.name); }))
-                out.emplace_back(e.name, e.value);
+                             [&](const auto& kv) { return equalsNoCase(kv.first, entryName(e)); })) {
+                const auto [name, value] = splitAttributeLine(m_lines.text(e.line));
+                out.emplace_back(name, value);
+            }
     };
     if (kind() == DesignKind::Board) {
         if (const AttrBlock* b = ownBlock(c))
@@ -108,8 +113,8 @@ std::vector<std::pair<std::string, std::string>> Document::attributes(const Comp
 std::optional<std::string> Document::attribute(const Component& c, std::string_view attr) const {
     auto look = [&](const std::vector<AttrEntry>& entries) -> std::optional<std::string> {
         for (const AttrEntry& e : entries)
-            if (equalsNoCase(e.name, attr))
-                return e.value;
+            if (equalsNoCase(entryName(e), attr))
+                return std::string(splitAttributeLine(m_lines.text(e.line)).second);
         return std::nullopt;
     };
     if (kind() == DesignKind::Board) {
@@ -130,7 +135,7 @@ void Document::deleteAttribute(Component& c, std::string_view attr) {
     bool found = false;
     auto drop = [&](std::vector<AttrEntry>& entries) {
         const auto it = std::find_if(entries.begin(), entries.end(),
-                                     [&](const AttrEntry& e) { return equalsNoCase(e.name, attr); });
+                                     [&](const AttrEntry& e) { return equalsNoCase(entryName(e), attr); });
         if (it == entries.end())
             return false;
         m_lines.remove(it->line);
@@ -160,9 +165,8 @@ void Document::addAttribute(Component& c, std::string_view attr, std::string_vie
     const bool board = kind() == DesignKind::Board;
     auto setExisting = [&](std::vector<AttrEntry>& entries) {
         for (AttrEntry& e : entries)
-            if (equalsNoCase(e.name, attr)) {
-                e.value = std::string(value);
-                m_lines.setText(e.line, attributeLine(e.name, value, !board));
+            if (const std::string_view name = entryName(e); equalsNoCase(name, attr)) {
+                m_lines.setText(e.line, attributeLine(name, value, !board));
                 return true;
             }
         return false;
@@ -180,15 +184,14 @@ void Document::addAttribute(Component& c, std::string_view attr, std::string_vie
     if (!b)
         b = &newPartBlock(c.m_name);
     const LineRef after = b->entries.empty() ? b->open : b->entries.back().line;
-    b->entries.push_back({m_lines.insertAfter(after, attributeLine(attr, value, false)), std::string(attr),
-                          std::string(value)});
+    b->entries.push_back({m_lines.insertAfter(after, attributeLine(attr, value, false))});
     changed();
 }
 
 void Document::addGateAttribute(GateRecord& g, std::string_view attr, std::string_view value) {
     const LineRef after = g.attrs.empty() ? LineRef{g.lastFixedLine} : g.attrs.back().line;
     const LineRef line = m_lines.insertAfter(after, attributeLine(attr, value, true));
-    g.attrs.push_back({line, std::string(attr), std::string(value)});
+    g.attrs.push_back({line});
     const auto n = toInteger(lineField(g.line, kGateAttrsField)).value_or(0);
     setLineField(g.line, kGateAttrsField, std::to_string(n + 1));
 }
@@ -210,8 +213,6 @@ AttrBlock& Document::newPartBlock(const std::string& part) {
         }
     }
     AttrBlock nb;
-    nb.type = "PART";
-    nb.name = part;
     nb.header = m_lines.insertAfter(*m_newBlockAnchor, "PART " + part);
     nb.open = m_lines.insertAfter(nb.header, "{");
     // The next new block follows this one, so the blocks stand in the order they were made.

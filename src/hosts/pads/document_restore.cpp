@@ -2,8 +2,8 @@
 
 namespace tw::pads {
 
-std::unique_ptr<Document> Document::restored(TextFile lines) {
-    auto doc = fromText(std::move(lines));
+std::unique_ptr<Document> Document::restored(const LineStore& lines) {
+    auto doc = fromLines(lines.flattened());
     doc->m_lines.markChanged();
     return doc;
 }

@@ -6,17 +6,8 @@
 
 namespace tw::pads {
 
-LineStore::LineStore(TextFile file)
-    : m_file(std::move(file)), m_after(m_file.lines.size()), m_removed(m_file.lines.size(), false),
-      m_edited(m_file.lines.size(), false) {
-    for (std::size_t i = 0; i < m_file.lines.size(); ++i) {
-        TextLine& l = m_file.lines[i];
-        if (l.text == l.original)
-            std::string().swap(l.text);
-        else
-            m_edited[i] = true;
-    }
-}
+LineStore::LineStore(TextLines file)
+    : m_file(std::move(file)), m_edited(m_file.size(), false), m_removed(m_file.size(), false) {}
 
 std::string_view LineStore::text(LineRef ref) const {
     if (ref.added == LineRef::kRead)
@@ -29,7 +20,7 @@ void LineStore::setText(LineRef ref, std::string text) {
     if (text == this->text(ref))
         return;
     if (ref.added == LineRef::kRead) {
-        m_file.lines[ref.line].text = std::move(text);
+        m_edits[ref.line] = std::move(text);
         m_edited[ref.line] = true;
     } else
         m_added[ref.added] = std::move(text);
@@ -56,54 +47,92 @@ void LineStore::remove(LineRef ref) {
     m_changed = true;
 }
 
-TextFile LineStore::asFile() const {
-    return lines(true);
-}
-
-// Lines for writing need no text where it is the text as read and their bytes are written as
-// read (a file decoded whole, as UTF-16, is encoded whole from its texts).
-TextFile LineStore::lines(bool texts) const {
-    TextFile out;
-    out.path = m_file.path;
-    out.damagedLines = m_file.damagedLines;
-    out.encoding = m_file.encoding;
-    out.encodingName = m_file.encodingName;
-    out.bom = m_file.bom;
-    out.bytes = m_file.bytes;
-    out.decoded = m_file.decoded;
+template <class F> void LineStore::forEachLine(F&& f) const {
     std::string_view end = lineEnd("\r\n");
-    for (const auto& l : m_file.lines)
-        if (!l.end.empty()) {
-            end = l.end;
+    for (const LineSpan& s : *m_file.spans)
+        if (s.end != 0) {
+            end = TextLines::end(s);
             break;
         }
-    out.lines.reserve(m_file.lines.size());
-    for (std::size_t i = 0; i < m_file.lines.size(); ++i) {
-        const TextLine& l = m_file.lines[i];
-        const bool hasAdded = std::any_of(m_after[i].begin(), m_after[i].end(),
-                                          [&](std::size_t id) { return m_added[id].has_value(); });
+    const std::vector<LineSpan>& spans = *m_file.spans;
+    auto after = m_after.begin();
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const std::vector<std::size_t>* added = nullptr;
+        if (after != m_after.end() && after->first == i)
+            added = &(after++)->second;
+        const bool hasAdded = added && std::any_of(added->begin(), added->end(),
+                                                   [&](std::size_t id) { return m_added[id].has_value(); });
         if (!m_removed[i]) {
-            if (m_edited[i])
-                out.lines.push_back(l);
-            else if (texts || !m_file.bytes)
-                out.lines.push_back({std::string(l.original), l.end, l.raw, l.original});
-            else
-                out.lines.push_back({{}, l.end, l.raw, {}});
+            const LineSpan& s = spans[i];
             // A last line without an end gets one when lines follow it.
-            if (hasAdded && out.lines.back().end.empty())
-                out.lines.back().end = end;
+            const std::string_view lineEnd = hasAdded && s.end == 0 ? end : TextLines::end(s);
+            if (m_edited[i])
+                f(&s, std::string_view(m_edits.at(i)), lineEnd, true);
+            else
+                f(&s, m_file.text(s), lineEnd, false);
         }
-        for (std::size_t id : m_after[i])
-            if (m_added[id])
-                out.lines.push_back({*m_added[id], end, {}, {}});
+        if (added)
+            for (std::size_t id : *added)
+                if (m_added[id])
+                    f(static_cast<const LineSpan*>(nullptr), std::string_view(*m_added[id]), end, true);
     }
-    return out;
+}
+
+LineStore LineStore::flattened() const {
+    TextLines file = m_file;
+    auto spans = std::make_shared<std::vector<LineSpan>>();
+    spans->reserve(m_file.size());
+    std::vector<std::pair<std::size_t, std::string>> edits;
+    forEachLine([&](const LineSpan* s, std::string_view text, std::string_view end, bool edited) {
+        LineSpan out = s ? *s : LineSpan{};
+        out.end = TextLines::endCode(end);
+        // An edit back to the text as read is no edit.
+        if (edited && (!s || text != m_file.text(*s)))
+            edits.emplace_back(spans->size(), std::string(text));
+        spans->push_back(out);
+    });
+    file.spans = std::move(spans);
+    LineStore store(std::move(file));
+    for (auto& [line, text] : edits) {
+        store.m_edited[line] = true;
+        store.m_edits.emplace(line, std::move(text));
+    }
+    store.m_changed = m_changed;
+    return store;
+}
+
+bool LineStore::sameLines(const LineStore& other) const {
+    // A copy with no edits since (a command that changed nothing) needs no walk through the lines.
+    if (m_file.spans == other.m_file.spans && m_edits == other.m_edits && m_removed == other.m_removed &&
+        m_added == other.m_added && m_after == other.m_after)
+        return true;
+    std::vector<std::pair<std::string_view, std::string_view>> mine;
+    forEachLine([&](const LineSpan*, std::string_view text, std::string_view end, bool) {
+        mine.emplace_back(text, end);
+    });
+    std::size_t i = 0;
+    bool same = true;
+    other.forEachLine([&](const LineSpan*, std::string_view text, std::string_view end, bool) {
+        same = same && i < mine.size() && mine[i].first == text && mine[i].second == end;
+        ++i;
+    });
+    return same && i == mine.size();
 }
 
 void LineStore::save(const std::filesystem::path& target) {
-    TextFile out = lines(false);
-    out.path = target;
-    writeTextFile(out);
+    TextWriter out(m_file.encoding, m_file.encodingName, m_file.bom);
+    const std::size_t read = m_file.bytes     ? m_file.bytes->size()
+                             : m_file.decoded ? m_file.decoded->size()
+                                              : 0;
+    out.reserve(read + read / 16);
+    forEachLine([&](const LineSpan* s, std::string_view text, std::string_view end, bool edited) {
+        // A line edited back to its text as read is written as read.
+        if (s && (!edited || text == m_file.text(*s)) && !(s->rawSize == 0 && !text.empty()))
+            out.keep(m_file.raw(*s), text, end);
+        else
+            out.add(text, end);
+    });
+    out.replace(target);
     // The edits stay in the store: the next save writes the same bytes for them again.
     m_file.path = target;
     m_changed = false;

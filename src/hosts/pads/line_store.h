@@ -1,16 +1,19 @@
 #pragma once
 // The lines of a design file as read, with the edits made since: changed texts, added and removed
-// lines. Saving writes the untouched lines byte for byte. Only edited lines hold a text of their
-// own; the others are their text as read, a view into the file's buffers.
+// lines. Saving writes the untouched lines byte for byte. Only edited and added lines hold a text
+// of their own; the others are their text as read, in the file's shared buffers, so a copy of the
+// store (the window's undo) costs little more than its edits.
 
 #include "common/text_file.h"
 
 #include <cstddef>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tw::pads {
@@ -25,12 +28,14 @@ struct LineRef {
 
 class LineStore final {
 public:
-    explicit LineStore(TextFile file);
+    explicit LineStore(TextLines file);
 
-    std::size_t size() const noexcept { return m_file.lines.size(); }
+    std::size_t size() const noexcept { return m_file.size(); }
     std::string_view text(LineRef ref) const;
     std::string_view text(std::size_t line) const {
-        return m_edited[line] ? std::string_view(m_file.lines[line].text) : m_file.lines[line].original;
+        if (m_edited[line])
+            return m_edits.at(line);
+        return m_file.text(line);
     }
     void setText(LineRef ref, std::string text);
     // Adds a line right after ref (before lines added after it earlier).
@@ -39,23 +44,30 @@ public:
 
     bool changed() const noexcept { return m_changed; }
     const std::filesystem::path& path() const noexcept { return m_file.path; }
+    void setPath(std::filesystem::path path) { m_file.path = std::move(path); }
     Encoding encoding() const noexcept { return m_file.encoding; } // of new and edited lines
     // The warning for the lines whose damaged bytes were replaced when read; "" for none.
     std::string damagedLinesWarning() const { return tw::damagedLinesWarning(m_file); }
-    // The lines as saving writes them: edits in place, added lines in, removed ones out.
-    TextFile asFile() const;
+    // The lines as saving writes them, edits in place, added lines in, removed ones out: a store
+    // read from that file, whose edits are the lines that differ from the lines as read.
+    LineStore flattened() const;
+    // Whether saving both would write the same lines.
+    bool sameLines(const LineStore& other) const;
     // Writes the lines to target through a temporary file; the store is then unchanged.
     void save(const std::filesystem::path& target);
     void markChanged() noexcept { m_changed = true; }
 
 private:
-    TextFile lines(bool texts) const;
+    // Calls f(span, text, end, edited) for each line saving writes, in order; span is null for
+    // an added line.
+    template <class F> void forEachLine(F&& f) const;
 
-    TextFile m_file;
-    std::vector<std::vector<std::size_t>> m_after;   // ids of added lines after each line, in order
-    std::vector<std::optional<std::string>> m_added; // by id; nothing once removed
+    TextLines m_file;
+    std::vector<bool> m_edited; // whether a read line has a text of its own, in m_edits
+    std::unordered_map<std::size_t, std::string> m_edits;
+    std::map<std::size_t, std::vector<std::size_t>> m_after; // ids of added lines after a line
+    std::vector<std::optional<std::string>> m_added;         // by id; nothing once removed
     std::vector<bool> m_removed;
-    std::vector<bool> m_edited; // whether a read line's text is its own, not its text as read
     bool m_changed = false;
 };
 

@@ -116,22 +116,18 @@ std::string attributeLine(std::string_view name, std::string_view value, bool al
     return out + " " + std::string(value);
 }
 
-std::pair<std::string, std::string> splitAttributeLine(std::string_view line) {
-    std::string name;
+std::pair<std::string_view, std::string_view> splitAttributeLine(std::string_view line) {
     if (!line.empty() && line.front() == '"') {
         const std::size_t close = line.find('"', 1);
         if (close == std::string_view::npos)
-            return {std::string(line.substr(1)), {}};
-        name = std::string(line.substr(1, close - 1));
+            return {line.substr(1), {}};
         // Tolerant writers put the value right after the closing quote.
         const std::size_t valueBegin =
             close + 1 < line.size() && line[close + 1] == ' ' ? close + 2 : close + 1;
-        return {name, std::string(line.substr(valueBegin))};
+        return {line.substr(1, close - 1), line.substr(valueBegin)};
     }
     const std::size_t nameEnd = std::min(line.find(' '), line.size());
-    name = std::string(line.substr(0, nameEnd));
-    std::string value = nameEnd < line.size() ? std::string(line.substr(nameEnd + 1)) : std::string();
-    return {name, value};
+    return {line.substr(0, nameEnd), nameEnd < line.size() ? line.substr(nameEnd + 1) : std::string_view()};
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {

@@ -37,8 +37,8 @@ std::string shortNumber(double v);
 std::string attributeLine(std::string_view name, std::string_view value, bool alwaysQuote);
 // Splits an attribute line into name and value: a quoted name, or the text before the first
 // space; the value is the rest after one separating space (none may follow a quoted name), kept
-// verbatim.
-std::pair<std::string, std::string> splitAttributeLine(std::string_view line);
+// verbatim. Views into line.
+std::pair<std::string_view, std::string_view> splitAttributeLine(std::string_view line);
 
 bool equalsNoCase(std::string_view a, std::string_view b);
 

@@ -15,16 +15,15 @@ namespace tw::pads {
 
 class RecordReader {
 public:
-    explicit RecordReader(const TextFile& file) : m_file(file) {}
+    explicit RecordReader(const LineStore& file) : m_file(file) {}
 
-    bool atEnd() const noexcept { return m_next >= m_file.lines.size(); }
+    bool atEnd() const noexcept { return m_next >= m_file.size(); }
     std::size_t next() const noexcept { return m_next; }
-    const std::string& peek() const { return m_file.lines[m_next].text; }
+    std::string_view peek() const { return m_file.text(m_next); }
     // The next line, which must exist: the end of the file here cuts a record short.
     std::size_t take(std::string_view what) {
         if (atEnd())
-            fail(m_file.lines.empty() ? 0 : m_file.lines.size() - 1,
-                 "the file ends inside " + std::string(what));
+            fail(m_file.size() == 0 ? 0 : m_file.size() - 1, "the file ends inside " + std::string(what));
         return m_next++;
     }
     void skip() { ++m_next; }
@@ -41,15 +40,15 @@ public:
         skip();
         return *h;
     }
-    const std::string& text(std::size_t line) const { return m_file.lines[line].text; }
+    std::string_view text(std::size_t line) const { return m_file.text(line); }
 
     [[noreturn]] void fail(std::size_t line, const std::string& why) const {
-        const std::string text = line < m_file.lines.size() ? m_file.lines[line].text : std::string();
-        throw ParseError(m_file.path.filename().string(), line + 1, text, why);
+        const std::string text(line < m_file.size() ? m_file.text(line) : std::string_view());
+        throw ParseError(m_file.path().filename().string(), line + 1, text, why);
     }
 
 private:
-    const TextFile& m_file;
+    const LineStore& m_file;
     std::size_t m_next = 0;
 };
 

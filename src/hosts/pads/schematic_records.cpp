@@ -23,13 +23,13 @@ bool isGateHeader(std::string_view line) {
 
 class SchematicReader {
 public:
-    explicit SchematicReader(const TextFile& file) : m_r(file) {}
+    explicit SchematicReader(const LineStore& file) : m_r(file) {}
 
     SchematicRecords read() {
         m_out.header = m_r.header(DesignKind::Schematic);
         while (!m_r.atEnd()) {
             const std::size_t line = m_r.next();
-            const std::string& text = m_r.peek();
+            const std::string_view text = m_r.peek();
             if (const auto s = sectionName(text)) {
                 m_section = *s;
                 if (m_section == "SHT")
@@ -62,7 +62,7 @@ private:
 
     void readGate() {
         const std::size_t head = m_r.take("a part");
-        const std::string& text = m_r.text(head);
+        const std::string_view text = m_r.text(head);
         if (!isGateHeader(text))
             m_r.fail(
                 head,
@@ -80,15 +80,13 @@ private:
         // What follows up to the next blank line or part holds the attribute lines ("Name" value)
         // and the pin lines.
         while (!m_r.atEnd()) {
-            const std::string& s = m_r.peek();
+            const std::string_view s = m_r.peek();
             if (isBlankLine(s) || sectionName(s) || isGateHeader(s))
                 break;
             const std::size_t l = m_r.next();
             m_r.skip();
-            if (s.front() == '"') {
-                auto [name, value] = splitAttributeLine(s);
-                g.attrs.push_back({{l}, std::move(name), std::move(value)});
-            }
+            if (s.front() == '"')
+                g.attrs.push_back({{l}});
         }
         m_out.gates.push_back(std::move(g));
     }
@@ -116,7 +114,7 @@ private:
 
 } // namespace
 
-SchematicRecords readSchematicRecords(const TextFile& file) {
+SchematicRecords readSchematicRecords(const LineStore& file) {
     return SchematicReader(file).read();
 }
 

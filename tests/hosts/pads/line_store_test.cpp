@@ -1,0 +1,125 @@
+// A design's lines held as spans into the bytes read: edits, added and removed lines saved in the
+// file's encoding with every other byte kept, and the undo's copies of the store.
+
+#include "common/text_file.h"
+#include "hosts/pads/document.h"
+#include "hosts/pads/line_store.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace tw::pads {
+namespace {
+
+using test::readFileBytes;
+
+std::string utf16le(std::string_view ascii) {
+    std::string out;
+    for (char c : ascii)
+        out += c, out += '\0';
+    return out;
+}
+
+struct Case {
+    const char* name;
+    std::string bytes;
+    const char* encoding;
+    std::function<void(LineStore&)> edit;
+    std::string saved;
+};
+
+TEST(LineStore, SavesEditsInTheFileEncodingAndEveryOtherByteAsRead) {
+    const Case cases[] = {
+        {"edited, removed and added lines; a last line without an end gets one", "A\r\nB\r\nC", "",
+         [](LineStore& s) {
+             s.setText({1}, "b");
+             s.insertAfter({2}, "D");
+             s.remove({0});
+         },
+         "b\r\nC\r\nD\r\n"},
+        {"GB18030: new text encoded; a damaged line untouched keeps its byte", "\xC4\xE3\xBA\xC3\n\x81\n",
+         "GB18030",
+         [](LineStore& s) {
+             EXPECT_EQ(s.text(std::size_t{0}), "你好");
+             EXPECT_EQ(s.text(std::size_t{1}), "\xEF\xBF\xBD");
+             s.setText({0}, "你好!");
+             s.insertAfter({1}, "新");
+         },
+         "\xC4\xE3\xBA\xC3!\n\x81\n\xD0\xC2\n"},
+        {"a line edited back to its text as read is written as read", "\x81\nx\n", "GB18030",
+         [](LineStore& s) {
+             s.setText({0}, "a");
+             s.setText({0}, "\xEF\xBF\xBD");
+         },
+         "\x81\nx\n"},
+        {"UTF-16 is encoded whole, its byte-order mark kept", "\xFF\xFE" + utf16le("A\r\nB"), "UTF-16",
+         [](LineStore& s) { s.setText({1}, "C"); }, "\xFF\xFE" + utf16le("A\r\nC")},
+        {"mixed line ends stay; added lines take the first", "a\nb\r\nc\r", "",
+         [](LineStore& s) { s.insertAfter(s.insertAfter({0}, "x"), "y"); }, "a\nx\ny\nb\r\nc\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchDir dir;
+        LineStore store(textLinesFromBytes(c.bytes, dir.file("in.txt"), c.encoding));
+        const LineStore asRead = store;
+        c.edit(store);
+        EXPECT_TRUE(store.changed());
+        const LineStore flat = store.flattened();
+        store.save(dir.file("out.txt"));
+        EXPECT_EQ(readFileBytes(dir.file("out.txt")), c.saved);
+
+        // The undo's copies: the one made before the edits is untouched by them; the flattened
+        // store saves the same bytes and reads as the same lines.
+        EXPECT_EQ(asRead.sameLines(store), c.bytes == c.saved);
+        EXPECT_TRUE(flat.sameLines(store));
+        LineStore(flat).save(dir.file("flat.txt"));
+        EXPECT_EQ(readFileBytes(dir.file("flat.txt")), c.saved);
+        LineStore(asRead).save(dir.file("before.txt"));
+        EXPECT_EQ(readFileBytes(dir.file("before.txt")), c.bytes);
+    }
+}
+
+TEST(LineStore, TextLinesCutAsTextFileDoes) {
+    const std::string bytes = "\xEF\xBB\xBFone\r\n\r\ntwo\rthree\n\xC3\xA9\xFF";
+    const TextFile file = textFromBytes(bytes, "f.txt");
+    const TextLines lines = textLinesFromBytes(bytes, "f.txt");
+    ASSERT_EQ(lines.size(), file.lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines.text(i), file.lines[i].text) << i;
+        EXPECT_EQ(lines.raw(i), file.lines[i].raw) << i;
+        EXPECT_EQ(lines.end(i), file.lines[i].end) << i;
+    }
+    EXPECT_EQ(lines.bom, file.bom);
+    EXPECT_EQ(lines.damagedLines, file.damagedLines);
+    EXPECT_EQ(damagedLinesWarning(lines), damagedLinesWarning(file));
+}
+
+TEST(PadsDocument, RestoredFromTheLinesBeforeAnEditSavesTheFileAsItWas) {
+    test::ScratchDir dir;
+    const std::string original = readFileBytes(std::filesystem::path(TALLOWIN_TEST_DATA) /
+                                               "pads_layout_attribute_glued_to_quoted_name.asc");
+    const auto path = dir.write("board.asc", original);
+    const auto doc = Document::open(path);
+    const LineStore before = doc->currentLines();
+    doc->component("R1").setName("R9");
+    doc->component("R9").addAttribute("Tolerance", "1%");
+    const LineStore after = doc->currentLines();
+    doc->saveAs(dir.file("edited.asc"));
+
+    const auto undone = Document::restored(before);
+    EXPECT_TRUE(undone->modified());
+    EXPECT_NE(undone->find("R1"), nullptr);
+    undone->saveAs(dir.file("undone.asc"));
+    EXPECT_EQ(readFileBytes(dir.file("undone.asc")), original);
+
+    const auto redone = Document::restored(after);
+    EXPECT_EQ(redone->component("R9").attribute("Tolerance"), "1%");
+    EXPECT_EQ(redone->component("R9").attribute("Description"), "电阻 0603");
+    redone->saveAs(dir.file("redone.asc"));
+    EXPECT_EQ(readFileBytes(dir.file("redone.asc")), readFileBytes(dir.file("edited.asc")));
+}
+
+} // namespace
+} // namespace tw::pads

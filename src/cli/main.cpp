@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 using namespace tw::cli;
@@ -48,6 +52,11 @@ int answerWithoutRunning(const Parsed& call) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // A fixed threshold: a big buffer (a file's lines, a table of them) goes back to the system
+    // when freed, instead of raising glibc's threshold and leaving later ones in the heap.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     Parsed call = parseArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (call.kind != Parsed::Kind::Run)
         return answerWithoutRunning(call);

@@ -18,8 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (spans.size() != f.lines.size())
             std::abort();
         for (std::size_t i = 0; i < spans.size(); ++i)
-            if (spans.text(i) != f.lines[i].text || spans.raw(i) != f.lines[i].raw ||
-                spans.end(i) != f.lines[i].end)
+            if (spans.text(i) != f.lines[i].text || spans.raw(i) != f.lines[i].raw() ||
+                spans.end(i) != f.lines[i].end() || f.original(f.lines[i]) != f.lines[i].text)
                 std::abort();
         std::string all;
         for (const auto& line : f.lines) {

@@ -182,8 +182,8 @@ const char* iconvName(Encoding encoding, const std::string& name) {
 
 std::string_view dominantEnd(const TextFile& f) {
     for (const auto& l : f.lines)
-        if (!l.end.empty())
-            return l.end;
+        if (!l.end().empty())
+            return l.end();
     return lineEnd("\r\n");
 }
 
@@ -207,9 +207,9 @@ std::string_view lineEnd(std::string_view end) {
 
 void TextFile::appendLine(std::string text) {
     const std::string_view end = dominantEnd(*this);
-    if (!lines.empty() && lines.back().end.empty())
-        lines.back().end = end; // the old last line now needs an end
-    lines.push_back({std::move(text), end, {}, {}});
+    if (!lines.empty() && lines.back().end().empty())
+        lines.back().setEnd(end); // the old last line now needs an end
+    lines.emplace_back(std::move(text), end);
 }
 
 std::string toUtf8(std::string_view bytes, Encoding from) {
@@ -404,21 +404,20 @@ TextFile textFileFromBuffer(std::string bytes, const std::filesystem::path& path
     TextFile f;
     f.lines.reserve(lineCount(bytes));
     std::string decoded;
-    std::vector<std::pair<std::size_t, std::size_t>> decodedAt; // line, offset in decoded
+    std::vector<DecodedAt> decodedAt;
     cutLines(read, std::move(bytes), encoding, [&](const LineSpan& line, std::string_view text) {
         const std::string_view raw = read.raw(line);
         if (line.decodedText) {
-            decodedAt.emplace_back(f.lines.size(), decoded.size());
+            decodedAt.push_back({line.rawAt, decoded.size(), static_cast<std::uint32_t>(text.size())});
             decoded += text;
-            f.lines.push_back({std::string(text), TextLines::end(line), raw, {}});
+            f.lines.emplace_back(std::string(text), TextLines::end(line), raw, true);
         } else {
-            f.lines.push_back({std::string(raw), TextLines::end(line), raw, raw});
+            f.lines.emplace_back(std::string(raw), TextLines::end(line), raw);
         }
     });
     if (!decodedAt.empty()) {
         read.decoded = std::make_shared<const std::string>(std::move(decoded));
-        for (const auto& [n, at] : decodedAt)
-            f.lines[n].original = std::string_view(*read.decoded).substr(at, f.lines[n].text.size());
+        f.decodedAt = std::make_shared<const std::vector<DecodedAt>>(std::move(decodedAt));
     }
     f.path = path;
     f.encoding = read.encoding;
@@ -431,6 +430,30 @@ TextFile textFileFromBuffer(std::string bytes, const std::filesystem::path& path
 }
 
 } // namespace
+
+TextLine::TextLine(std::string t, std::string_view end, std::string_view raw, bool decoded)
+    : text(std::move(t)), m_raw(raw.data()), m_rawSize(static_cast<std::uint32_t>(raw.size())),
+      m_end(TextLines::endCode(end)), m_decoded(decoded) {
+    if (raw.size() > std::numeric_limits<std::uint32_t>::max())
+        throw Error("a line of more than 4 GiB");
+}
+
+std::string_view TextLine::end() const noexcept {
+    return kLineEnds[m_end & 3u];
+}
+
+void TextLine::setEnd(std::string_view end) {
+    m_end = TextLines::endCode(end);
+}
+
+std::string_view TextFile::original(const TextLine& line) const {
+    if (!line.decoded())
+        return line.raw();
+    const auto rawAt = static_cast<std::uint64_t>(line.raw().data() - bytes->data());
+    const auto it = std::lower_bound(decodedAt->begin(), decodedAt->end(), rawAt,
+                                     [](const DecodedAt& d, std::uint64_t at) { return d.rawAt < at; });
+    return std::string_view(*decoded).substr(it->at, it->size);
+}
 
 std::string_view TextLines::raw(const LineSpan& s) const {
     if (s.rawSize == 0)
@@ -559,18 +582,22 @@ void TextWriter::replace(const std::filesystem::path& target) {
 }
 
 void writeTextFile(const TextFile& f) {
+    writeTextFile(f, f.path);
+}
+
+void writeTextFile(const TextFile& f, const std::filesystem::path& to) {
     TextWriter out(f.encoding, f.encodingName, f.bom);
     std::size_t size = 0;
     for (const auto& l : f.lines)
-        size += std::max(l.raw.size(), l.text.size()) + l.end.size();
+        size += std::max(l.raw().size(), l.text.size()) + l.end().size();
     out.reserve(size + size / 16);
     for (const auto& l : f.lines) {
-        if (l.text == l.original && !(l.raw.empty() && !l.text.empty()))
-            out.keep(l.raw, l.text, l.end);
+        if (l.text == f.original(l) && !(l.raw().empty() && !l.text.empty()))
+            out.keep(l.raw(), l.text, l.end());
         else
-            out.add(l.text, l.end);
+            out.add(l.text, l.end());
     }
-    out.replace(f.path);
+    out.replace(to);
 }
 
 } // namespace tw

@@ -17,33 +17,33 @@ namespace tw {
 // Named: an encoding iconv knows by the name in TextFile::encodingName ("CP1251", "Big5").
 enum class Encoding { Utf8, Gb18030, Named };
 
-// A file's lines hold only their text: the bytes as read and the text as read are views into
-// the buffers of the TextFile they came from, which must outlive them.
-struct TextLine {
-    std::string text;          // the line as UTF-8, without its end; edit this
-    std::string_view end;      // "\r\n", "\r", "\n", or "" for a last line without one (static)
-    std::string_view raw;      // the bytes as read (empty for an added line)
-    std::string_view original; // text as read, to tell an edited line from an untouched one
+// A file's lines hold only their text: the bytes as read are a view into the buffers of the
+// TextFile they came from, which must outlive them. 48 bytes a line, as a netlist's lines are
+// mostly a few characters each; the text as read is TextFile::original(line).
+class TextLine {
+public:
+    TextLine() = default;
+    // end: "\r\n", "\r", "\n" or "" for a last line without one; raw: the bytes as read (empty
+    // for an added line); decoded: whether decoding changed them.
+    TextLine(std::string text, std::string_view end, std::string_view raw = {}, bool decoded = false);
+
+    std::string text; // the line as UTF-8, without its end; edit this
+
+    std::string_view raw() const noexcept { return {m_raw, m_rawSize}; }
+    std::string_view end() const noexcept;
+    void setEnd(std::string_view end);
+    // Whether the text as read is other than the bytes as read (it is in TextFile::decoded).
+    bool decoded() const noexcept { return m_decoded; }
+
+private:
+    const char* m_raw = nullptr;
+    std::uint32_t m_rawSize = 0;
+    std::uint8_t m_end = 0;
+    bool m_decoded = false;
 };
 
 // The static form of a line end, for TextLine::end.
 std::string_view lineEnd(std::string_view end);
-
-struct TextFile {
-    std::filesystem::path path;
-    Encoding encoding = Encoding::Utf8;
-    std::string encodingName; // the name given for a Named encoding
-    bool bom = false;
-    std::vector<TextLine> lines;
-    // Lines (from 1) where bytes the encoding cannot decode became U+FFFD.
-    std::vector<std::size_t> damagedLines;
-    // What the lines' raw and original texts view: the bytes as read, and the texts as read of
-    // the lines that decoding changed. Shared, so a copy of the file keeps them.
-    std::shared_ptr<const std::string> bytes, decoded;
-
-    // Appends a line ending as the file's lines do (CR LF for a file without lines).
-    void appendLine(std::string text);
-};
 
 // Where a line's bytes as read lie in the buffers of the TextLines it came from. Its text as read
 // is the same bytes, unless decoding changed them (decodedText).
@@ -59,6 +59,28 @@ struct DecodedAt {
     std::uint64_t rawAt = 0; // the line's bytes, which tell it
     std::uint64_t at = 0;
     std::uint32_t size = 0;
+};
+
+struct TextFile {
+    std::filesystem::path path;
+    Encoding encoding = Encoding::Utf8;
+    std::string encodingName; // the name given for a Named encoding
+    bool bom = false;
+    std::vector<TextLine> lines;
+    // Lines (from 1) where bytes the encoding cannot decode became U+FFFD.
+    std::vector<std::size_t> damagedLines;
+    // What the lines' raw and original texts view: the bytes as read, and the texts as read of
+    // the lines that decoding changed. Shared, so a copy of the file keeps them.
+    std::shared_ptr<const std::string> bytes, decoded;
+    // Where in decoded the text as read of each line that decoding changed lies, by its bytes.
+    std::shared_ptr<const std::vector<DecodedAt>> decodedAt;
+
+    // The text as read of one of the file's lines, to tell an edited line from an untouched one
+    // ("" for an added line).
+    std::string_view original(const TextLine& line) const;
+
+    // Appends a line ending as the file's lines do (CR LF for a file without lines).
+    void appendLine(std::string text);
 };
 
 // A file's lines in little memory, for a whole design held open: each line only says where its
@@ -109,6 +131,8 @@ std::string damagedLinesWarning(const TextLines& file);
 // Writes the lines back to file.path: untouched lines byte for byte, edited ones in the file's
 // encoding. The file is replaced only when the new one has been written whole.
 void writeTextFile(const TextFile& file);
+// The same written to another file, which is replaced only when written whole.
+void writeTextFile(const TextFile& file, const std::filesystem::path& to);
 
 // A file's bytes built line by line in its encoding, then put in place whole: lines as read keep
 // their bytes, the others are encoded (all of them, in a file decoded whole).

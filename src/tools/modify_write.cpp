@@ -83,37 +83,52 @@ Value Netlist::lineTable() const {
     return Value(std::move(t));
 }
 
+void Netlist::forgetEntries() {
+    std::vector<Protel99seEntry>().swap(entries);
+    std::unordered_map<std::string, std::vector<std::size_t>>().swap(byDesignator);
+}
+
+Value Netlist::takeLineTable() && {
+    forgetEntries();
+    // The texts alone first: the lines' views and ends go before the table is made.
+    std::vector<std::string> texts;
+    texts.reserve(file.lines.size());
+    for (TextLine& line : file.lines)
+        texts.push_back(std::move(line.text));
+    std::vector<TextLine>().swap(file.lines);
+    file.bytes.reset();
+    file.decoded.reset();
+    Table t(texts.size(), 1);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        t(i + 1, 1) = Value(std::move(texts[i]));
+    return Value(std::move(t));
+}
+
 void Netlist::logChanges(ChangeLog& log) const {
     for (const Protel99seEntry& e : entries) {
         if (!e.comment || !e.designator)
             continue;
         const TextLine& line = file.lines[*e.comment];
-        if (line.text != line.original)
+        if (line.text != file.original(line))
             log.push_back({file.lines[*e.designator].text, "line " + std::to_string(*e.comment + 1),
-                           std::string(line.original), line.text});
+                           std::string(file.original(line)), line.text});
     }
 }
 
 bool Netlist::save(const std::filesystem::path& to) const {
     const bool changed = std::any_of(file.lines.begin(), file.lines.end(),
-                                     [](const TextLine& l) { return l.text != l.original; });
+                                     [this](const TextLine& l) { return l.text != file.original(l); });
     if (!changed && to.empty())
         return false;
-    // A copy only when it goes elsewhere: the file keeps its own path.
-    TextFile elsewhere;
-    if (!to.empty()) {
-        elsewhere = file;
-        elsewhere.path = to;
-    }
-    const TextFile& out = to.empty() ? file : elsewhere;
+    const std::filesystem::path& target = to.empty() ? file.path : to;
     try {
-        writeTextFile(out);
+        writeTextFile(file, target);
     } catch (const Error& e) {
         const std::string what = e.what();
         // The file's own errors name it already; an encoding failure does not.
-        if (what.rfind(out.path.string(), 0) == 0)
+        if (what.rfind(target.string(), 0) == 0)
             throw;
-        throw Error(out.path.string() + ": " + what + "; the file is left as it was");
+        throw Error(target.string() + ": " + what + "; the file is left as it was");
     }
     return true;
 }

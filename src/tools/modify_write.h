@@ -53,6 +53,11 @@ struct Netlist {
     TextLine* comment(std::size_t entry);
     // The lines as they stand, one a row from line 0: what the commands keep in PartArray.
     Value lineTable() const;
+    // Lets the entries and their index go once the lines are edited: saving needs neither.
+    void forgetEntries();
+    // The same as lineTable for a netlist done with: its texts move into the table, so the lines
+    // are not held twice over.
+    Value takeLineTable() &&;
     // Appends each comment line that differs from the file as read, named by its line number.
     void logChanges(ChangeLog& log) const;
     // Writes the file back when a line changed, or whole to another path when one is given;

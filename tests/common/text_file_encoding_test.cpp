@@ -31,7 +31,7 @@ TEST(TextFileEncoding, NamedEncodingsReadTheirTexts) {
         ASSERT_EQ(f.lines.size(), 2u);
         EXPECT_EQ(f.lines[0].text, "[");
         EXPECT_EQ(f.lines[1].text, c.second);
-        EXPECT_EQ(f.lines[1].end, "\r\n");
+        EXPECT_EQ(f.lines[1].end(), "\r\n");
         EXPECT_TRUE(f.damagedLines.empty());
     }
     // Left to the automatic choice, the Cyrillic text is taken for Chinese.

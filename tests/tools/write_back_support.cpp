@@ -46,7 +46,7 @@ sheet::Worksheet& activeSheet(Harness& h, const std::string& name,
 std::vector<std::string> splitLines(const std::string& bytes) {
     std::vector<std::string> out;
     for (const TextLine& l : textFromBytes(bytes, "lines").lines)
-        out.emplace_back(l.raw);
+        out.emplace_back(l.raw());
     return out;
 }
 
@@ -66,7 +66,7 @@ std::vector<std::size_t> differingLines(const std::string& before, const std::st
     EXPECT_EQ(a.size(), b.size()) << "the rewritten file has another number of lines";
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i].raw != b[i].raw || a[i].end != b[i].end)
+        if (a[i].raw() != b[i].raw() || a[i].end() != b[i].end())
             out.push_back(i);
     return out;
 }

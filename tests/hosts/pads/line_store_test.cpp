@@ -88,8 +88,8 @@ TEST(LineStore, TextLinesCutAsTextFileDoes) {
     ASSERT_EQ(lines.size(), file.lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines.text(i), file.lines[i].text) << i;
-        EXPECT_EQ(lines.raw(i), file.lines[i].raw) << i;
-        EXPECT_EQ(lines.end(i), file.lines[i].end) << i;
+        EXPECT_EQ(lines.raw(i), file.lines[i].raw()) << i;
+        EXPECT_EQ(lines.end(i), file.lines[i].end()) << i;
     }
     EXPECT_EQ(lines.bom, file.bom);
     EXPECT_EQ(lines.damagedLines, file.damagedLines);

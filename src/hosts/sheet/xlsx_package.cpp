@@ -111,9 +111,10 @@ void PartStream::Close::operator()(zip_file* file) const noexcept {
     zip_fclose(file);
 }
 
-PartStream::PartStream(Package& package, std::string name, zip_file* file, std::size_t stated)
-    : m_package(&package), m_name(std::move(name)), m_file(file), m_block(new char[kBlock]),
-      m_stated(stated) {}
+PartStream::PartStream(Package& package, std::string name, zip_file* file, std::size_t stated,
+                       std::size_t bound)
+    : m_package(&package), m_name(std::move(name)), m_file(file), m_block(new char[kBlock]), m_stated(stated),
+      m_bound(bound) {}
 
 std::string_view PartStream::next() {
     const zip_int64_t n = zip_fread(m_file.get(), m_block.get(), kBlock);
@@ -122,15 +123,16 @@ std::string_view PartStream::next() {
     const auto got = static_cast<std::size_t>(n);
     m_size += got;
     m_package->m_total += got;
-    if (m_size > kMaxPart || m_package->m_total > kMaxTotal) {
+    if (m_size > m_bound || m_package->m_total > kMaxTotal) {
         m_overBound = true;
-        m_package->fail(m_name, m_size > kMaxPart ? "is larger than 256 MiB uncompressed"
-                                                  : "the parts together exceed 1 GiB uncompressed");
+        m_package->fail(m_name, m_size > m_bound
+                                    ? "is larger than " + std::to_string(m_bound >> 20) + " MiB uncompressed"
+                                    : "the parts together exceed 4 GiB uncompressed");
     }
     return {m_block.get(), got};
 }
 
-std::optional<PartStream> Package::stream(const std::string& name) {
+std::optional<PartStream> Package::stream(const std::string& name, std::size_t bound) {
     const zip_int64_t index = zip_name_locate(m_zip.get(), name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return std::nullopt;
@@ -141,8 +143,8 @@ std::optional<PartStream> Package::stream(const std::string& name) {
     std::size_t stated = 0;
     zip_stat_t st;
     if (zip_stat_index(m_zip.get(), idx, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-        stated = static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, kMaxPart));
-    return PartStream(*this, name, zf, stated);
+        stated = static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, bound));
+    return PartStream(*this, name, zf, stated, bound);
 }
 
 std::optional<std::string> Package::readPart(const std::string& name) {

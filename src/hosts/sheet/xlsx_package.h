@@ -19,11 +19,15 @@ struct zip_file;
 namespace tw::sheet::xlsx_read {
 
 // Bounds for a hostile file, far above what a BOM workbook needs.
-inline constexpr std::size_t kMaxPart = std::size_t{256} << 20; // one part, uncompressed
-inline constexpr std::size_t kMaxTotal = std::size_t{1} << 30;  // all parts together
-inline constexpr std::size_t kMaxElements = 32'000'000;         // XML elements of one part
+inline constexpr std::size_t kMaxPart = std::size_t{256} << 20; // one part read whole, uncompressed
+// A worksheet or shared strings part read in pieces costs a piece, not its size: a sheet of
+// Excel's 1,048,576 rows fits.
+inline constexpr std::size_t kMaxPiecesPart = std::size_t{1} << 30;
+inline constexpr std::size_t kMaxTotal = std::size_t{4} << 30;      // all parts together
+inline constexpr std::size_t kMaxElements = 32'000'000;             // XML elements of one part
+inline constexpr std::size_t kMaxPiecesElements = 4 * kMaxElements; // of one read in pieces
 inline constexpr std::size_t kMaxSheets = 4096;
-inline constexpr std::size_t kMaxUnits = 16'777'216; // stored cells, rows and merges
+inline constexpr std::size_t kMaxUnits = 67'108'864; // stored cells, rows and merges: 1 GiB of cells
 inline constexpr std::size_t kMaxMergedCells = std::size_t{1} << 28;
 
 // A bound as the messages write it: "4,096".
@@ -65,7 +69,7 @@ private:
     struct Close {
         void operator()(zip_file* file) const noexcept;
     };
-    PartStream(Package& package, std::string name, zip_file* file, std::size_t stated);
+    PartStream(Package& package, std::string name, zip_file* file, std::size_t stated, std::size_t bound);
 
     Package* m_package;
     std::string m_name;
@@ -73,6 +77,7 @@ private:
     std::unique_ptr<char[]> m_block;
     std::size_t m_size = 0;
     std::size_t m_stated = 0;
+    std::size_t m_bound = kMaxPart;
     bool m_overBound = false;
 };
 
@@ -90,7 +95,7 @@ public:
     // Parses a part; false when it is missing.
     bool load(const std::string& name, XmlPart& part);
     // A part to inflate block by block; nothing when it is missing.
-    std::optional<PartStream> stream(const std::string& name);
+    std::optional<PartStream> stream(const std::string& name, std::size_t bound = kMaxPart);
     // The bytes inflated so far, all parts together, and a return to an earlier count, for a
     // part that is read a second time.
     std::size_t inflated() const noexcept { return m_total; }

@@ -50,7 +50,9 @@ bool PartPieces::more() {
         throw NotInPieces{};
     m_carry.assign(block.substr(block.size() - std::min(block.size(), kLongestWord - 1)));
     m_elements += static_cast<std::size_t>(std::count(block.begin(), block.end(), '<'));
-    if (m_elements > kMaxElements)
+    // The elements of a part read whole are bounded for its tree's sake; in pieces a tree is a
+    // piece's, and what is kept is bounded by the cells.
+    if (m_elements > kMaxPiecesElements)
         throw NotInPieces{};
     m_buf.append(block);
     return true;

@@ -86,7 +86,7 @@ template <class InPieces, class Reset, class Whole>
 bool readListPart(Package& package, const std::string& name, ListShape shape, SheetParts parts,
                   InPieces&& inPieces, Reset&& reset, Whole&& whole) {
     if (parts != SheetParts::Whole) {
-        auto stream = package.stream(name);
+        auto stream = package.stream(name, kMaxPiecesPart);
         if (!stream)
             return false;
         const std::size_t inflated = package.inflated();

@@ -620,7 +620,10 @@ private:
         bool anyRow = false;
         RowWalk walk(rows, rowStyle);
         for (std::size_t row = 1; row <= rows.lastRow; ++row) {
-            const auto [rowDefault, height, own] = walk.at(row);
+            // Plain names, not a structured binding: the lambda below captures one.
+            const OwnRow mine = walk.at(row);
+            const std::uint32_t rowDefault = mine.style;
+            const bool own = mine.own;
             // A row of its own counts from the first column found so far.
             if (own) {
                 include(row, colMin == kNone ? 1 : colMin);
@@ -692,7 +695,11 @@ private:
                    const Extent& extent) {
         RowWalk walk(rows, rowStyle);
         for (std::size_t row = 1; row <= rows.lastRow; ++row) {
-            const auto [rowDefault, height, own] = walk.at(row);
+            // Plain names, not a structured binding: the lambdas below capture them.
+            const OwnRow mine = walk.at(row);
+            const std::uint32_t rowDefault = mine.style;
+            const double height = mine.height;
+            const bool own = mine.own;
             bool opened = false;
             auto openRow = [&](bool withCells) {
                 xml.raw("<row r=\"").number(std::uint64_t{row}).raw('"');

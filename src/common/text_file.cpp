@@ -408,7 +408,7 @@ TextFile textFileFromBuffer(std::string bytes, const std::filesystem::path& path
     cutLines(read, std::move(bytes), encoding, [&](const LineSpan& line, std::string_view text) {
         const std::string_view raw = read.raw(line);
         if (line.decodedText) {
-            decodedAt.push_back({line.rawAt, decoded.size(), static_cast<std::uint32_t>(text.size())});
+            decodedAt.push_back({line.rawAt, decoded.size(), lineSize(text.size(), path)});
             decoded += text;
             f.lines.emplace_back(std::string(text), TextLines::end(line), raw, true);
         } else {
@@ -432,11 +432,9 @@ TextFile textFileFromBuffer(std::string bytes, const std::filesystem::path& path
 } // namespace
 
 TextLine::TextLine(std::string t, std::string_view end, std::string_view raw, bool decoded)
+    // A line's bytes as read were measured against 4 GiB when the file was cut into lines.
     : text(std::move(t)), m_raw(raw.data()), m_rawSize(static_cast<std::uint32_t>(raw.size())),
-      m_end(TextLines::endCode(end)), m_decoded(decoded) {
-    if (raw.size() > std::numeric_limits<std::uint32_t>::max())
-        throw Error("a line of more than 4 GiB");
-}
+      m_end(TextLines::endCode(end)), m_decoded(decoded) {}
 
 std::string_view TextLine::end() const noexcept {
     return kLineEnds[m_end & 3u];

@@ -153,16 +153,7 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
             if (!commented)
                 refused.addNoComment(d);
         }
-    net.logChanges(ctx.changes);
-    net.forgetEntries();
-    // The lines stay in PartArray, written or not; made from the netlist once it is done with.
-    try {
-        saveNetlist(ctx, net);
-    } catch (...) {
-        ctx.state.PartArray = std::move(net).takeLineTable();
-        throw;
-    }
-    ctx.state.PartArray = std::move(net).takeLineTable();
+    saveNetlist(ctx, std::move(net));
     refused.tell(ctx);
     ctx.dialogs.notify("修改了" + std::to_string(count) + "个元件属性");
 }

@@ -83,13 +83,9 @@ Value Netlist::lineTable() const {
     return Value(std::move(t));
 }
 
-void Netlist::forgetEntries() {
+Value Netlist::takeLineTable() && {
     std::vector<Protel99seEntry>().swap(entries);
     std::unordered_map<std::string, std::vector<std::size_t>>().swap(byDesignator);
-}
-
-Value Netlist::takeLineTable() && {
-    forgetEntries();
     // The texts alone first: the lines' views and ends go before the table is made.
     std::vector<std::string> texts;
     texts.reserve(file.lines.size());
@@ -133,11 +129,19 @@ bool Netlist::save(const std::filesystem::path& to) const {
     return true;
 }
 
-void saveNetlist(Context& ctx, const Netlist& net) {
-    if (ctx.preview)
-        return;
-    if (net.save(ctx.netlistOut))
-        ctx.netlistSaved = ctx.netlistOut.empty() ? net.file.path : ctx.netlistOut;
+void saveNetlist(Context& ctx, Netlist&& net) {
+    net.logChanges(ctx.changes);
+    // Saving needs the lines alone: the entries and their index go first.
+    std::vector<Protel99seEntry>().swap(net.entries);
+    std::unordered_map<std::string, std::vector<std::size_t>>().swap(net.byDesignator);
+    try {
+        if (!ctx.preview && net.save(ctx.netlistOut))
+            ctx.netlistSaved = ctx.netlistOut.empty() ? net.file.path : ctx.netlistOut;
+    } catch (...) {
+        ctx.state.PartArray = std::move(net).takeLineTable();
+        throw;
+    }
+    ctx.state.PartArray = std::move(net).takeLineTable();
 }
 
 std::filesystem::path askNetlistPath(Context& ctx) {

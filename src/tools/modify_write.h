@@ -53,10 +53,8 @@ struct Netlist {
     TextLine* comment(std::size_t entry);
     // The lines as they stand, one a row from line 0: what the commands keep in PartArray.
     Value lineTable() const;
-    // Lets the entries and their index go once the lines are edited: saving needs neither.
-    void forgetEntries();
-    // The same as lineTable for a netlist done with: its texts move into the table, so the lines
-    // are not held twice over.
+    // The same for a netlist done with: its texts move into the table, so the lines are not
+    // held twice over.
     Value takeLineTable() &&;
     // Appends each comment line that differs from the file as read, named by its line number.
     void logChanges(ChangeLog& log) const;
@@ -65,9 +63,10 @@ struct Netlist {
     bool save(const std::filesystem::path& to = {}) const;
 };
 
-// Writes the netlist as the context asks: not at all in a preview, whole to ctx.netlistOut when
-// set, else back when a line changed; what was written goes into ctx.netlistSaved.
-void saveNetlist(Context& ctx, const Netlist& net);
+// Ends a command that edited the netlist: logs its changes, writes it as the context asks (not
+// at all in a preview, whole to ctx.netlistOut when set, else back when a line changed; what was
+// written goes into ctx.netlistSaved) and leaves its lines in PartArray, written or not.
+void saveNetlist(Context& ctx, Netlist&& net);
 
 // The open-file dialogue for the netlist the commands rewrite; Cancelled when cancelled.
 std::filesystem::path askNetlistPath(Context& ctx);

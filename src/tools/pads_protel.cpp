@@ -77,9 +77,7 @@ void Command4(Context& ctx) {
         else
             comment->text = value;
     }
-    ctx.state.PartArray = net.lineTable();
-    net.logChanges(ctx.changes);
-    saveNetlist(ctx, net);
+    saveNetlist(ctx, std::move(net));
     refused.tell(ctx);
     ctx.dialogs.notify("Finish Netlist Check ");
 }

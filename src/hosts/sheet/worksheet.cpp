@@ -175,22 +175,36 @@ std::string_view Worksheet::textOf(const Cell& c) const {
     return {};
 }
 
-Value Worksheet::valueOf(const Cell& c) const {
+Worksheet::CellValue Worksheet::viewOf(const Cell& c) const {
     switch (c.kind) {
     case Stored::Empty:
-        return Value();
+        return {};
     case Stored::Number: {
         double n = 0;
         std::memcpy(&n, c.bytes, sizeof n);
-        return Value(n);
+        return {Value::Kind::Number, n, {}};
     }
     case Stored::Bool:
-        return Value(c.bytes[0] != 0);
+        return {Value::Kind::Bool, c.bytes[0] != 0 ? 1.0 : 0.0, {}};
     case Stored::ShortText:
     case Stored::LongText:
-        return Value(std::string(textOf(c)));
+        return {Value::Kind::Text, 0, textOf(c)};
     }
-    return Value();
+    return {};
+}
+
+Value Worksheet::valueOf(const Cell& c) const {
+    const CellValue v = viewOf(c);
+    switch (v.kind) {
+    case Value::Kind::Number:
+        return Value(v.number);
+    case Value::Kind::Bool:
+        return Value(v.number != 0);
+    case Value::Kind::Text:
+        return Value(std::string(v.text));
+    default:
+        return Value();
+    }
 }
 
 Value Worksheet::value(std::size_t row, std::size_t col) const {
@@ -200,23 +214,7 @@ Value Worksheet::value(std::size_t row, std::size_t col) const {
 
 Worksheet::CellValue Worksheet::peek(std::size_t row, std::size_t col) const {
     const Cell* c = find(row, col);
-    if (!c)
-        return {};
-    switch (c->kind) {
-    case Stored::Empty:
-        return {};
-    case Stored::Number: {
-        double n = 0;
-        std::memcpy(&n, c->bytes, sizeof n);
-        return {Value::Kind::Number, n, {}};
-    }
-    case Stored::Bool:
-        return {Value::Kind::Bool, c->bytes[0] != 0 ? 1.0 : 0.0, {}};
-    case Stored::ShortText:
-    case Stored::LongText:
-        return {Value::Kind::Text, 0, textOf(*c)};
-    }
-    return {};
+    return c ? viewOf(*c) : CellValue{};
 }
 
 void Worksheet::storeValue(std::size_t row, std::size_t col, Value v) {

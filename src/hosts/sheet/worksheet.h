@@ -133,6 +133,7 @@ private:
 
     void put(Cell& c, const Value& v);
     void release(Cell& c);
+    CellValue viewOf(const Cell& c) const;
     Value valueOf(const Cell& c) const;
     std::string_view textOf(const Cell& c) const;
 

@@ -1,6 +1,7 @@
 // OrCAD PADS 2000 .asc netlists: "R1 RES 0603,10K" part lines after the "*PART*" heading, up to
 // the next section heading. Other writers of the PADS-PCB format group the parts between blank
-// lines (FreePCB) or indent every part line (KiCad).
+// lines (FreePCB) or indent every part line (KiCad); FreePCB, DxDesigner and PADS Logic write PADS's
+// own "REF PARTTYPE@DECAL" (FreePCB puts the value before the "@": "R3 2.2k@0805").
 
 #include "command/context.h"
 #include "common/blanks.h"
@@ -11,8 +12,27 @@
 #include "sources/readers.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tw {
+namespace {
+
+// "REF PARTTYPE@DECAL": after the designator, the text before the last "@" is the comment, spaces
+// and commas included ("C5 10,0x400V@CAP_RAD", "LOGO1 Bitmap 310x49@LOGO"), the rest the footprint.
+// None when the text after the designator holds no "@".
+std::optional<RawComponent> partTypeAtDecal(std::string_view line) {
+    const std::size_t blank = line.find_first_of(kBlanks);
+    if (blank == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view rest = trimBlanks(line.substr(blank));
+    const std::size_t at = rest.rfind('@');
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    return RawComponent{std::string(line.substr(0, blank)), std::string(trimBlanks(rest.substr(at + 1))),
+                        std::string(trimTrailingBlanks(rest.substr(0, at)))};
+}
+
+} // namespace
 
 ReadResult readPads2kNetlist(const TextFile& file) {
     const auto& lines = file.lines;
@@ -37,8 +57,11 @@ ReadResult readPads2kNetlist(const TextFile& file) {
         // "*", and the net lines after it are not parts.
         if (line.front() == '*')
             break;
-        r.parts.push_back(refFootprintValue(line, textAfterFirstComma,
-                                            "part lines without a comma, value left empty", r.warnings));
+        if (auto part = partTypeAtDecal(line))
+            r.parts.push_back(std::move(*part));
+        else
+            r.parts.push_back(refFootprintValue(line, textAfterFirstComma,
+                                                "part lines without a comma, value left empty", r.warnings));
     }
     return r;
 }

@@ -6,6 +6,7 @@
 #include "command/context.h"
 #include "common/blanks.h"
 #include "common/text_file.h"
+#include "sources/file_kind.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"
@@ -36,14 +37,21 @@ std::optional<RawComponent> partTypeAtDecal(std::string_view line) {
 
 ReadResult readPads2kNetlist(const TextFile& file) {
     const auto& lines = file.lines;
+    ReadResult r;
+    // Every writer heads the file ("*PADS-PCB*", "*PADS2000*", "!PADS-POWERPCB-V3.0-MILS!"): the
+    // first lines of a file of another format could read as parts.
+    const bool padsHeading = kindByHeading(file) == FileKind::PadsNetlist ||
+                             std::any_of(lines.begin(), lines.end(), [](const TextLine& l) {
+                                 return trimBlanks(l.text).starts_with("*PA");
+                             });
+    if (!padsHeading)
+        return r;
     const auto partHeading = std::find_if(lines.begin(), lines.end(),
                                           [](const TextLine& l) { return contains(l.text, "*PART*"); });
     // Without the heading there is no part list to look through: the lines from the first are read
-    // up to the first blank one, so that a file of another format yields no parts.
+    // up to the first blank one.
     const bool headed = partHeading != lines.end();
     auto it = headed ? partHeading + 1 : lines.begin();
-
-    ReadResult r;
     for (; it != lines.end(); ++it) {
         const std::string_view text = it->text;
         const std::string_view line = text.substr(std::min(text.find_first_not_of(kBlanks), text.size()));
@@ -68,7 +76,7 @@ ReadResult readPads2kNetlist(const TextFile& file) {
 
 void pads2k(Context& ctx) {
     runFileReader(ctx, {"请选择Orcad产生的pads格式的asc文件", "Files,*.asc,所有文件(*.*),*.*",
-                        readPads2kNetlist, "an OrCAD PADS 2000 netlist"});
+                        readPads2kNetlist, "an OrCAD PADS 2000 netlist", FileKind::PadsNetlist});
 }
 
 } // namespace tw

@@ -68,6 +68,9 @@ TEST(Pads2kLines, PartLinesAndHeadings) {
         {"an \"@\" in the designator alone keeps the comma rule",
          "*PART*\nR@1 RES 0603,10K\n",
          {{"R@1", "0603", "10K"}}},
+        // Every PADS netlist is headed: the lines of another format yield no parts.
+        {"no PADS heading", "[\nJ1a\n1PIN\n1 Pin Connector\n\n]\n", {}},
+        {"*PADS-PCB* mentioned inside a line is no heading", "notes on *PADS-PCB* files\nR1 0603\n", {}},
         {"a section heading ends the list without a blank line",
          "*PART*\nR1 RES 0603,10K\n*NET*\n*SIGNAL* GND\n R1.1 C1.2\n",
          {{"R1", "0603", "10K"}}},

@@ -41,6 +41,13 @@ PackageFields fieldsOf(std::string_view package) {
     return {std::string(unquoted(textBeforeFirstComma(package))), std::string(unquoted(valueOf(package)))};
 }
 
+// "fields! ...; designators": the shape of a package line, which tells an Allegro netlist without
+// its "$PACKAGES" line from a file of another format.
+bool isPackageLine(std::string_view line) {
+    const std::size_t bang = line.find('!');
+    return bang != std::string_view::npos && line.find(';', bang) != std::string_view::npos;
+}
+
 bool continues(std::string_view line) {
     const std::string_view t = trimTrailingBlanks(line);
     return !t.empty() && t.back() == ',';
@@ -53,6 +60,9 @@ ReadResult readAllegroNetlist(const TextFile& file) {
     const bool hasPackages = std::any_of(lines.begin(), lines.end(),
                                          [](const TextLine& l) { return contains(l.text, "$PACKAGES"); });
     ReadResult r;
+    if (!hasPackages &&
+        std::none_of(lines.begin(), lines.end(), [](const TextLine& l) { return isPackageLine(l.text); }))
+        return r;
     bool inPackages = !hasPackages; // without the section line, the file starts with its package lines
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view line = lines[i].text;
@@ -101,7 +111,7 @@ ReadResult readAllegroNetlist(const TextFile& file) {
 
 void Allegro(Context& ctx) {
     runFileReader(ctx, {"请选择由Orcad产生的Allegro格式net文件", kNetlistFilter, readAllegroNetlist,
-                        "an OrCAD Allegro netlist"});
+                        "an OrCAD Allegro netlist", FileKind::AllegroNetlist});
 }
 
 } // namespace tw

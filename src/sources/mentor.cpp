@@ -1,5 +1,7 @@
 // OrCAD Mentor EE component files (.CMP): "R1 RES 0603,10K" lines after "# " headings, up to the
-// first blank line.
+// first blank line. A file without one line of that shape (designator, then footprint and value
+// joined by a comma) is of another format: a Protel netlist's comment "1 Pin Connector" would be a
+// part.
 
 #include "command/context.h"
 #include "common/text_file.h"
@@ -12,16 +14,19 @@ namespace tw {
 
 ReadResult readMentorComponents(const TextFile& file) {
     ReadResult r;
+    bool shaped = false;
     for (const auto& l : file.lines) {
         const std::string_view line = trimBlanks(l.text);
         if (line.empty())
             break;
         if (contains(line, "# ") || contains(line, "#\t"))
             continue;
+        shaped =
+            shaped || (!textBeforeFirstSpace(line).empty() && !textFromLastSpaceToFirstComma(line).empty());
         r.parts.push_back(refFootprintValue(line, textAfterLastComma,
                                             "component lines without a comma, value left empty", r.warnings));
     }
-    return r;
+    return shaped ? r : ReadResult{};
 }
 
 void Mentor(Context& ctx) {

@@ -38,7 +38,7 @@ ReadResult readPcadNetlist(const TextFile& file) {
 
 void PCAD(Context& ctx) {
     runFileReader(ctx, {"请选择由Orcad产生的PCAD格式net文件", kNetlistFilter, readPcadNetlist,
-                        "an OrCAD PCAD netlist"});
+                        "an OrCAD PCAD netlist", FileKind::PcadNetlist});
 }
 
 } // namespace tw

@@ -87,7 +87,7 @@ ReadResult readProtel2Netlist(const TextFile& file) {
 
 void Protel(Context& ctx) {
     runFileReader(ctx, {"请选择由Orcad产生的Protel2格式net文件", kNetlistFilter, readProtel2Netlist,
-                        "an OrCAD Protel2 netlist"});
+                        "an OrCAD Protel2 netlist", FileKind::Protel2Netlist});
 }
 
 } // namespace tw

@@ -106,6 +106,9 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     {
         // The file's lines are let go before the workbook is built: they are most of the memory.
         const TextFile file = readTextFile(*path, ctx.textEncoding);
+        // Read as this format, another's headings and coordinates would become parts.
+        if (const auto kind = kindByHeading(file); kind && kind != reader.kind)
+            throw Error(looksLike(*path, *kind));
         result = reader.read(file);
         if (!anyDesignated(result.parts))
             throw Error(noComponentsFound(*path, reader.format));

@@ -4,10 +4,12 @@
 // workbook, leaving XlApp, PrefixMode, PartCount, CurRow and BomTable.
 
 #include "command/file_filters.h"
+#include "sources/file_kind.h"
 #include "sources/raw_component.h"
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace tw {
@@ -23,12 +25,13 @@ struct FileReader {
     std::string title; // title of the open-file dialogue
     std::string filter = kNetlistFilter;
     std::function<ReadResult(const TextFile&)> read;
-    std::string format = {}; // what the file is read as, for messages: "a Protel 99se netlist"
+    std::string format = {};           // what the file is read as, for messages: "a Protel 99se netlist"
+    std::optional<FileKind> kind = {}; // the heading of the format, where its writers give one
 };
 
 // The whole run of a netlist reader. A cancelled dialogue ends the command (Cancelled); a file
-// without a component in it (empty, blank, or most likely another format) stops it before any
-// workbook is made.
+// whose heading says another kind (looksLike), or without a component in it (empty, blank, or
+// most likely another format), stops it before any workbook is made.
 void runFileReader(Context& ctx, const FileReader& reader);
 
 // "no components found in F as a Protel 99se netlist": a file that is most likely another format.

@@ -50,7 +50,7 @@ TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
         {"a netlist read as the wrong format",
          {"create-bom", "--software", "Protel99se", "--netlist", kPcad, "-o", "bom.xlsx"},
          stopped,
-         "as a Protel 99se netlist",
+         "looks like a PCAD netlist: choose Pcad.dll",
          nullptr,
          "bom.xlsx"},
         {"unknown software, the valid texts listed",

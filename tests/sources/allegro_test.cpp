@@ -39,6 +39,12 @@ TEST(AllegroLines, PackageLinesAndSections) {
         {"without a section line every line is a part",
          "(NETLIST)\n0603,10K! RES; R1\n$NETS\n",
          {{"(NETLIST)", "", ""}, {"R1", "0603", "10K"}}},
+        // Without "$PACKAGES" and without one "fields! ...; designators" line the file is of
+        // another format, whose every line would be a part.
+        {"no section line and no package line",
+         "*PADS-PCB*\n*PART*\nR1 220@0805\n\n*NET*\n*SIGNAL* GND\nR1.1\n",
+         {}},
+        {"a semicolon without a \"!\" before it is no package line", "# parts; R1 R2\nR1 RES 0603,10K\n", {}},
         {"nets on the first line", "$NETS\n$PACKAGES\n0603,10K! RES; R1\n", {}},
         {"other sections are no parts",
          "$PACKAGES\n0603,10K! RES; R1\n$A_PROPERTIES\n'ROOM' 'PWR'; R1\n$NETS\n",

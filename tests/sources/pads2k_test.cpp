@@ -53,6 +53,24 @@ TEST(Pads2kLines, PartLinesAndHeadings) {
          "*PART*\nR1 0603\n\n\nR2 0805",
          {{"R1", "0603", ""}, {"R2", "0805", ""}}},
         {"only headings", "*PADS2000*\n*PART*\n", {}},
+        // PADS's own "REF PARTTYPE@DECAL": the comment before the last "@", the footprint after it.
+        {"value at footprint", "*PADS-PCB*\n*PART*\nR3 2.2k@0805\n", {{"R3", "0805", "2.2k"}}},
+        {"spaces and commas stay in the comment",
+         "*PART*\nLOGO1 Bitmap 310x49@LOGO\nC5\t10,0x400V@CAP_RAD\nVD3 SS12|(SS13,SS14)@SMTDIODE\n",
+         {{"LOGO1", "LOGO", "Bitmap 310x49"},
+          {"C5", "CAP_RAD", "10,0x400V"},
+          {"VD3", "SMTDIODE", "SS12|(SS13,SS14)"}}},
+        {"the last \"@\" splits", "*PART*\nU1 A@B@SO8\n", {{"U1", "SO8", "A@B"}}},
+        {"blanks around the fields", "*PART*\n R1   220@0805  \n", {{"R1", "0805", "220"}}},
+        {"an empty part type or decal",
+         "*PART*\nR1 @0805\nR2 10K@\n",
+         {{"R1", "0805", ""}, {"R2", "", "10K"}}},
+        {"an \"@\" in the designator alone keeps the comma rule",
+         "*PART*\nR@1 RES 0603,10K\n",
+         {{"R@1", "0603", "10K"}}},
+        // Every PADS netlist is headed: the lines of another format yield no parts.
+        {"no PADS heading", "[\nJ1a\n1PIN\n1 Pin Connector\n\n]\n", {}},
+        {"*PADS-PCB* mentioned inside a line is no heading", "notes on *PADS-PCB* files\nR1 0603\n", {}},
         {"a section heading ends the list without a blank line",
          "*PART*\nR1 RES 0603,10K\n*NET*\n*SIGNAL* GND\n R1.1 C1.2\n",
          {{"R1", "0603", "10K"}}},
@@ -62,7 +80,8 @@ TEST(Pads2kLines, PartLinesAndHeadings) {
 }
 
 TEST(Pads2kLines, LostDetailsAreReported) {
-    const auto r = readPads2kNetlist(textFromBytes("*PART*\nU3 SOIC8\n  \nR1 RES 0603,1K\n,X\n", "t.asc"));
+    const auto r =
+        readPads2kNetlist(textFromBytes("*PART*\nU3 SOIC8\n  \nR1 RES 0603,1K\nR3 2.2k@0805\n,X\n", "t.asc"));
     const std::vector<std::string> kinds{"part lines without a comma, value left empty",
                                          "components without a designator"};
     EXPECT_EQ(r.warnings, kinds);

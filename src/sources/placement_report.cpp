@@ -1,6 +1,7 @@
 #include "sources/placement_report.h"
 
 #include "common/errors.h"
+#include "common/file_replace.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "common/utf8.h"
@@ -85,12 +86,25 @@ std::string placementReportCsv(const Table& bom, const std::string& designName, 
     return out;
 }
 
+void replaceFilesMakingFolders(const std::vector<std::pair<std::filesystem::path, std::string>>& files) {
+    for (const auto& [file, bytes] : files) {
+        const std::filesystem::path folder = file.parent_path();
+        if (folder.empty())
+            continue;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec)
+            throw Error(file.string() + ": cannot make its folder " + folder.string() + ": " + ec.message());
+    }
+    replaceFiles(files);
+}
+
 ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size_t widest,
                                  const std::string& designName) {
     const std::string date = platform.shortDate();
     const auto folder = platform.reportFolder();
     ReportFiles files{folder / kPlacementReportText, folder / kPlacementReportCsv, {}};
-    replaceFiles({
+    replaceFilesMakingFolders({
         {files.text, placementBytes(placementReportText(bom, widest, designName, date), designName)},
         {files.csv, placementBytes(placementReportCsv(bom, designName, date), designName)},
     });

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -41,6 +43,10 @@ struct ReportFiles {
     std::filesystem::path csv;
     std::string viewerFailure; // why the text viewer could not show them; empty when it did
 };
+
+// replaceFiles, the folder of each file made first (as mkdir -p) where it is not there yet: a
+// report or export folder named on the command line. Error naming the file when it cannot be.
+void replaceFilesMakingFolders(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
 // Writes both files into the platform's report folder, in the ANSI code page (GB18030), both or
 // neither, then opens each in the text viewer. A viewer that cannot start stops nothing: the

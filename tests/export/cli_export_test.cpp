@@ -2,6 +2,8 @@
 
 #include "../hosts/pads/pads_samples.h"
 #include "cli/exit_codes.h"
+#include "hosts/sheet/workbook.h"
+#include "hosts/sheet/xlsx.h"
 #include "support/sample_test.h"
 #include "support/test_support.h"
 
@@ -11,8 +13,53 @@ namespace tw {
 namespace {
 
 using cli::kExitDone;
+using cli::kExitStopped;
 using cli::kExitUsage;
 using test::runProcess;
+
+// A BOM workbook of one group, or of none.
+std::filesystem::path bomWorkbook(test::ScratchDir& dir, const std::string& name, bool withParts) {
+    test::Harness h(dir.path());
+    h.excel.start();
+    sheet::Workbook& book = h.excel.addWorkbook();
+    book.renameSheet(1, "BOM Report");
+    book.sheet(1).range("A1:E1").setList({"No", "Value", "Decal", "QTY", "Name"});
+    if (withParts)
+        book.sheet(1).range("A2:E2").setList({"1", "10K", "O603", "2", "R1,R2"});
+    else
+        book.sheet(1).range("A2:D2").setList({"Total:", "", "", "0"});
+    const auto file = dir.file(name);
+    sheet::saveXlsx(book, file);
+    return file;
+}
+
+// --out-dir is made (as mkdir -p) when the files are written, and only then.
+TEST(CliExport, OutDirIsMadeWhenTheFilesAreWritten) {
+    test::ScratchDir dir;
+    bomWorkbook(dir, "board-bom.xlsx", true);
+    bomWorkbook(dir, "empty-bom.xlsx", false);
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+    };
+    const Case stops[] = {
+        {{"export", "--workbook", "missing.xlsx", "--out-dir", "out/a"}, kExitStopped},
+        {{"export", "--workbook", "empty-bom.xlsx", "--out-dir", "out/a"}, kExitStopped},
+        {{"export", "--workbook", "board-bom.xlsx", "--columns", "Qty,QTY", "--out-dir", "out/a"},
+         kExitUsage},
+    };
+    for (const Case& c : stops) {
+        const auto r = runProcess(TALLOWIN_CLI, c.args, dir.path());
+        EXPECT_EQ(r.exitCode, c.exit) << r.out;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out"))) << r.out;
+    }
+    const auto r = runProcess(TALLOWIN_CLI, {"export", "--workbook", "board-bom.xlsx", "--out-dir", "out/a"},
+                              dir.path());
+    EXPECT_EQ(r.exitCode, kExitDone) << r.out;
+    EXPECT_EQ(r.stdOut,
+              "wrote out/a/board-bom.csv: 1 line (1 fitted, 0 DNP)\nno board is open: no placement file\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("out") / "a" / "board-bom.csv"));
+}
 
 TW_SAMPLE_TEST(CliExport, WritesBothFilesOfABoardAndSaysHowManyLines) {
     const auto board = test::padsSample("kicad_issue23297_real.asc");
@@ -44,7 +91,7 @@ TEST(CliExport, WrongCallsAreRefusedBeforeAnythingRuns) {
         {{"export"}, "export needs --workbook"},
         {{"create-bom", "--dnp", "NF"}, "--dnp is for export, not create-bom"},
         {{"export", "--workbook", "x.xlsx", "--columns", "Qty,QTY"}, "the column \"QTY\" is given twice"},
-        {{"export", "--workbook", "x.xlsx", "--out-dir", "/nonexistent/folder"}, "no such folder"},
+        {{"export", "--workbook", "x.xlsx", "--out-dir", "/dev/null"}, "--out-dir /dev/null: not a folder"},
     };
     for (const Case& c : cases) {
         const auto r = runProcess(TALLOWIN_CLI, c.args);

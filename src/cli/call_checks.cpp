@@ -107,6 +107,24 @@ Fault checkOutput(Options& opt) {
     return std::nullopt;
 }
 
+// A folder the command writes into is made (as mkdir -p) when it writes: wrong only when the
+// path, or the nearest part of it that exists, is no folder, so that it could never be made.
+Fault checkFolder(std::string_view option, const std::string& given) {
+    using std::filesystem::file_type;
+    for (std::filesystem::path at = given; !at.empty(); at = at.parent_path()) {
+        std::error_code ec;
+        const file_type type = std::filesystem::status(at, ec).type();
+        if (type == file_type::directory || type == file_type::none) // none: hidden here; the write says why
+            return std::nullopt;
+        if (type != file_type::not_found)
+            return std::string(option) + " " + given + ": " +
+                   (at == given ? std::string("not a folder") : at.string() + " is not a folder");
+        if (at == at.parent_path())
+            break;
+    }
+    return std::nullopt;
+}
+
 // The export's own options: only for it, and what they say must make sense before it runs.
 Fault checkExportOptions(const Options& opt) {
     const bool exporting = std::string_view(opt.command->name) == kExportCommand;
@@ -114,8 +132,8 @@ Fault checkExportOptions(const Options& opt) {
                                       std::pair{&opt.columns, "--columns"}, std::pair{&opt.dnp, "--dnp"}})
         if (!given->empty() && !exporting)
             return std::string(name) + " is for export, not " + opt.command->name;
-    if (std::error_code ec; !opt.outDir.empty() && !std::filesystem::is_directory(opt.outDir, ec))
-        return "--out-dir " + opt.outDir + ": no such folder";
+    if (auto fault = checkFolder("--out-dir", opt.outDir))
+        return fault;
     if (!opt.columns.empty())
         try {
             assembly::parseColumns(opt.columns);
@@ -217,8 +235,8 @@ Fault checkDesignKind(const Options& opt) {
 std::optional<std::string> checkCall(Options& opt) {
     if (auto fault = checkSoftware(opt))
         return fault;
-    if (std::error_code ec; !opt.reportDir.empty() && !std::filesystem::is_directory(opt.reportDir, ec))
-        return "--report-dir " + opt.reportDir + ": no such folder";
+    if (auto fault = checkFolder("--report-dir", opt.reportDir))
+        return fault;
     if (!knownEncoding(opt.encoding))
         return "--encoding \"" + opt.encoding + "\" is no encoding iconv knows (see iconv --list)";
     if (auto fault = checkFileNeed(opt))

@@ -6,6 +6,7 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/utf8.h"
+#include "sources/placement_report.h"
 
 #include <algorithm>
 #include <charconv>
@@ -241,9 +242,10 @@ std::string placementCsv(const std::vector<const DesignPart*>& parts, double mmP
     return out;
 }
 
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+std::string csvField(std::string_view raw) {
+    const std::string text = spreadsheetText(raw);
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
     std::string out = "\"";
     for (const char c : text) {
         out += c;

@@ -1,6 +1,7 @@
 #pragma once
 // The assembly house's two files as text: the BOM, one line per group, and the placement, one
-// line per fitted part. UTF-8 with a byte-order mark, lines ending in CR LF, RFC 4180 quoting.
+// line per fitted part. UTF-8 with a byte-order mark, lines ending in CR LF, RFC 4180 quoting, no
+// field that a spreadsheet opens as a formula.
 
 #include <optional>
 #include <string>
@@ -63,7 +64,8 @@ std::vector<const DesignPart*> fittedParts(const std::vector<DesignPart>& board,
 // Top or Bottom, the orientation. mmPerUnit: the design unit in millimetres.
 std::string placementCsv(const std::vector<const DesignPart*>& parts, double mmPerUnit);
 
-// One field, quoted when it holds a comma, a quote or a line end, its quotes doubled.
+// One field as spreadsheetText gives it (an apostrophe before a formula, no NUL bytes), quoted
+// when it holds a comma, a quote or a line end, its quotes doubled.
 std::string csvField(std::string_view text);
 
 } // namespace tw::assembly

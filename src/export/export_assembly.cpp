@@ -5,7 +5,6 @@
 #include "command/design_parts.h"
 #include "command/printable_bom_sheet.h"
 #include "common/errors.h"
-#include "common/file_replace.h"
 #include "common/utf8.h"
 #include "export/assembly_csv.h"
 #include "hosts/dialogs.h"
@@ -13,6 +12,7 @@
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "sources/placement_report.h"
 
 #include <algorithm>
 
@@ -97,7 +97,7 @@ AssemblyFiles exportForAssembly(Context& ctx, const AssemblyExport& request) {
         out.placementLines = fitted.size();
         files.emplace_back(out.placement, assembly::placementCsv(fitted, mmPerUnit(*doc)));
     }
-    replaceFiles(files);
+    replaceFilesMakingFolders(files);
 
     std::string message = "wrote " + out.bom.string() + ": " + lines(out.bomLines) + " (" +
                           std::to_string(out.bomLines - out.dnpLines) + " fitted, " +

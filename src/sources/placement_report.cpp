@@ -1,16 +1,22 @@
 #include "sources/placement_report.h"
 
 #include "common/errors.h"
+#include "common/file_replace.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "common/utf8.h"
 #include "hosts/dialogs.h"
+
+#include <algorithm>
+#include <charconv>
 
 namespace tw {
 namespace {
 
 const char* const kHeadings[] = {"No.",   "Value",  "PartDecal", "Qty", "RefDes", "Part Type", "Pins",
                                  "layer", "Orient", "X",         "Y",   "SMD",    "Glued"};
+constexpr std::size_t kColumns = 13;
+constexpr std::size_t kXColumn = 10, kYColumn = 11;
 
 std::size_t charCount(const std::string& s) {
     return decodeUtf8(s).size();
@@ -23,28 +29,141 @@ void appendPadded(std::string& out, const std::string& text, std::size_t width) 
     out.append(n <= width ? width - n : 1, ' ');
 }
 
+// Format(x, "0.000"), as the coordinates' texts are written; a mirrored 0 is no "-0.000".
+std::string threeDecimals(double v) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v == 0 ? 0.0 : v, std::chars_format::fixed, 3);
+    return std::string(buf, r.ptr);
+}
+
+// The cell as both reports write it.
+std::string cellText(const Table& bom, std::size_t r, std::size_t c) {
+    const Value& v = bom(r, c);
+    if (v.isNumber() && (c == kXColumn || c == kYColumn))
+        return threeDecimals(v.number());
+    return withoutNul(reportCellText(v));
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Whether the text after its leading "+" or "-" could be a formula: after the signs and spaces
+// an operand begins (a name, a reference, a function, a bracket, a string), or a number that an
+// operator follows, or a number after more than the one sign ("--5"). A signed number ("-12",
+// "+5%"), a number with a unit after it ("5V", "40~+85C"), a character no operand starts with
+// ("+/-5%") and nothing at all are no formula.
+bool formulaAfterSign(std::string_view text) {
+    const std::size_t start = text.find_first_not_of("+- ");
+    if (start == std::string_view::npos)
+        return false;
+    if (!isDigit(text[start]) && text[start] != '.')
+        return std::string_view("/*^&<>,;:%!?~|)]}`").find(text[start]) == std::string_view::npos;
+    std::size_t i = start;
+    while (i < text.size() && (isDigit(text[i]) || text[i] == '.'))
+        ++i;
+    if (i + 1 < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        std::size_t j = i + 1;
+        if (text[j] == '+' || text[j] == '-')
+            ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            i = j;
+            while (i < text.size() && isDigit(text[i]))
+                ++i;
+        }
+    }
+    while (i < text.size() && text[i] == '%')
+        ++i;
+    if (i == text.size())
+        return start > 1;
+    return std::string_view("+-*/^&=<>:(),; \"").find(text[i]) != std::string_view::npos;
+}
+
+// The field as RFC 4180 quotes it: in quotes, its quotes doubled.
+std::string csvQuoted(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
 constexpr std::string_view kTitleStart = "Bill Of Materials for ";
 
 std::string titleEnd(const std::string& date) {
-    return " on  " + date + "\r\n";
+    return " on  " + date;
 }
 
-std::string titleLine(const std::string& designName, const std::string& date) {
-    return std::string(kTitleStart) + designName + titleEnd(date);
+// A report's text in three pieces, the design's name in the middle as reportBytes takes it.
+struct ReportPieces {
+    std::string before, name, after;
+};
+
+ReportPieces textReport(const Table& bom, std::size_t widest, const std::string& designName,
+                        const std::string& date) {
+    for (std::size_t r = 1; r <= bom.rows(); ++r)
+        for (std::size_t c = 1; c <= kColumns; ++c)
+            widest = std::max(widest, charCount(cellText(bom, r, c)));
+    const std::size_t w = widest + 1;
+    std::string out = titleEnd(date) + "\r\n";
+    for (std::size_t c = 0; c + 1 < kColumns; ++c)
+        appendPadded(out, kHeadings[c], w);
+    out += kHeadings[kColumns - 1];
+    out += "\r\n";
+    for (std::size_t r = 1; r <= bom.rows(); ++r) {
+        for (std::size_t c = 1; c < kColumns; ++c)
+            appendPadded(out, cellText(bom, r, c), w);
+        out += cellText(bom, r, kColumns);
+        out += "\r\n";
+    }
+    return {std::string(kTitleStart), designName, std::move(out)};
 }
 
-// The report in GB18030, the design's name in its title line as reportBytes takes it.
-std::string placementBytes(const std::string& report, const std::string& designName) {
-    const std::size_t nameEnd = kTitleStart.size() + designName.size();
-    return reportBytes(kTitleStart, designName, std::string_view(report).substr(nameEnd));
+ReportPieces csvReport(const Table& bom, const std::string& designName, const std::string& date) {
+    const std::string end = titleEnd(date);
+    // The title is one field; GB18030 and GBK never hold a quote's byte inside a character, so a
+    // name that is not UTF-8 has its quotes doubled as bytes too.
+    const bool quote =
+        (std::string(kTitleStart) + designName + end).find_first_of(",\"\r\n") != std::string::npos;
+    ReportPieces out;
+    if (quote) {
+        out.before = "\"" + std::string(kTitleStart);
+        const std::string name = csvQuoted(designName), rest = csvQuoted(end);
+        out.name = name.substr(1, name.size() - 2);
+        out.after = rest.substr(1);
+    } else {
+        out.before = std::string(kTitleStart);
+        out.name = designName;
+        out.after = end;
+    }
+    out.after += "\r\n";
+    for (std::size_t c = 0; c < kColumns; ++c)
+        out.after += std::string(kHeadings[c]) + (c + 1 < kColumns ? "," : "");
+    out.after += "\r\n";
+    for (std::size_t r = 1; r <= bom.rows(); ++r) {
+        for (std::size_t c = 1; c <= kColumns; ++c)
+            out.after += (c > 1 ? "," : "") + csvQuoted(spreadsheetText(cellText(bom, r, c)));
+        out.after += "\r\n";
+    }
+    return out;
+}
+
+std::string joined(const ReportPieces& p) {
+    return p.before + p.name + p.after;
+}
+
+std::string bytesOf(const ReportPieces& p) {
+    return reportBytes(p.before, p.name, p.after);
 }
 
 } // namespace
 
 std::string reportBytes(std::string_view before, std::string_view designName, std::string_view after) {
-    return fromUtf8(before, Encoding::Gb18030) +
+    return fromUtf8(withoutNul(before), Encoding::Gb18030) +
            (isValidUtf8(designName) ? fromUtf8(designName, Encoding::Gb18030) : std::string(designName)) +
-           fromUtf8(after, Encoding::Gb18030);
+           fromUtf8(withoutNul(after), Encoding::Gb18030);
 }
 
 bool mirrorsBottom(const Value& mirrorAnswer) {
@@ -55,34 +174,42 @@ std::string reportCellText(const Value& v) {
     return v.isNumber() ? formatNumber(v.number()) : v.toText();
 }
 
-std::string placementReportText(const Table& bom, std::size_t widest, const std::string& designName,
-                                const std::string& date) {
-    const std::size_t w = widest + 1;
-    std::string out = titleLine(designName, date);
-    for (std::size_t c = 0; c < 12; ++c)
-        appendPadded(out, kHeadings[c], w);
-    out += kHeadings[12];
-    out += "\r\n";
-    for (std::size_t r = 1; r <= bom.rows(); ++r) {
-        for (std::size_t c = 1; c <= 12; ++c)
-            appendPadded(out, reportCellText(bom(r, c)), w);
-        out += reportCellText(bom(r, 13));
-        out += "\r\n";
-    }
+std::string withoutNul(std::string_view text) {
+    std::string out(text);
+    std::erase(out, '\0');
     return out;
 }
 
+std::string spreadsheetText(std::string_view text) {
+    std::string out = withoutNul(text);
+    if (out.empty())
+        return out;
+    const char first = out.front();
+    const bool formula = first == '=' || first == '@' || first == '\t' || first == '\r' || first == '\n' ||
+                         ((first == '+' || first == '-') && formulaAfterSign(out));
+    return formula ? "'" + out : out;
+}
+
+std::string placementReportText(const Table& bom, std::size_t widest, const std::string& designName,
+                                const std::string& date) {
+    return joined(textReport(bom, widest, designName, date));
+}
+
 std::string placementReportCsv(const Table& bom, const std::string& designName, const std::string& date) {
-    std::string out = titleLine(designName, date);
-    for (std::size_t c = 0; c < 13; ++c)
-        out += std::string(kHeadings[c]) + (c < 12 ? "," : "");
-    out += "\r\n";
-    for (std::size_t r = 1; r <= bom.rows(); ++r) {
-        for (std::size_t c = 1; c <= 13; ++c)
-            out += (c > 1 ? ",\"" : "\"") + reportCellText(bom(r, c)) + "\"";
-        out += "\r\n";
+    return joined(csvReport(bom, designName, date));
+}
+
+void replaceFilesMakingFolders(const std::vector<std::pair<std::filesystem::path, std::string>>& files) {
+    for (const auto& [file, bytes] : files) {
+        const std::filesystem::path folder = file.parent_path();
+        if (folder.empty())
+            continue;
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec)
+            throw Error(file.string() + ": cannot make its folder " + folder.string() + ": " + ec.message());
     }
-    return out;
+    replaceFiles(files);
 }
 
 ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size_t widest,
@@ -90,9 +217,9 @@ ReportFiles writePlacementReport(Platform& platform, const Table& bom, std::size
     const std::string date = platform.shortDate();
     const auto folder = platform.reportFolder();
     ReportFiles files{folder / kPlacementReportText, folder / kPlacementReportCsv, {}};
-    replaceFiles({
-        {files.text, placementBytes(placementReportText(bom, widest, designName, date), designName)},
-        {files.csv, placementBytes(placementReportCsv(bom, designName, date), designName)},
+    replaceFilesMakingFolders({
+        {files.text, bytesOf(textReport(bom, widest, designName, date))},
+        {files.csv, bytesOf(csvReport(bom, designName, date))},
     });
     for (const auto& file : {files.text, files.csv}) {
         try {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tw {
 
@@ -22,14 +24,27 @@ bool mirrorsBottom(const Value& mirrorAnswer);
 // A cell as the report writes it: its text, a number in its plain form without trailing zeros.
 std::string reportCellText(const Value& v);
 
-// The two report texts, lines ending in CR LF. widest: MAX of the text lengths of the table's cells.
+// The text without its NUL bytes (a cell's "_x0000_"), which no text file we write holds.
+std::string withoutNul(std::string_view text);
+
+// A text as a CSV field that spreadsheets open as this text, never as a formula, and without NUL
+// bytes: an apostrophe goes in front when it begins with "=", "@", a tab or a line end, or with
+// "+" or "-" that a formula could follow ("-A1", "+1+2", "-SUM(A1)"). A number, a value with
+// its unit ("+5V", "-12V", "-0.1uF", "-40~+85C"), "+/-5%" or a lone "-" stay as written.
+std::string spreadsheetText(std::string_view text);
+
+// The two report texts, lines ending in CR LF. A number in X or Y (a mirrored X) has three
+// decimals there, as their texts have. widest: MAX of the text lengths of the table's cells,
+// widened where a cell as written is longer. The cells hold no NUL byte. The CSV quotes
+// every cell (RFC 4180, its quotes doubled, a spreadsheetText) and the title line when it holds
+// a comma, a quote or a line end.
 std::string placementReportText(const Table& bom, std::size_t widest, const std::string& designName,
                                 const std::string& date);
 std::string placementReportCsv(const Table& bom, const std::string& designName, const std::string& date);
 
-// A report text in the ANSI code page (GB18030): before, the design's name, after. The name is
-// the file's: one that is not UTF-8 (a GBK name from the file system) goes in as the bytes it is.
-// Error when a text has no GB18030 form.
+// A report text in the ANSI code page (GB18030): before, the design's name, after, without NUL
+// bytes. The name is the file's: one that is not UTF-8 (a GBK name from the file system) goes in
+// as the bytes it is. Error when a text has no GB18030 form.
 std::string reportBytes(std::string_view before, std::string_view designName, std::string_view after);
 
 // Their names in the report folder.
@@ -41,6 +56,10 @@ struct ReportFiles {
     std::filesystem::path csv;
     std::string viewerFailure; // why the text viewer could not show them; empty when it did
 };
+
+// replaceFiles, the folder of each file made first (as mkdir -p) where it is not there yet: a
+// report or export folder named on the command line. Error naming the file when it cannot be.
+void replaceFilesMakingFolders(const std::vector<std::pair<std::filesystem::path, std::string>>& files);
 
 // Writes both files into the platform's report folder, in the ANSI code page (GB18030), both or
 // neither, then opens each in the text viewer. A viewer that cannot start stops nothing: the

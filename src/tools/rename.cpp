@@ -3,7 +3,6 @@
 #include "command/context.h"
 #include "command/questions.h"
 #include "common/errors.h"
-#include "common/file_replace.h"
 #include "common/number_text.h"
 #include "common/text_file.h"
 #include "hosts/dialogs.h"
@@ -37,7 +36,7 @@ public:
         if (ctx.preview)
             return file;
         try {
-            replaceFile(file, reportBytes("Part Number Changes for ", m_name, m_text));
+            replaceFilesMakingFolders({{file, reportBytes("Part Number Changes for ", m_name, m_text)}});
         } catch (const std::exception& e) { // whatever the encoding or the file system says
             const std::string why = e.what();
             throw Error((why.starts_with(file.string()) ? why : file.string() + ": " + why) +

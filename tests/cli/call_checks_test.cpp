@@ -94,7 +94,6 @@ TEST(CallChecks, EachWrongCallSaysWhatIsWrong) {
          "--dry-run: create-bom does not take it; modify, pads-protel, add-value, rename and align do"},
         {{"align", "--dry-run=yes"}, "--dry-run takes no value"},
         {{"align", "--dry-run", "--dry-run"}, "--dry-run is given twice"},
-        {{"create-bom", "--report-dir", nowhere}, "--report-dir " + nowhere + ": no such folder"},
         {{"create-bom", "--software", "Protel99se", "--netlist", "board.net", "-o", nowhere + "/bom.xlsx"},
          "-o " + nowhere + "/bom.xlsx: no such folder " + nowhere},
         {{"compare", "--software", "Layout", "--layout", "a.asc", "--workbook", "b.xlsx", "--design-out",
@@ -127,6 +126,37 @@ TEST(CallChecks, EachWrongCallSaysWhatIsWrong) {
         for (const auto& a : c.args)
             call += a + " ";
         EXPECT_EQ(faultOf(c.args), c.fault) << call;
+    }
+}
+
+// --out-dir and --report-dir are made when the command writes; the check makes none, and refuses
+// only a path that could never be a folder.
+TEST(CallChecks, FoldersToWriteIntoNeedNotExistButMustBeFolders) {
+    test::ScratchDir dir;
+    const std::string file = dir.write("file.txt", "x").string();
+    const std::string missing = dir.file("missing").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> fault;
+    };
+    const Case cases[] = {
+        {{"create-bom", "--software", "Layout", "--layout", "b.asc", "--placement-report", "yes",
+          "--report-dir", missing + "/reports"},
+         std::nullopt},
+        {{"rename", "--software", "Logic", "--logic", "s.txt", "--report-dir", missing, "--dry-run"},
+         std::nullopt},
+        {{"export", "--workbook", "b.xlsx", "--out-dir", missing + "/for-assembly"}, std::nullopt},
+        {{"export", "--workbook", "b.xlsx", "--out-dir", dir.path().string()}, std::nullopt},
+        {{"create-bom", "--report-dir", file}, "--report-dir " + file + ": not a folder"},
+        {{"create-bom", "--report-dir", file + "/sub"},
+         "--report-dir " + file + "/sub: " + file + " is not a folder"},
+        {{"export", "--workbook", "b.xlsx", "--out-dir", file}, "--out-dir " + file + ": not a folder"},
+        {{"export", "--workbook", "b.xlsx", "--out-dir", file + "/a/b"},
+         "--out-dir " + file + "/a/b: " + file + " is not a folder"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(faultOf(c.args), c.fault) << c.args.back();
+        EXPECT_FALSE(std::filesystem::exists(missing)) << "the check made " << missing;
     }
 }
 

@@ -217,10 +217,18 @@ TEST(CliCalls, ExitCodeStreamAndFilesOfEachCall) {
          "makes no workbook",
          nullptr,
          "x.xlsx"},
-        {"a report folder that is not there",
-         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--report-dir", "nowhere"},
+        {"a report folder not there, for a run that writes no report: none is made",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--prefix-mode", "0",
+          "--report-dir", "nowhere/reports"},
+         done,
+         "saved board-bom.xlsx",
+         "board-bom.xlsx",
+         "nowhere"},
+        {"a report folder inside a file",
+         {"create-bom", "--software", "Protel99se", "--netlist", "board.net", "--report-dir",
+          "board.net/reports"},
          usage,
-         "--report-dir nowhere",
+         "--report-dir board.net/reports: board.net is not a folder",
          nullptr,
          "board-bom.xlsx"},
         {"no --software for a command that needs one",
@@ -504,6 +512,38 @@ TEST(CliCalls, PlacementReportCarriesTodaysDateAndGoesToTheReportFolder) {
         EXPECT_FALSE(contains(title, "2026/12/22")) << "not the test platform's date: " << title;
         EXPECT_TRUE(contains(r.stdOut, "report written: " + (reports / name).string())) << r.out;
     }
+}
+
+// The report folder is made (as mkdir -p) when a report is written into it, and only then.
+TEST(CliCalls, ReportFolderIsMadeWhenAReportIsWritten) {
+    test::ScratchDir dir;
+    const auto design = dir.write("sch.txt", test::readFileBytes(kData + "/pads_logic_renumber_cases.txt"));
+    const std::vector<std::string> rename = {
+        "rename", "--software",       "Logic", "--logic",     design.string(), "--select",
+        "R5",     "--renumber-start", "1",     "--report-dir"};
+    auto call = [&](const std::string& folder, std::vector<std::string> extra) {
+        auto args = rename;
+        args.push_back(folder);
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runProcess(TALLOWIN_CLI, args, dir.path());
+    };
+    const auto preview = call("previewed/reports", {"--dry-run"});
+    EXPECT_EQ(preview.exitCode, cli::kExitDone) << preview.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("previewed"))) << "a dry run writes nothing";
+
+    const auto renamed = call("made/reports", {});
+    EXPECT_EQ(renamed.exitCode, cli::kExitDone) << renamed.out;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("made") / "reports" / "temp.txt")) << renamed.out;
+
+    const auto board = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_top_and_bottom_at_x12_5.asc";
+    const auto made =
+        runProcess(TALLOWIN_CLI,
+                   {"create-bom", "--software", "Layout", "--layout", board, "--placement-report", "yes",
+                    "--prefix-mode", "0", "--report-dir", "placement/reports"},
+                   dir.path());
+    EXPECT_EQ(made.exitCode, cli::kExitDone) << made.out;
+    for (const char* name : {"report.txt", "report.csv"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("placement") / "reports" / name)) << made.out;
 }
 
 TEST(CliCalls, ProgressOnlyWhenStandardErrorIsATerminal) {

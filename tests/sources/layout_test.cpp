@@ -128,21 +128,22 @@ TEST(LayoutReader, PlacementReportColumnsAndQuotes) {
         "Glued\r\n"
         "1       10K     R0603   1       R1      \"Yageo\" 2       Top     0       12.500  100.000 Yes     "
         "No\r\n"
-        "2               R0603   1       R2              2       Bottom  90      -12.5   200.000 Yes     "
+        "2               R0603   1       R2              2       Bottom  90      -12.500 200.000 Yes     "
         "Yes\r\n"
         "3       NC      R0603   1       R3              2       Top     0       40.000  300.000 Yes     "
         "No\r\n";
     EXPECT_EQ(text, expected);
     const std::string csv = test::readFileBytes(run.dir.file("report.csv"));
-    EXPECT_EQ(csv,
-              "Bill Of Materials for pads_layout_top_and_bottom_at_x12_5.asc on  2026/12/22\r\n"
-              "No.,Value,PartDecal,Qty,RefDes,Part Type,Pins,layer,Orient,X,Y,SMD,Glued\r\n"
-              "\"1\",\"10K\",\"R0603\",\"1\",\"R1\",\"\"Yageo\"\",\"2\",\"Top\",\"0\",\"12.500\",\"100.000\","
-              "\"Yes\",\"No\"\r\n"
-              "\"2\",\"\",\"R0603\",\"1\",\"R2\",\"\",\"2\",\"Bottom\",\"90\",\"-12.5\",\"200.000\",\"Yes\","
-              "\"Yes\"\r\n"
-              "\"3\",\"NC\",\"R0603\",\"1\",\"R3\",\"\",\"2\",\"Top\",\"0\",\"40.000\",\"300.000\",\"Yes\","
-              "\"No\"\r\n");
+    EXPECT_EQ(
+        csv,
+        "Bill Of Materials for pads_layout_top_and_bottom_at_x12_5.asc on  2026/12/22\r\n"
+        "No.,Value,PartDecal,Qty,RefDes,Part Type,Pins,layer,Orient,X,Y,SMD,Glued\r\n"
+        "\"1\",\"10K\",\"R0603\",\"1\",\"R1\",\"\"\"Yageo\"\"\",\"2\",\"Top\",\"0\",\"12.500\",\"100.000\","
+        "\"Yes\",\"No\"\r\n"
+        "\"2\",\"\",\"R0603\",\"1\",\"R2\",\"\",\"2\",\"Bottom\",\"90\",\"-12.500\",\"200.000\",\"Yes\","
+        "\"Yes\"\r\n"
+        "\"3\",\"NC\",\"R0603\",\"1\",\"R3\",\"\",\"2\",\"Top\",\"0\",\"40.000\",\"300.000\",\"Yes\","
+        "\"No\"\r\n");
 }
 
 TEST(LayoutReader, NoPartsOrNoDesignStopsWithoutAWorkbook) {

@@ -249,12 +249,13 @@ TEST(Rename, AReportThatCannotBeWrittenRenamesNothingAViewerThatFailsIsAMessage)
         const char* phrase;
     };
     const Case cases[] = {
-        {"a folder that cannot be written", true, false, "does not exist"},
+        {"a folder that cannot be made", true, false, "cannot make its folder"},
         {"a viewer that cannot start", false, true, "no text viewer"},
     };
     for (const auto& c : cases) {
         RenameRun run;
-        FailingPlatform platform(c.folderMissing ? run.dir.file("missing") : run.dir.path(), c.viewerFails);
+        const auto inAFile = run.dir.write("a-file", "") / "reports";
+        FailingPlatform platform(c.folderMissing ? inAFile : run.dir.path(), c.viewerFails);
         Context ctx{run.h.state, run.h.excel, run.h.dialogs, platform};
         ctx.pads = run.ctx.pads;
         run.select({"R9"});

@@ -11,7 +11,6 @@
 #include <iconv.h>
 #include <limits>
 #include <memory>
-#include <optional>
 #include <system_error>
 
 namespace tw {
@@ -21,7 +20,9 @@ constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 class Iconv final {
 public:
-    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {
+    // unit: the width in bytes of the source encoding's code unit (2 for UTF-16, 4 for UTF-32),
+    // so that a bad sequence is skipped a whole unit at a time and the text stays in step.
+    Iconv(const char* to, const char* from, std::size_t unit = 1) : m_cd(iconv_open(to, from)), m_unit(unit) {
         if (m_cd == reinterpret_cast<iconv_t>(-1))
             throw Error(std::string("no converter from ") + from + " to " + to);
     }
@@ -29,10 +30,10 @@ public:
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;
 
-    // Converts in; a byte sequence with no form becomes `bad` (or fails when bad is empty), and
-    // is counted in replaced.
+    // Converts in; a sequence with no form becomes one `bad` (or fails when bad is empty), whose
+    // place in out goes into replacedAt.
     bool convert(std::string_view in, std::string& out, std::string_view bad,
-                 std::size_t* replaced = nullptr) {
+                 std::vector<std::size_t>* replacedAt = nullptr) {
         out.clear();
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char* src = const_cast<char*>(in.data());
@@ -48,10 +49,12 @@ public:
                     continue;
                 if (bad.empty())
                     return false;
+                if (replacedAt)
+                    replacedAt->push_back(out.size());
                 out.append(bad);
-                if (replaced)
-                    ++*replaced;
-                ++src, --srcLeft; // EILSEQ or a sequence cut short: skip one byte
+                // EILSEQ or a sequence cut short: skip one unit, or what is left of one.
+                const std::size_t skip = std::min(m_unit, srcLeft);
+                src += skip, srcLeft -= skip;
                 iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
             }
         }
@@ -64,6 +67,7 @@ public:
 
 private:
     iconv_t m_cd;
+    std::size_t m_unit;
 };
 
 std::string readBytes(const std::filesystem::path& path) {
@@ -154,26 +158,53 @@ bool asciiLineEnds(const std::string& name) {
     return cv.convert("A\r\n", out, {}) && out == "A\r\n";
 }
 
-// A UTF-16 or UTF-32 file: its byte-order mark and the name of its byte order, so that a rewrite
-// keeps both. Without a mark iconv reads big-endian.
-struct UnicodeForm {
-    std::string_view mark;
-    std::string name;
+// How an encoding writes its code units, from how iconv writes "A": 2 or 4 bytes wide (UTF-16,
+// UCS-2, UTF-32), in which byte order, and whether it puts a byte-order mark of its own first
+// ("UTF-16", "UTF-32"), which then says the order as it reads; a width of 1 for the others.
+struct Units {
+    std::size_t width = 1;
+    bool bigEndian = false;
+    bool markDecides = false;
 };
 
-std::optional<UnicodeForm> unicodeForm(const std::string& name, std::string_view body) {
-    const std::string n = upperAscii(name);
-    if (n != "UTF-16" && n != "UTF-32" && n != "UTF16" && n != "UTF32")
-        return std::nullopt;
-    const bool wide = n.find("32") != std::string::npos;
-    const std::string_view le = wide ? std::string_view("\xFF\xFE\0\0", 4) : "\xFF\xFE";
-    const std::string_view be = wide ? std::string_view("\0\0\xFE\xFF", 4) : "\xFE\xFF";
-    const std::string base = wide ? "UTF-32" : "UTF-16";
-    if (body.substr(0, le.size()) == le)
-        return UnicodeForm{le, base + "LE"};
-    if (body.substr(0, be.size()) == be)
-        return UnicodeForm{be, base + "BE"};
-    return UnicodeForm{{}, base + "BE"};
+std::string_view byteOrderMark(std::size_t width, bool bigEndian) {
+    if (width == 4)
+        return bigEndian ? std::string_view("\0\0\xFE\xFF", 4) : std::string_view("\xFF\xFE\0\0", 4);
+    return bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+}
+
+Units unitsOf(const std::string& name) {
+    Iconv cv(name.c_str(), "UTF-8");
+    std::string a;
+    if (!cv.convert("A", a, {}))
+        return {};
+    for (const std::size_t width : {std::size_t{4}, std::size_t{2}})
+        for (const bool big : {false, true})
+            if (a.size() == 2 * width && a.substr(0, width) == byteOrderMark(width, big))
+                return Units{width, a[width] == '\0', true};
+    if (a.size() == 2 || a.size() == 4)
+        return Units{a.size(), a[0] == '\0', false};
+    return {};
+}
+
+// A file in 2- or 4-byte units: takes its byte-order mark off the body, and names the byte order
+// for an encoding whose mark says it, so that a rewrite keeps both. Without a mark such text is
+// big-endian. A mark of the other byte order than the one named is an error: the file would read
+// as nonsense.
+void takeByteOrderMark(TextLines& f, const Units& units, std::string_view& body) {
+    const std::string_view le = byteOrderMark(units.width, false);
+    const std::string_view be = byteOrderMark(units.width, true);
+    const bool markLe = body.substr(0, le.size()) == le;
+    const bool markBe = body.substr(0, be.size()) == be;
+    if (units.markDecides) {
+        f.encodingName = std::string(units.width == 4 ? "UTF-32" : "UTF-16") + (markLe ? "LE" : "BE");
+    } else if ((markLe || markBe) && markBe != units.bigEndian) {
+        throw Error(f.path.string() + ": the file begins with a " + (markBe ? "big" : "little") +
+                    "-endian byte-order mark, but " + quoteForMessage(f.encodingName) + " is " +
+                    (units.bigEndian ? "big" : "little") + "-endian");
+    }
+    f.bom = markLe || markBe;
+    body.remove_prefix(f.bom ? le.size() : 0);
 }
 
 const char* iconvName(Encoding encoding, const std::string& name) {
@@ -277,9 +308,12 @@ std::uint32_t lineSize(std::size_t n, const std::filesystem::path& path) {
 }
 
 // Lines cut from text already decoded to UTF-8 (UTF-16, UTF-32): a rewrite encodes the whole file.
-template <class Emit> void splitDecoded(TextLines& f, std::string utf8, Emit& emit) {
+// replacedAt: where in the text bytes that could not be decoded became U+FFFD, in order.
+template <class Emit>
+void splitDecoded(TextLines& f, std::string utf8, const std::vector<std::size_t>& replacedAt, Emit& emit) {
     f.decoded = std::make_shared<const std::string>(std::move(utf8));
     const std::string_view all = *f.decoded;
+    auto bad = replacedAt.begin();
     std::size_t i = 0;
     for (std::size_t n = 1; i < all.size(); ++n) {
         std::size_t j = i;
@@ -290,8 +324,11 @@ template <class Emit> void splitDecoded(TextLines& f, std::string utf8, Emit& em
         line.rawSize = lineSize(j - i, f.path);
         const std::string_view end = endAt(all, j);
         line.end = TextLines::endCode(end);
-        if (all.substr(i, j - i).find("\xEF\xBF\xBD") != std::string_view::npos)
+        if (bad != replacedAt.end() && *bad < j) {
             f.damagedLines.push_back(n);
+            while (bad != replacedAt.end() && *bad < j)
+                ++bad;
+        }
         i = j + end.size();
         emit(line, std::string_view());
     }
@@ -315,18 +352,16 @@ void cutLines(TextLines& f, std::string bytes, const std::string& encoding, Emit
     f.encoding = encoding.empty() ? guessEncoding(body, f.bom) : named;
     if (f.encoding == Encoding::Named) {
         f.encodingName = encoding;
-        if (!asciiLineEnds(encoding)) {
-            const auto form = unicodeForm(encoding, body);
-            if (form) {
-                f.encodingName = form->name;
-                f.bom = !form->mark.empty();
-                body.remove_prefix(form->mark.size());
-            }
-            Iconv whole("UTF-8", f.encodingName.c_str());
+        const Units units = unitsOf(encoding);
+        if (units.width > 1 || !asciiLineEnds(encoding)) {
+            if (units.width > 1)
+                takeByteOrderMark(f, units, body);
+            Iconv whole("UTF-8", f.encodingName.c_str(), units.width);
             std::string utf8;
-            whole.convert(body, utf8, "\xEF\xBF\xBD");
+            std::vector<std::size_t> replacedAt;
+            whole.convert(body, utf8, "\xEF\xBF\xBD", &replacedAt);
             f.bytes.reset();
-            splitDecoded(f, std::move(utf8), emit);
+            splitDecoded(f, std::move(utf8), replacedAt, emit);
             return;
         }
     }
@@ -335,6 +370,7 @@ void cutLines(TextLines& f, std::string bytes, const std::string& encoding, Emit
         cv = std::make_unique<Iconv>("UTF-8", iconvName(f.encoding, f.encodingName));
 
     std::string text;
+    std::vector<std::size_t> replacedAt;
     std::size_t i = static_cast<std::size_t>(body.data() - all.data());
     for (std::size_t n = 1; i < all.size(); ++n) {
         std::size_t j = i;
@@ -351,17 +387,17 @@ void cutLines(TextLines& f, std::string bytes, const std::string& encoding, Emit
         const bool ascii = f.encoding != Encoding::Named && std::all_of(raw.begin(), raw.end(), [](char ch) {
                                return static_cast<unsigned char>(ch) < 0x80;
                            });
-        std::size_t replaced = 0;
+        replacedAt.clear();
         bool same = true;
         if (ascii) {
         } else if (cv) {
-            cv->convert(raw, text, "\xEF\xBF\xBD", &replaced);
+            cv->convert(raw, text, "\xEF\xBF\xBD", &replacedAt);
             same = text == raw;
         } else if (!isValidUtf8(raw)) {
-            text = replaceInvalidUtf8(raw), replaced = 1;
+            text = replaceInvalidUtf8(raw), replacedAt.push_back(0);
             same = text == raw;
         }
-        if (replaced > 0)
+        if (!replacedAt.empty())
             f.damagedLines.push_back(n);
         line.decodedText = !same;
         i = j + end.size();
@@ -524,7 +560,28 @@ std::string encodeNamed(std::string_view utf8, const std::string& name) {
     return out;
 }
 
+bool encodedWhole(Encoding encoding, const std::string& name) {
+    return encoding == Encoding::Named && !asciiLineEnds(name);
+}
+
+void requireLossless(const std::filesystem::path& path, Encoding encoding, const std::string& name,
+                     const std::vector<std::size_t>& damaged) {
+    if (damaged.empty() || !encodedWhole(encoding, name))
+        return;
+    throw Error(
+        path.string() + ", line " + std::to_string(damaged.front()) + ": bytes that are not " + name +
+        " were read as \"\xEF\xBF\xBD\" and cannot be written back as they were; nothing was written");
+}
+
 } // namespace
+
+void requireLosslessRewrite(const TextFile& file) {
+    requireLossless(file.path, file.encoding, file.encodingName, file.damagedLines);
+}
+
+void requireLosslessRewrite(const TextLines& file) {
+    requireLossless(file.path, file.encoding, file.encodingName, file.damagedLines);
+}
 
 std::string damagedLinesWarning(const TextFile& file) {
     return damagedWarning(file.damagedLines, file.encoding, file.encodingName);
@@ -536,7 +593,7 @@ std::string damagedLinesWarning(const TextLines& file) {
 
 TextWriter::TextWriter(Encoding encoding, std::string encodingName, bool bom)
     : m_encoding(encoding), m_name(std::move(encodingName)), m_bom(bom),
-      m_whole(encoding == Encoding::Named && !asciiLineEnds(m_name)) {
+      m_whole(encodedWhole(encoding, m_name)) {
     if (m_bom && !m_whole)
         m_out.append(kBom);
 }
@@ -584,6 +641,7 @@ void writeTextFile(const TextFile& f) {
 }
 
 void writeTextFile(const TextFile& f, const std::filesystem::path& to) {
+    requireLosslessRewrite(f);
     TextWriter out(f.encoding, f.encodingName, f.bom);
     std::size_t size = 0;
     for (const auto& l : f.lines)

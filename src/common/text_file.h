@@ -128,8 +128,15 @@ TextLines textLinesFromBytes(std::string_view bytes, const std::filesystem::path
 std::string damagedLinesWarning(const TextFile& file);
 std::string damagedLinesWarning(const TextLines& file);
 
+// Throws Error naming the file and its first damaged line when writing the file back would lose
+// bytes: a file decoded whole (UTF-16, UTF-32) is written from its texts, in which the bytes it
+// could not decode are U+FFFD now. Other files keep a damaged line's bytes, so they pass.
+void requireLosslessRewrite(const TextFile& file);
+void requireLosslessRewrite(const TextLines& file);
+
 // Writes the lines back to file.path: untouched lines byte for byte, edited ones in the file's
-// encoding. The file is replaced only when the new one has been written whole.
+// encoding. The file is replaced only when the new one has been written whole; nothing is written
+// when that would lose bytes (requireLosslessRewrite).
 void writeTextFile(const TextFile& file);
 // The same written to another file, which is replaced only when written whole.
 void writeTextFile(const TextFile& file, const std::filesystem::path& to);

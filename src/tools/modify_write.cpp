@@ -116,6 +116,8 @@ bool Netlist::save(const std::filesystem::path& to) const {
                                      [this](const TextLine& l) { return l.text != file.original(l); });
     if (!changed && to.empty())
         return false;
+    // Before any other check: its message names the file read, not the one written.
+    requireLosslessRewrite(file);
     const std::filesystem::path& target = to.empty() ? file.path : to;
     try {
         writeTextFile(file, target);

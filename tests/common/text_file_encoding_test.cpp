@@ -3,9 +3,12 @@
 
 #include "common/errors.h"
 #include "common/text_file.h"
+#include "common/utf8.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace tw {
 namespace {
@@ -71,6 +74,131 @@ TEST(TextFileEncoding, RewriteKeepsTheNamedEncodingAndUntouchedBytes) {
         f.lines[1].text = "Конденсатор";
         writeTextFile(f);
         EXPECT_EQ(test::readFileBytes(f.path), c.after);
+    }
+}
+
+// A netlist's lines in an encoding of 2- or 4-byte units (or UTF-8, width 1), written by hand from
+// code points; a value no character has (a lone surrogate, past U+10FFFF) goes in as its unit,
+// and 0xFF as the byte in UTF-8.
+std::string unitsOf(const std::vector<std::u32string>& lines, std::size_t width, bool bigEndian) {
+    std::string out;
+    auto put = [&](std::uint32_t u) {
+        for (std::size_t k = 0; k < width; ++k)
+            out += static_cast<char>(u >> (8 * (bigEndian ? width - 1 - k : k)));
+    };
+    for (const std::u32string& line : lines)
+        for (const char32_t c : line + U"\r\n") {
+            if (width == 1 && c == 0xFF)
+                out += '\xFF'; // no UTF-8
+            else if (width == 1)
+                appendUtf8(out, c);
+            else if (width == 2 && c > 0xFFFF && c <= 0x10FFFF)
+                put(0xD800 + ((c - 0x10000) >> 10)), put(0xDC00 + ((c - 0x10000) & 0x3FF));
+            else
+                put(static_cast<std::uint32_t>(c));
+        }
+    return out;
+}
+
+std::string byteOrderMark(std::size_t width, bool bigEndian) {
+    if (width == 1)
+        return "\xEF\xBB\xBF";
+    std::string m = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    if (width == 4)
+        m = bigEndian ? std::string(2, '\0') + m : m + std::string(2, '\0');
+    return m;
+}
+
+// Every Unicode name, with and without a byte-order mark, with and without one unit that is no
+// character in R1's value: the mark is dropped and kept for the rewrite, a bad unit is one U+FFFD
+// and every line stays where it was, and a rewrite that would lose the bad unit writes nothing.
+TEST(TextFileEncoding, UnicodeNamesMarksAndBadUnitsKeepEveryLine) {
+    struct Form {
+        const char* name;
+        std::size_t width;
+        bool bigEndian;
+        bool markDecides;          // "UTF-16", "UTF-32": the mark says the byte order, big-endian without one
+        std::vector<char32_t> bad; // 0 for none
+    };
+    const std::vector<char32_t> bad16 = {0, 0xD800, 0xDC00}, bad32 = {0, 0xD800, 0x110000};
+    const Form forms[] = {
+        {"UTF-16LE", 2, false, false, bad16},  {"utf-16be", 2, true, false, bad16},
+        {"UTF-32LE", 4, false, false, bad32},  {"UTF-32BE", 4, true, false, bad32},
+        {"UTF-16", 2, false, true, bad16},     {"UTF-32", 4, false, true, bad32},
+        {"UTF-8", 1, false, false, {0, 0xFF}},
+    };
+    test::ScratchDir dir;
+    for (const Form& form : forms)
+        for (const bool bom : {false, true})
+            for (const char32_t bad : form.bad) {
+                SCOPED_TRACE(std::string(form.name) + (bom ? " with a mark" : "") + ", bad unit " +
+                             std::to_string(bad));
+                const bool big = form.markDecides ? !bom : form.bigEndian;
+                std::u32string value = U"10K\U0001F600";
+                if (bad)
+                    value += bad;
+                const std::vector<std::u32string> lines = {U"[", U"R1", U"0603", value,   U"]",
+                                                           U"[", U"R2", U"0603", U"4.7K", U"]"};
+                const std::string mark = bom ? byteOrderMark(form.width, big) : "";
+                const std::string bytes = mark + unitsOf(lines, form.width, big);
+                const auto path = dir.write("design.net", bytes);
+                TextFile f = readTextFile(path, form.name);
+                ASSERT_EQ(f.lines.size(), lines.size());
+                EXPECT_EQ(f.lines[0].text, "[") << "the mark is no part of the first line";
+                EXPECT_EQ(f.lines[3].text, "10K\xF0\x9F\x98\x80" + std::string(bad ? "\xEF\xBF\xBD" : ""));
+                EXPECT_EQ(f.lines[6].text, "R2");
+                EXPECT_EQ(f.lines[9].end(), "\r\n");
+                EXPECT_EQ(f.bom, bom);
+                EXPECT_EQ(f.damagedLines, bad ? std::vector<std::size_t>{4} : std::vector<std::size_t>{});
+                if (form.markDecides) {
+                    EXPECT_EQ(f.encodingName, std::string(form.name) + (big ? "BE" : "LE"));
+                }
+
+                f.lines[8].text = "2K";
+                if (bad && form.width > 1) {
+                    try {
+                        writeTextFile(f);
+                        ADD_FAILURE() << "written";
+                    } catch (const Error& e) {
+                        EXPECT_EQ(std::string(e.what()).rfind(path.string() + ", line 4: ", 0), 0u)
+                            << e.what();
+                    }
+                    EXPECT_EQ(test::readFileBytes(path), bytes);
+                    continue;
+                }
+                // The mark and every untouched line come back as they were (a UTF-8 file keeps
+                // its damaged bytes).
+                auto changed = lines;
+                changed[8] = U"2K";
+                writeTextFile(f);
+                EXPECT_EQ(test::readFileBytes(path), mark + unitsOf(changed, form.width, big));
+            }
+}
+
+// A mark of the other byte order than the one named would read as nonsense: refused, naming the
+// file and both orders.
+TEST(TextFileEncoding, AMarkOfTheOtherByteOrderIsRefused) {
+    struct Case {
+        const char* encoding;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"UTF-16LE", std::string("\xFE\xFF\0[", 4),
+         "a big-endian byte-order mark, but UTF-16LE is little-endian"},
+        {"UTF-16BE", std::string("\xFF\xFE[\0", 4),
+         "a little-endian byte-order mark, but UTF-16BE is big-endian"},
+        {"UTF-32BE", std::string("\xFF\xFE\0\0[\0\0\0", 8),
+         "a little-endian byte-order mark, but UTF-32BE is big-endian"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        try {
+            textFromBytes(c.bytes, "t.net", c.encoding);
+            ADD_FAILURE() << "read";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("t.net: the file begins with ") + c.says);
+        }
     }
 }
 

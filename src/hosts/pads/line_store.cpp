@@ -120,6 +120,7 @@ bool LineStore::sameLines(const LineStore& other) const {
 }
 
 void LineStore::save(const std::filesystem::path& target) {
+    requireLosslessRewrite(m_file);
     TextWriter out(m_file.encoding, m_file.encodingName, m_file.bom);
     const std::size_t read = m_file.bytes     ? m_file.bytes->size()
                              : m_file.decoded ? m_file.decoded->size()

@@ -772,9 +772,9 @@ private:
             }
             if (!isValidUtf8(s))
                 failCell(ws, row, col, "the text is not valid UTF-8");
-            const std::string_view text = escapeForXlsx(s, m_scratch);
-            if (text.size() > kMaxCellText && utf8Length(text) > kMaxCellText)
+            if (s.size() > kMaxCellText && cellTextLength(s) > kMaxCellText)
                 failCell(ws, row, col, "String exceeds Excel's limit of 32,767 characters.");
+            const std::string_view text = escapeForXlsx(s, m_scratch);
             if (m_shared) {
                 xml.raw(" t=\"s\"><v>").number(std::uint64_t{m_strings.index(text)}).raw("</v></c>");
                 return;

@@ -8,6 +8,7 @@
 #include "cli/exit_codes.h"
 #include "common/version.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     // when freed, instead of raising glibc's threshold and leaving later ones in the heap.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    std::signal(SIGXFSZ, SIG_IGN); // past `ulimit -f` a save fails with a message, not a silent death
     Parsed call = parseArguments(std::vector<std::string>(argv + 1, argv + argc));
     if (call.kind != Parsed::Kind::Run)
         return answerWithoutRunning(call);

@@ -10,8 +10,20 @@ namespace tw {
 
 inline constexpr std::size_t kMaxRows = 1048576;
 inline constexpr std::size_t kMaxCols = 16384;
-// The longest text a cell holds, in characters; a text of that many bytes always fits.
+// The longest text a cell holds, as Excel counts it: in UTF-16 units of the text itself, not of
+// the escapes a file stores it with. A text of that many UTF-8 bytes always fits.
 inline constexpr std::size_t kMaxCellText = 32767;
+
+// A UTF-8 text's length against kMaxCellText: a character past U+FFFF takes two units.
+constexpr std::size_t cellTextLength(std::string_view utf8) noexcept {
+    std::size_t units = 0;
+    for (const char ch : utf8) {
+        const auto b = static_cast<unsigned char>(ch);
+        units += (b & 0xC0) != 0x80 ? 1 : 0;
+        units += b >= 0xF0 ? 1 : 0; // the lead byte of a four-byte character
+    }
+    return units;
+}
 
 struct CellRef {
     std::size_t row = 1;

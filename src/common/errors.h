@@ -41,6 +41,13 @@ public:
     using Error::Error;
 };
 
+// A write that failed, with its cause ("No space left on device") or what would not fit, but
+// not the file: the caller, who knows which file it was writing, names it.
+class WriteError : public Error {
+public:
+    using Error::Error;
+};
+
 // The user cancelled: the command ends quietly.
 class Cancelled : public std::exception {
 public:

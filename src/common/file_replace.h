@@ -28,7 +28,9 @@ private:
 // carry over; a symbolic link is written through to the file it names; a read-only file, a
 // folder or a device is refused. A signal that would stop the process waits until the
 // temporary file is renamed or removed, so the old file stays whole and nothing is left behind.
-// Every Error names the target and the cause.
+// The temporary file never lets anyone read more than the target does. One that a killed save
+// left (kill -9, a power cut) is removed by the next save of the same target. Every Error names
+// the target and the cause.
 class FileReplacement final {
 public:
     explicit FileReplacement(const std::filesystem::path& target);
@@ -49,6 +51,7 @@ public:
     [[noreturn]] void fail(const std::string& why) const;
 
 private:
+    void carryOwner() noexcept;
     bool closeFile() noexcept;
 
     SignalHold m_hold;
@@ -62,6 +65,11 @@ private:
     unsigned m_gid = 0;
     bool m_committed = false;
 };
+
+// How the names of target's temporary files begin: ".tw-", eight hex digits standing for the
+// target's name, "-"; eight random hex digits end them. A save holds a lock on its temporary
+// file until it is renamed or removed, which tells a live one from one whose save was killed.
+std::string temporaryPrefix(const std::filesystem::path& target);
 
 // Replaces one file with bytes.
 void replaceFile(const std::filesystem::path& target, std::string_view bytes);

@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -129,6 +130,7 @@ int screenshots(const QString& dir, const QString& netlist, const Designs& desig
 } // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGXFSZ, SIG_IGN); // past `ulimit -f` a save fails with a message, not a silent death
     QApplication app(argc, argv);
     tw::qt::setUpApplicationLook();
 

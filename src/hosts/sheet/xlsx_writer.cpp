@@ -350,8 +350,47 @@ public:
     Writer(const Workbook& book, std::filesystem::path target)
         : m_book(book), m_target(std::move(target)), m_shared(needsSharedStrings(book)) {}
 
+    // The archive's own failures (a full disk, a part past 4 GiB) come out naming the file.
     void write(int fd) {
-        ZipWriter zip(fd, kDeflateLevel, [this](const std::string& why) { fail(why); });
+        try {
+            writeArchive(fd);
+        } catch (const WriteError& e) {
+            fail(e.what());
+        }
+    }
+
+    // The file on disk against what was written: its directory names every part with the
+    // size and CRC it was given, and the local headers agree (the parts' bytes were checked as
+    // they went out: every write is checked).
+    void verify(const std::filesystem::path& file) const {
+        int code = 0;
+        zip_t* z = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+        if (!z)
+            fail("the archive written cannot be read back");
+        std::optional<std::string> bad;
+        if (zip_get_num_entries(z, 0) != static_cast<zip_int64_t>(m_written.size()))
+            bad = "the archive's directory";
+        for (std::size_t i = 0; !bad && i < m_written.size(); ++i) {
+            const ZipWriter::Entry& e = m_written[i];
+            zip_stat_t st;
+            if (zip_stat_index(z, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+                e.name != st.name || !(st.valid & ZIP_STAT_SIZE) || st.size != e.size ||
+                !(st.valid & ZIP_STAT_COMP_SIZE) || st.comp_size != e.compressedSize ||
+                !(st.valid & ZIP_STAT_CRC) || st.crc != e.crc)
+                bad = e.name;
+        }
+        zip_close(z);
+        if (bad)
+            fail(*bad + " was not written whole");
+    }
+
+    [[noreturn]] void fail(const std::string& why) const {
+        throw Error(m_target.string() + ": cannot save: " + why);
+    }
+
+private:
+    void writeArchive(int fd) {
+        ZipWriter zip(fd, kDeflateLevel);
         const std::size_t sheets = m_book.sheetCount();
         std::vector<SheetPage> pages(sheets);
         for (std::size_t i = 1; i <= sheets; ++i) {
@@ -389,36 +428,6 @@ public:
         m_written = zip.entries();
     }
 
-    // The file on disk against what was written: its directory names every part with the
-    // size and CRC it was given, and the local headers agree (the parts' bytes were checked as
-    // they went out: every write is checked).
-    void verify(const std::filesystem::path& file) const {
-        int code = 0;
-        zip_t* z = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-        if (!z)
-            fail("the archive written cannot be read back");
-        std::optional<std::string> bad;
-        if (zip_get_num_entries(z, 0) != static_cast<zip_int64_t>(m_written.size()))
-            bad = "the archive's directory";
-        for (std::size_t i = 0; !bad && i < m_written.size(); ++i) {
-            const ZipWriter::Entry& e = m_written[i];
-            zip_stat_t st;
-            if (zip_stat_index(z, i, ZIP_FL_ENC_RAW, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
-                e.name != st.name || !(st.valid & ZIP_STAT_SIZE) || st.size != e.size ||
-                !(st.valid & ZIP_STAT_COMP_SIZE) || st.comp_size != e.compressedSize ||
-                !(st.valid & ZIP_STAT_CRC) || st.crc != e.crc)
-                bad = e.name;
-        }
-        zip_close(z);
-        if (bad)
-            fail(*bad + " was not written whole");
-    }
-
-    [[noreturn]] void fail(const std::string& why) const {
-        throw Error(m_target.string() + ": cannot save: " + why);
-    }
-
-private:
     [[noreturn]] void failSheet(const std::string& name, const std::string& why) const {
         fail("sheet \"" + quoteForMessage(name) + "\": " + why);
     }
@@ -763,9 +772,9 @@ private:
             }
             if (!isValidUtf8(s))
                 failCell(ws, row, col, "the text is not valid UTF-8");
-            const std::string_view text = escapeForXlsx(s, m_scratch);
-            if (text.size() > kMaxCellText && utf8Length(text) > kMaxCellText)
+            if (s.size() > kMaxCellText && cellTextLength(s) > kMaxCellText)
                 failCell(ws, row, col, "String exceeds Excel's limit of 32,767 characters.");
+            const std::string_view text = escapeForXlsx(s, m_scratch);
             if (m_shared) {
                 xml.raw(" t=\"s\"><v>").number(std::uint64_t{m_strings.index(text)}).raw("</v></c>");
                 return;

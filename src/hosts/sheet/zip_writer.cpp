@@ -1,5 +1,7 @@
 #include "hosts/sheet/zip_writer.h"
 
+#include "common/errors.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,18 +31,18 @@ void put32(unsigned char*& p, std::uint32_t v) {
 
 } // namespace
 
-ZipWriter::ZipWriter(int fd, int level, Fail fail) : m_fd(fd), m_fail(std::move(fail)), m_out(kOutBuffer) {
+ZipWriter::ZipWriter(int fd, int level) : m_fd(fd), m_out(kOutBuffer) {
     // Raw deflate: the archive keeps its own CRC and sizes.
     if (deflateInit2(&m_z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        m_fail("out of memory");
+        throw WriteError("out of memory");
 }
 
 ZipWriter::~ZipWriter() {
     deflateEnd(&m_z);
 }
 
-void ZipWriter::tooLarge(const std::string& what) const {
-    m_fail(what + " would pass 4 GiB, more than a workbook file can hold");
+void ZipWriter::tooLarge(const std::string& what) {
+    throw WriteError(what + " would pass 4 GiB, more than a workbook file can hold");
 }
 
 void ZipWriter::beginPart(std::string name) {
@@ -95,7 +97,7 @@ void ZipWriter::deflateChunk(std::string_view bytes, int flush) {
         if (rc == Z_STREAM_END)
             return;
         if (rc != Z_OK && rc != Z_BUF_ERROR)
-            m_fail("the compressor failed");
+            throw WriteError("the compressor failed");
         if (flush == Z_NO_FLUSH && m_z.avail_in == 0 && m_z.avail_out != 0)
             return;
     }
@@ -184,7 +186,7 @@ void ZipWriter::flushOut() {
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            m_fail(std::strerror(n < 0 ? errno : ENOSPC));
+            throw WriteError(std::strerror(n < 0 ? errno : ENOSPC));
         p += n;
         left -= static_cast<std::size_t>(n);
     }
@@ -200,7 +202,7 @@ void ZipWriter::writeAt(std::uint64_t offset, const unsigned char* data, std::si
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            m_fail(std::strerror(n < 0 ? errno : ENOSPC));
+            throw WriteError(std::strerror(n < 0 ? errno : ENOSPC));
         data += n;
         offset += static_cast<std::uint64_t>(n);
         size -= static_cast<std::size_t>(n);

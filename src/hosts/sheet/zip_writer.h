@@ -1,10 +1,10 @@
 #pragma once
 // A zip archive written front to back into an open file: each part deflated as it streams in,
 // its local header filled in once the part is whole, then the central directory. No zip64: a
-// part or archive past 4 GiB is refused.
+// part or archive past 4 GiB is refused. Every failure is a WriteError with the cause ("No
+// space left on device") or what is too large; the caller names the file.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +23,8 @@ public:
         std::uint64_t size = 0;
         std::uint64_t offset = 0;
     };
-    // fail must throw; it gets the cause ("No space left on device") or what is too large.
-    using Fail = std::function<void(const std::string& why)>;
-
     // Writes to fd, which it neither owns nor closes; level is zlib's (1 fastest).
-    ZipWriter(int fd, int level, Fail fail);
+    ZipWriter(int fd, int level);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
@@ -47,10 +44,9 @@ private:
     void flushOut();
     void writeAt(std::uint64_t offset, const unsigned char* data, std::size_t size);
     void appendBytes(const unsigned char* data, std::size_t size);
-    void tooLarge(const std::string& what) const;
+    [[noreturn]] static void tooLarge(const std::string& what);
 
     int m_fd;
-    Fail m_fail;
     z_stream m_z{};
     bool m_inPart = false;
     std::uint64_t m_offset = 0; // of the next byte appended, in the archive

@@ -1,5 +1,7 @@
 #include "common/a1.h"
 #include "common/errors.h"
+#include "hosts/sheet/workbook.h"
+#include "hosts/sheet/xlsx.h"
 #include "hosts/sheet/xml_stream.h"
 #include "hosts/sheet/zip_writer.h"
 #include "support/error_of.h"
@@ -9,14 +11,19 @@
 #include <zip.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
-#include <stdexcept>
+#include <thread>
 
 namespace tw::sheet {
 namespace {
@@ -55,7 +62,7 @@ TEST(ZipWriter, PartsReadBackWithTheDirectoryTheWriterKept) {
     ASSERT_GE(fd, 0);
     std::vector<ZipWriter::Entry> entries;
     {
-        ZipWriter zip(fd, 1, [](const std::string& why) { throw std::runtime_error(why); });
+        ZipWriter zip(fd, 1);
         for (const auto& [name, bytes] : parts) {
             zip.beginPart(name);
             for (std::size_t at = 0; at < bytes.size(); at += 10000)
@@ -85,17 +92,121 @@ TEST(ZipWriter, PartsReadBackWithTheDirectoryTheWriterKept) {
     zip_close(z);
 }
 
-TEST(ZipWriter, AFailedWriteGivesItsCause) {
-    const int fd = ::open("/dev/full", O_WRONLY);
-    if (fd < 0)
-        GTEST_SKIP() << "no /dev/full";
-    const std::string msg = errorOf([&] {
-        ZipWriter zip(fd, 1, [](const std::string& why) { throw Error(why); });
-        zip.addPart("a.xml", std::string(1024 * 1024, 'a'));
-        zip.finish();
-    });
-    ::close(fd);
-    EXPECT_EQ(msg, std::strerror(ENOSPC));
+// An archive cannot be written: the cause comes out as a WriteError, wherever the writer met it.
+TEST(ZipWriter, AFailedWriteIsAWriteErrorWithItsCause) {
+    std::mt19937 random(3);
+    std::string noise(900 * 1024, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    struct Sink {
+        int fd = -1;
+        int drainFrom = -1; // a pipe's other end, read on until the writer is done
+    };
+    struct Case {
+        const char* what;
+        std::function<Sink()> open;
+        int cause;
+    };
+    const Case cases[] = {
+        {"a full disk, met as the buffer goes out",
+         [] {
+             return Sink{::open("/dev/full", O_WRONLY), -1};
+         },
+         ENOSPC},
+        // A pipe takes the bytes but cannot seek back to fill in a header that went out.
+        {"a sink that cannot seek, met as the sizes go into a header",
+         [] {
+             int ends[2];
+             return ::pipe(ends) == 0 ? Sink{ends[1], ends[0]} : Sink{};
+         },
+         ESPIPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Sink sink = c.open();
+        ASSERT_GE(sink.fd, 0) << std::strerror(errno);
+        const int fd = sink.fd;
+        std::thread drain;
+        if (sink.drainFrom >= 0)
+            drain = std::thread([reader = sink.drainFrom] {
+                char buf[65536];
+                while (::read(reader, buf, sizeof buf) > 0) {
+                }
+                ::close(reader);
+            });
+        std::string cause = "no WriteError";
+        try {
+            ZipWriter zip(fd, 1);
+            zip.addPart("noise.bin", noise);
+            zip.finish();
+        } catch (const WriteError& e) {
+            cause = e.what();
+        }
+        ::close(fd);
+        if (drain.joinable())
+            drain.join();
+        EXPECT_EQ(cause, std::strerror(c.cause));
+    }
+}
+
+// Files may grow to `bytes` while it lives: a write past that fails with EFBIG.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = m_old;
+        lim.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+// A save whose file stops growing anywhere, from its first byte to its last: the message names
+// the file and the cause, the earlier workbook is as it was and nothing is left beside it.
+TEST(ZipWriter, ASaveThatFailsAnywhereNamesTheFileAndKeepsTheEarlierOne) {
+    test::ScratchDir dir;
+    const auto file = dir.file("bom.xlsx");
+    Workbook earlier("bom.xlsx", 1);
+    earlier.sheet(1).storeValue(1, 1, Value("earlier"));
+    saveXlsx(earlier, file);
+    const std::string earlierBytes = test::readFileBytes(file);
+
+    // Texts that do not compress, so that the archive leaves the writer's buffer several times.
+    Workbook book("bom.xlsx", 1);
+    std::mt19937 gen(11);
+    for (std::size_t r = 1; r <= 40000; ++r)
+        book.sheet(1).storeValue(r, 1, Value("R" + std::to_string(r) + " " + std::to_string(gen())));
+    const auto probe = dir.file("probe.xlsx");
+    saveXlsx(book, probe);
+    const auto size = static_cast<rlim_t>(std::filesystem::file_size(probe));
+    std::filesystem::remove(probe);
+    ASSERT_GT(size, 2u * 256 * 1024);
+
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{30}, size / 2, size - 22, size - 1}) {
+        SCOPED_TRACE("the file stops at " + std::to_string(limit) + " of " + std::to_string(size) + " bytes");
+        std::string msg;
+        {
+            const FileSizeLimit stop(limit);
+            msg = errorOf([&] { saveXlsx(book, file); });
+        }
+        EXPECT_EQ(msg, file.string() + ": cannot save: " + std::strerror(EFBIG));
+        EXPECT_TRUE(test::readFileBytes(file) == earlierBytes);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    }
+    // Room for the whole file: the limits above stopped the archive itself.
+    const FileSizeLimit room(size);
+    saveXlsx(book, file);
+    EXPECT_EQ(openXlsx(file)->sheet(1).storedRows(), 40000u);
 }
 
 std::string streamed(const std::function<void(XmlStream&)>& write) {

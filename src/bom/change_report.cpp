@@ -1,9 +1,9 @@
 #include "bom/change_report.h"
 
-#include "command/component_columns.h"
 #include "common/a1.h"
 #include "common/value.h"
 #include "hosts/sheet/worksheet.h"
+#include "layouts/component_columns.h"
 
 #include <algorithm>
 

@@ -3,7 +3,6 @@
 #include "bom/change_report.h"
 #include "bom/convert_steps.h"
 #include "bom/value_rules.h"
-#include "command/component_columns.h"
 #include "command/context.h"
 #include "common/a1.h"
 #include "common/errors.h"
@@ -11,6 +10,7 @@
 #include "hosts/sheet/page_setup.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "layouts/component_columns.h"
 
 #include <algorithm>
 

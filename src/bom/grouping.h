@@ -1,8 +1,8 @@
 #pragma once
 // Grouping the parts of one class by value and decal, apart from how a sheet shows them.
 
-#include "command/component_columns.h"
 #include "common/value.h"
+#include "layouts/component_columns.h"
 
 #include <set>
 #include <string>

@@ -1,6 +1,5 @@
 #include "cli/call_checks.h"
 
-#include "app/routing.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "command/questions.h"
@@ -8,6 +7,7 @@
 #include "common/text_file.h"
 #include "export/assembly_csv.h"
 #include "hosts/dialogs.h"
+#include "routing/routing.h"
 #include "tools/find.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The commands of tallowin-cli as data: the help, the call checks and the run read these tables,
 // and so can a page generated from them.
 
-#include "app/routing.h"
+#include "routing/routing.h"
 
 #include <filesystem>
 #include <optional>

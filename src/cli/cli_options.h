@@ -2,7 +2,7 @@
 // The options of tallowin-cli as data, and the reading of a call's arguments into a plain struct.
 // The answers to questions are options too, named for the question ids of command/questions.h.
 
-#include "app/routing.h"
+#include "routing/routing.h"
 
 #include <span>
 #include <string>

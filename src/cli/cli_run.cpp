@@ -1,11 +1,10 @@
 #include "cli/cli_run.h"
 
-#include "app/routing.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "cli/exit_codes.h"
+#include "cli/local_platform.h"
 #include "command/context.h"
-#include "command/local_platform.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
 #include "common/errors.h"
@@ -13,6 +12,7 @@
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
+#include "routing/routing.h"
 #include "tools/find.h"
 
 #include <algorithm>

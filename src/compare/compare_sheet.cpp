@@ -1,11 +1,11 @@
 #include "compare/compare_sheet.h"
 
-#include "command/bom_sheet.h"
 #include "command/context.h"
 #include "common/a1.h"
 #include "common/errors.h"
 #include "compare/compare.h"
 #include "hosts/sheet/sheet_app.h"
+#include "layouts/bom_sheet.h"
 
 #include <algorithm>
 #include <unordered_set>

@@ -2,8 +2,8 @@
 // The Compare sheet as the sources and the comparison share it; its layout is in
 // command/compare_layout.h.
 
-#include "command/compare_layout.h"
 #include "hosts/sheet/cell_format.h"
+#include "layouts/compare_layout.h"
 
 #include <cstdint>
 #include <string>

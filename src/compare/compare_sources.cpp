@@ -1,5 +1,4 @@
 #include "command/context.h"
-#include "command/design_parts.h"
 #include "command/file_filters.h"
 #include "command/host_attach.h"
 #include "common/errors.h"
@@ -9,6 +8,7 @@
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/workbook.h"
+#include "layouts/design_parts.h"
 #include "sources/protel99se_entries.h"
 
 namespace tw {

@@ -1,11 +1,11 @@
 #include "export/assembly_csv.h"
 
-#include "command/bom_sheet.h"
-#include "command/design_parts.h"
 #include "common/blanks.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/utf8.h"
+#include "layouts/bom_sheet.h"
+#include "layouts/design_parts.h"
 #include "sources/placement_report.h"
 
 #include <algorithm>

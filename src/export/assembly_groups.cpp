@@ -1,7 +1,6 @@
 #include "export/assembly_groups.h"
 
 #include "bom/bom_build.h"
-#include "command/bom_sheet.h"
 #include "command/context.h"
 #include "command/tool_state.h"
 #include "common/blanks.h"
@@ -10,6 +9,7 @@
 #include "hosts/dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "layouts/bom_sheet.h"
 #include "sources/readers.h"
 
 namespace tw::assembly_view {

@@ -1,9 +1,6 @@
 #include "export/export_assembly.h"
 
-#include "command/bom_sheet.h"
 #include "command/context.h"
-#include "command/design_parts.h"
-#include "command/printable_bom_sheet.h"
 #include "common/errors.h"
 #include "common/utf8.h"
 #include "export/assembly_csv.h"
@@ -12,6 +9,9 @@
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "layouts/bom_sheet.h"
+#include "layouts/design_parts.h"
+#include "layouts/printable_bom_sheet.h"
 #include "sources/placement_report.h"
 
 #include <algorithm>

@@ -3,9 +3,7 @@
 
 #include "bom/bom_report.h"
 #include "bom/convert_steps.h"
-#include "command/component_columns.h"
 #include "command/context.h"
-#include "command/design_parts.h"
 #include "command/host_attach.h"
 #include "command/questions.h"
 #include "common/a1.h"
@@ -16,6 +14,8 @@
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
+#include "layouts/component_columns.h"
+#include "layouts/design_parts.h"
 #include "sources/pads_columns.h"
 #include "sources/placement_report.h"
 #include "sources/reader_run.h"

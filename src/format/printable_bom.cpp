@@ -2,7 +2,6 @@
 // taking as many rows as its designators need.
 
 #include "bom/bom_report.h"
-#include "command/bom_sheet.h"
 #include "command/context.h"
 #include "command/questions.h"
 #include "common/a1.h"
@@ -12,6 +11,7 @@
 #include "hosts/dialogs.h"
 #include "hosts/sheet/page_setup.h"
 #include "hosts/sheet/sheet_app.h"
+#include "layouts/bom_sheet.h"
 
 namespace tw {
 namespace {

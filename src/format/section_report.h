@@ -3,8 +3,8 @@
 // (layer, or SMD flag), class blocks in a fixed order within each, and in a class one group row
 // per equal value, decal and attribute.
 
-#include "command/component_columns.h"
 #include "common/value.h"
+#include "layouts/component_columns.h"
 
 #include <array>
 #include <cstdint>

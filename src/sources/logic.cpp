@@ -1,13 +1,13 @@
 // PADS Logic: the components of the open schematic, straight from the design into BomTable and
 // the raw component sheet.
 
-#include "command/component_columns.h"
 #include "command/context.h"
-#include "command/design_parts.h"
 #include "command/host_attach.h"
 #include "common/a1.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
+#include "layouts/component_columns.h"
+#include "layouts/design_parts.h"
 #include "sources/pads_columns.h"
 #include "sources/reader_run.h"
 #include "sources/readers.h"

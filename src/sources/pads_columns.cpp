@@ -1,10 +1,10 @@
 #include "sources/pads_columns.h"
 
-#include "command/component_columns.h"
-#include "command/design_parts.h"
 #include "common/number_text.h"
 #include "common/value.h"
 #include "hosts/sheet/worksheet.h"
+#include "layouts/component_columns.h"
+#include "layouts/design_parts.h"
 
 #include <charconv>
 #include <string>

@@ -1,6 +1,5 @@
 #include "sources/reader_run.h"
 
-#include "command/component_columns.h"
 #include "command/context.h"
 #include "command/host_attach.h"
 #include "command/questions.h"
@@ -11,6 +10,7 @@
 #include "common/text_file.h"
 #include "hosts/dialogs.h"
 #include "hosts/sheet/sheet_app.h"
+#include "layouts/component_columns.h"
 
 #include <algorithm>
 #include <map>

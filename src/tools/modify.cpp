@@ -1,13 +1,13 @@
 #include "tools/modify.h"
 
-#include "command/bom_sheet.h"
-#include "command/compare_layout.h"
-#include "command/component_columns.h"
 #include "command/context.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
+#include "layouts/bom_sheet.h"
+#include "layouts/compare_layout.h"
+#include "layouts/component_columns.h"
 #include "tools/modify_write.h"
 
 #include <string>

@@ -1,12 +1,12 @@
 #include "tools/pads_protel.h"
 
 #include "command/context.h"
-#include "command/design_parts.h"
 #include "command/host_attach.h"
 #include "command/questions.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
+#include "layouts/design_parts.h"
 #include "tools/modify_write.h"
 
 #include <unordered_map>

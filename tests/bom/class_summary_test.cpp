@@ -3,10 +3,10 @@
 #include "bom/grouping.h"
 
 #include "bom/cells_text.h"
-#include "command/bom_sheet.h"
 #include "common/a1.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
+#include "layouts/bom_sheet.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "app/routing.h"
 #include "bom/bom_build.h"
 #include "bom/cells_text.h"
 #include "common/errors.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "routing/routing.h"
 #include "sources/reader_run.h"
 #include "support/test_support.h"
 

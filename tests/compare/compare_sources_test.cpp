@@ -1,11 +1,11 @@
 // The three Compare sources: the design block from a netlist or a PADS design, the BOM block from
 // the BOM sheet, and what happens when something they need is missing.
 
-#include "app/routing.h"
 #include "common/errors.h"
 #include "compare/compare.h"
 #include "compare/compare_test_support.h"
 #include "hosts/pads/pads_hosts.h"
+#include "routing/routing.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // What the Compare tests share: a running sheet host with a workbook, and the sheet as a user
 // sees it (the mismatch-filled cells, a block's rows).
 
-#include "command/component_columns.h"
 #include "common/a1.h"
 #include "compare/compare_sheet.h"
 #include "hosts/sheet/sheet_app.h"
+#include "layouts/component_columns.h"
 #include "support/test_support.h"
 
 #include <string>

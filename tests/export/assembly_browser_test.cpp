@@ -1,12 +1,12 @@
 // The saved assembly views of the real boards, opened in headless Chromium: one browser for all
 // pages, driven by check_assembly_page.py through the DevTools protocol.
 
-#include "app/routing.h"
 #include "export/assembly_view.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/xlsx.h"
+#include "routing/routing.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "export/assembly_csv.h"
 
-#include "command/bom_sheet.h"
-#include "command/design_parts.h"
 #include "common/errors.h"
+#include "layouts/bom_sheet.h"
+#include "layouts/design_parts.h"
 #include "support/error_of.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,6 @@
 // The assembly view's making: its lines are Create BOM's or the workbook's, a board without parts
 // writes nothing, and the page stands alone whatever the designators hold.
 
-#include "app/routing.h"
-#include "command/bom_sheet.h"
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "export/assembly_groups.h"
@@ -12,6 +10,8 @@
 #include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "layouts/bom_sheet.h"
+#include "routing/routing.h"
 #include "support/sample_test.h"
 #include "support/test_support.h"
 

@@ -2,11 +2,11 @@
 // csv module and checked against the placement report of the same board.
 
 #include "../hosts/pads/pads_samples.h"
-#include "app/routing.h"
 #include "command/questions.h"
 #include "export/export_assembly.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/workbook.h"
+#include "routing/routing.h"
 #include "support/error_of.h"
 #include "support/sample_test.h"
 #include "support/test_support.h"

@@ -2,11 +2,11 @@
 // to PDF where it is installed, read back with pdftotext; the page setup the workbook keeps,
 // read with openpyxl, everywhere.
 
-#include "app/routing.h"
 #include "command/questions.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
+#include "routing/routing.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

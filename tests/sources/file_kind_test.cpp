@@ -1,7 +1,7 @@
 // A file's kind told from its heading, and the software choice each kind names.
 
-#include "app/routing.h"
 #include "common/text_file.h"
+#include "routing/routing.h"
 #include "sources/file_kind.h"
 
 #include <gtest/gtest.h>

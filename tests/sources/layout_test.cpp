@@ -1,9 +1,7 @@
 // The PADS Layout reader: its table, sheet and placement report, on a small board and on the real
 // exports, and the command line's headless run.
 
-#include "app/routing.h"
 #include "cli/exit_codes.h"
-#include "command/component_columns.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
 #include "common/errors.h"
@@ -11,6 +9,8 @@
 #include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/xml_parts.h"
+#include "layouts/component_columns.h"
+#include "routing/routing.h"
 #include "sources/placement_report.h"
 #include "sources/readers.h"
 #include "support/no_text_viewer.h"

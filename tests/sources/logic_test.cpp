@@ -1,10 +1,10 @@
 // The PADS Logic reader: one row per part with its gates merged, on a small schematic and on the
 // real exports.
 
-#include "app/routing.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/sheet_app.h"
+#include "routing/routing.h"
 #include "sources/readers.h"
 #include "support/sample_test.h"
 #include "support/test_support.h"

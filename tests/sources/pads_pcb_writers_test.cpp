@@ -1,7 +1,7 @@
 // PADS-PCB netlists as other writers lay them out, read to the end by the PADS 2000 reader.
 
-#include "command/bom_sheet.h"
 #include "hosts/sheet/workbook.h"
+#include "layouts/bom_sheet.h"
 #include "sources/reader_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "app/routing.h"
 #include "common/errors.h"
 #include "common/text_file.h"
 #include "hosts/sheet/sheet_app.h"
+#include "routing/routing.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_test_support.h"
 #include "sources/readers.h"

@@ -2,7 +2,7 @@
 // What the netlist readers' tests share: fields of parsed lines, the sample files of a format,
 // and a full Create BOM run whose raw component sheet is read back.
 
-#include "app/routing.h"
+#include "routing/routing.h"
 #include "sources/raw_component.h"
 #include "support/test_support.h"
 

@@ -1,7 +1,7 @@
 // The Rename and Align buttons and Enter in the find box reach their commands for the software
 // texts that choose them, and answer with their messages for the others.
 
-#include "app/routing.h"
+#include "routing/routing.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The Add Value, Modify and PADS-Protel buttons reach their commands for any software text.
 
-#include "app/routing.h"
+#include "routing/routing.h"
 #include "support/test_support.h"
 #include "tools/modify.h"
 

@@ -1,11 +1,11 @@
 #include "app/qt/export_action.h"
 
-#include "app/command_guard.h"
 #include "app/qt/qt_text.h"
 #include "command/context.h"
 #include "export/export_assembly.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "routing/command_guard.h"
 
 #include <QAction>
 #include <QFileDialog>

@@ -3,9 +3,9 @@
 // to its end inside the click.
 
 #include "app/qt/app_menus.h"
-#include "app/routing.h"
 #include "command/context.h"
 #include "command/workspace.h"
+#include "routing/routing.h"
 
 #include <QWidget>
 

@@ -6,10 +6,10 @@
 #include "app/qt/qt_test_support.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
-#include "app/routing.h"
 #include "command/context.h"
 #include "common/version.h"
 #include "hosts/pads/pads_hosts.h"
+#include "routing/routing.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/routing.h"
+#include "routing/routing.h"
 #include "support/test_support.h"
 
 #include "command/questions.h"

@@ -1,7 +1,7 @@
 // The command line's platform: the local clock in the environment's short formats, without
 // touching the process's locale, and progress only where a stream is given.
 
-#include "command/local_platform.h"
+#include "cli/local_platform.h"
 
 #include <gtest/gtest.h>
 

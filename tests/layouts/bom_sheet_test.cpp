@@ -1,4 +1,4 @@
-#include "command/bom_sheet.h"
+#include "layouts/bom_sheet.h"
 
 #include "common/a1.h"
 #include "hosts/sheet/worksheet.h"

@@ -2,7 +2,7 @@
 // The command boundary: whatever a command throws becomes its outcome and, but for a cancel, a
 // message box titled "Tallowin".
 
-#include "app/routing.h"
+#include "routing/routing.h"
 
 #include <functional>
 #include <string_view>

@@ -1,7 +1,7 @@
-#include "command/printable_bom_sheet.h"
+#include "layouts/printable_bom_sheet.h"
 
-#include "command/component_columns.h"
 #include "hosts/sheet/worksheet.h"
+#include "layouts/component_columns.h"
 
 #include <algorithm>
 #include <map>

@@ -3,7 +3,7 @@
 // in A to D (merged over its rows), its designators in E and the columns beside it that the
 // "Name" header spans, row after row.
 
-#include "command/bom_sheet.h"
+#include "layouts/bom_sheet.h"
 
 #include <vector>
 

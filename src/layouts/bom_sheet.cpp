@@ -1,8 +1,8 @@
-#include "command/bom_sheet.h"
+#include "layouts/bom_sheet.h"
 
-#include "command/component_columns.h"
 #include "common/number_text.h"
 #include "hosts/sheet/worksheet.h"
+#include "layouts/component_columns.h"
 
 #include <algorithm>
 #include <iterator>

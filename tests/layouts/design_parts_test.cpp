@@ -1,6 +1,6 @@
-#include "command/component_columns.h"
-#include "command/design_parts.h"
 #include "hosts/pads/document.h"
+#include "layouts/component_columns.h"
+#include "layouts/design_parts.h"
 #include "sources/readers.h"
 #include "support/test_support.h"
 

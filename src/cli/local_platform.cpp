@@ -1,4 +1,4 @@
-#include "command/local_platform.h"
+#include "cli/local_platform.h"
 
 #include <array>
 #include <locale.h>

@@ -1,4 +1,4 @@
-#include "command/design_parts.h"
+#include "layouts/design_parts.h"
 
 #include "hosts/pads/document.h"
 #include "hosts/pads/line_tokens.h"

@@ -1,4 +1,4 @@
-#include "app/command_guard.h"
+#include "routing/command_guard.h"
 
 #include "command/context.h"
 #include "common/errors.h"

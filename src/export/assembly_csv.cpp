@@ -2,6 +2,7 @@
 
 #include "common/blanks.h"
 #include "common/errors.h"
+#include "common/natural_order.h"
 #include "common/number_text.h"
 #include "common/utf8.h"
 #include "layouts/bom_sheet.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 char lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -99,33 +96,6 @@ std::string millimetres(double designLength, double mmPerUnit) {
 }
 
 } // namespace
-
-bool naturalLess(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
-            const std::size_t si = i, sj = j;
-            while (i < a.size() && isDigit(a[i]))
-                ++i;
-            while (j < b.size() && isDigit(b[j]))
-                ++j;
-            std::string_view x = a.substr(si, i - si), y = b.substr(sj, j - sj);
-            x.remove_prefix(std::min(x.find_first_not_of('0'), x.size()));
-            y.remove_prefix(std::min(y.find_first_not_of('0'), y.size()));
-            if (x.size() != y.size())
-                return x.size() < y.size();
-            if (x != y)
-                return x < y;
-            continue;
-        }
-        if (lower(a[i]) != lower(b[j]))
-            return lower(a[i]) < lower(b[j]);
-        ++i, ++j;
-    }
-    if ((a.size() - i) != (b.size() - j))
-        return a.size() - i < b.size() - j;
-    return a < b; // equal but for case or leading zeros: still a strict order
-}
 
 std::vector<Group> assemblyGroups(const std::vector<BomSheetRow>& rows,
                                   const std::vector<std::string>& dnpValues) {

@@ -30,9 +30,6 @@ struct Group {
 std::vector<Group> assemblyGroups(const std::vector<BomSheetRow>& rows,
                                   const std::vector<std::string>& dnpValues);
 
-// "C2" before "C10": digit runs compare as numbers, the rest without case.
-bool naturalLess(std::string_view a, std::string_view b);
-
 // What a BOM column holds. Names outside the four are attributes of the board's parts.
 enum class Field { Comment, Designator, Footprint, Quantity, Attribute };
 struct Column {

@@ -40,18 +40,6 @@ TEST(AssemblyGroups, OneGroupPerValueAndDecalSortedNaturallyNotPlacedAtTheEnd) {
                                              "DNP dni|O805|R9;R10;", "DNP|O603|C4;"}));
 }
 
-TEST(NaturalLess, DigitRunsCompareAsNumbers) {
-    const std::vector<std::pair<std::string, std::string>> ordered = {
-        {"C2", "C10"}, {"C10", "C11"},    {"R9", "RN1"}, {"U1-A", "U1-B"},
-        {"c2", "C10"}, {"J2.1", "J2.10"}, {"R", "R1"},
-    };
-    for (const auto& [a, b] : ordered) {
-        EXPECT_TRUE(naturalLess(a, b)) << a << " < " << b;
-        EXPECT_FALSE(naturalLess(b, a)) << b << " < " << a;
-    }
-    EXPECT_FALSE(naturalLess("C1", "C1"));
-}
-
 TEST(BomCsv, ByteOrderMarkCrLfAndQuotingOfCommasAndQuotes) {
     std::vector<Group> groups = {{"10uF, 16V \"X5R\"", "O805", {"C1", "C2"}, false},
                                  {"NC", "O603", {"R5"}, true}};

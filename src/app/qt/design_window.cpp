@@ -6,6 +6,7 @@
 #include "app/qt/workbook_window.h"
 #include "command/host_attach.h"
 #include "common/errors.h"
+#include "common/natural_order.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 
@@ -36,42 +37,6 @@ bool isBoard(const pads::PadsApp& app) {
     return app.kind() == pads::DesignKind::Board;
 }
 
-QStringView digitRun(QStringView s, qsizetype from) {
-    qsizetype end = from;
-    while (end < s.size() && s[end].isDigit())
-        ++end;
-    return s.mid(from, end - from);
-}
-
-// Below zero, zero or above as a sorts before, with or after b: runs of digits compare as numbers
-// ("R2" before "R10"), letters without case.
-int naturalCompare(QStringView a, QStringView b) {
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            const QStringView x = digitRun(a, i), y = digitRun(b, j);
-            i += x.size();
-            j += y.size();
-            QStringView xs = x, ys = y;
-            while (xs.size() > 1 && xs.front() == u'0')
-                xs = xs.mid(1);
-            while (ys.size() > 1 && ys.front() == u'0')
-                ys = ys.mid(1);
-            if (xs.size() != ys.size())
-                return xs.size() < ys.size() ? -1 : 1;
-            if (const int c = xs.compare(ys))
-                return c;
-            continue;
-        }
-        const char32_t x = a[i].toCaseFolded().unicode(), y = b[j].toCaseFolded().unicode();
-        if (x != y)
-            return x < y ? -1 : 1;
-        ++i, ++j;
-    }
-    const qsizetype left = (a.size() - i) - (b.size() - j);
-    return left < 0 ? -1 : left > 0 ? 1 : 0;
-}
-
 // Designators and values in the order an engineer counts them: R2 before R10.
 class NaturalSort final : public QSortFilterProxyModel {
 public:
@@ -79,7 +44,8 @@ public:
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
-        const int order = naturalCompare(left.data().toString(), right.data().toString());
+        const int order =
+            naturalCompare(left.data().toString().toStdString(), right.data().toString().toStdString());
         // Equal texts keep the design's order.
         return order != 0 ? order < 0 : left.row() < right.row();
     }

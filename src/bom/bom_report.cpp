@@ -87,8 +87,13 @@ void formatReportColumns(sheet::Worksheet& ws) {
     constexpr double widths[] = {10, 15, 15, 5, 25};
     for (std::size_t c = 1; c <= 5; ++c)
         ws.setColumnWidth(c, widths[c - 1]);
-    ws.all().setFontSize(9);
-    ws.all().setWrap(true);
+    // In a row made tall by a wrapped cell, every cell's text starts on its first line, so that a
+    // value prints beside its first designators.
+    ws.changeFormat(ws.all().ref(), [](sheet::CellFormat& f) {
+        f.fontSize = 9;
+        f.wrap = true;
+        f.vertical = sheet::VAlign::Top;
+    });
     if (const auto used = ws.usedRange())
         ws.range(*used).autoFitColumns();
     // The fit would make a long designator list one line as wide as 255 characters, off the page
@@ -96,6 +101,27 @@ void formatReportColumns(sheet::Worksheet& ws) {
     if (ws.columnWidth(kDesignatorColumn) > kDesignatorWidthCap)
         ws.setColumnWidth(kDesignatorColumn, kDesignatorWidthCap);
     ws.range("A1:E1").autoFilter();
+}
+
+void formatListSheet(sheet::Worksheet& ws) {
+    std::size_t lastCol = 0;
+    for (std::size_t c = 1; c <= ws.storedCols(1); ++c)
+        if (!ws.value(1, c).isEmpty())
+            lastCol = c;
+    if (lastCol == 0)
+        return;
+    const RangeRef table{{1, 1}, {ws.lastFilledRow(1), lastCol}};
+    ws.autoFitColumns(table);
+    for (std::size_t c = 1; c <= lastCol; ++c)
+        if (ws.columnWidth(c) > kListWidthCap)
+            ws.setColumnWidth(c, kListWidthCap);
+    // One pass over a list that may hold a million rows.
+    ws.changeFormat(table, [](sheet::CellFormat& f) {
+        f.wrap = true;
+        f.vertical = sheet::VAlign::Top;
+        f.top = f.bottom = f.left = f.right = sheet::Line::Thin;
+    });
+    ws.range(table).borderAround();
 }
 
 void formatBomReport(sheet::Worksheet& ws) {

@@ -20,6 +20,9 @@ inline constexpr std::uint32_t kClassRowFill = 254 + 256u * 176 + 65536u * 168;
 // The widest the fit makes the designator column: with the other four columns fitted it still
 // prints across a landscape page at nearly full size.
 inline constexpr double kDesignatorWidthCap = 60;
+// The widest the fit makes a column of a list sheet: the thirteen columns of a board's list
+// still print across a landscape page at nearly full size.
+inline constexpr double kListWidthCap = 40;
 
 // The cells of every BOM sheet, on every row, wherever the text format reaches: a value, decal,
 // name, designator or heading stays exactly its text ("007", "0201"); a serial number or quantity
@@ -49,7 +52,13 @@ ClassSection writeClassSection(sheet::Worksheet& ws, std::size_t classRow, std::
 void formatBomReport(sheet::Worksheet& ws);
 // The same without the borders: widths 10, 15, 15, 5, 25 for A to E, font size 9 and wrap for the
 // sheet, the used columns fitted (the designator column no wider than kDesignatorWidthCap), the
-// filter on A1:E1.
+// filter on A1:E1, every cell's text at the top of its row.
 void formatReportColumns(sheet::Worksheet& ws);
+
+// A list of parts (List Report, Change Report) laid out to print: the table of its title row down
+// to the last filled row of column A fitted column by column (no column wider than kListWidthCap,
+// a longer text wrapping within it), thin lines on every cell edge and an outline, every text at
+// the top of its row. A sheet without titles is left as it is.
+void formatListSheet(sheet::Worksheet& ws);
 
 } // namespace tw::bom

@@ -85,6 +85,8 @@ void finishBomWorkbook(Context& ctx) {
     book.renameSheet(2, "List Report");
     book.renameSheet(3, "Change Report");
     formatBomReport(book.sheet(1));
+    formatListSheet(book.sheet(2));
+    formatListSheet(book.sheet(3));
     for (std::size_t i = 1; i <= 3; ++i)
         sheet::setUpPrinting(book, book.sheet(i));
     ctx.excel.enableEvents = false;

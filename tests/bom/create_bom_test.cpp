@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
+#include "hosts/sheet/xlsx.h"
 #include "routing/routing.h"
 #include "sources/reader_run.h"
 #include "support/test_support.h"
@@ -234,6 +235,60 @@ TEST(CreateBomCli, SavedWorkbookAsOpenpyxlReadsIt) {
         EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [&](const std::string& l) {
             return l.rfind(absent, 0) == 0;
         })) << absent;
+}
+
+// sheet_layout.py's lines of the sheets of xlsx.
+std::vector<std::string> layoutLines(const std::filesystem::path& xlsx,
+                                     const std::vector<std::string>& sheets) {
+    std::vector<std::string> args = {std::string(TALLOWIN_TESTS_DIR) + "/format/sheet_layout.py",
+                                     xlsx.string()};
+    args.insert(args.end(), sheets.begin(), sheets.end());
+    const auto r = test::runProcess("/usr/bin/python3", args);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A comment longer than a list's column may grow wraps in the capped column; every text of every
+// sheet stands at the top of its row, in the file and read back.
+TEST(CreateBomCli, ListSheetsFitTheirTextsUpToTheCapAndPrintTopAligned) {
+    if (!std::filesystem::exists("/usr/bin/python3"))
+        GTEST_SKIP() << "no /usr/bin/python3";
+    test::ScratchDir dir;
+    const std::string comment = "RES 10K 1% 0.1W THICK FILM AEC-Q200 AUTOMOTIVE GRADE";
+    const auto netlist =
+        dir.write("long_comment.net", "[\r\nR1\r\n0603\r\n" + comment +
+                                          "\r\n\r\n\r\n\r\n]\r\n"
+                                          "[\r\nU1\r\nBGA671_1MM_SOCKET\r\nXC6SLX45\r\n\r\n\r\n\r\n]\r\n");
+    const auto out = dir.file("out.xlsx");
+    const auto cli =
+        test::runProcess(TALLOWIN_CLI, {"create-bom", "--software", "Protel99se", "--netlist",
+                                        netlist.string(), "--prefix-mode", "0", "-o", out.string()});
+    ASSERT_EQ(cli.exitCode, 0) << cli.out;
+    const auto lines = layoutLines(out, {"BOM Report", "List Report", "Change Report"});
+    for (const char* line :
+         {"BOM Report not at the top: none", "List Report not at the top: none",
+          "Change Report not at the top: none", "List Report table A1:E3 without borders: none",
+          "Change Report table A1:H3 without borders: none"})
+        EXPECT_TRUE(contains(lines, line)) << line << "\n" << testing::PrintToString(lines);
+    // The comment's column stops at the cap: 40 as Excel shows it, the file's width counting the
+    // cell's padding.
+    for (const char* sheet : {"List Report widths: ", "Change Report widths: "}) {
+        const auto it = std::find_if(lines.begin(), lines.end(),
+                                     [&](const std::string& l) { return l.rfind(sheet, 0) == 0; });
+        ASSERT_NE(it, lines.end()) << sheet;
+        EXPECT_NE(it->find(" B=40.7109 "), std::string::npos) << *it;
+    }
+
+    const auto book = sheet::openXlsx(out);
+    const sheet::Worksheet& list = book->sheet("List Report");
+    EXPECT_EQ(list.value(2, 2), Value(comment));
+    EXPECT_TRUE(list.format(2, 2).wrap);
+    for (const char* name : {"BOM Report", "List Report", "Change Report"})
+        EXPECT_EQ(book->sheet(name).format(2, 1).vertical, sheet::VAlign::Top) << name;
 }
 
 } // namespace

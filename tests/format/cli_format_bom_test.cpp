@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 
 namespace tw {
@@ -86,6 +87,10 @@ TEST(CliFormatBom, PrintableBomInFrontOfTheSheets) {
                           "sheets: Special BOM, Sheet1, Sheet2, Sheet3",
                           "Special BOM merges: D3:D4 A3:A4 B3:B4 C3:C4 E1:I1",
                           "Special BOM filter: A1:E1",
+                          // A kind's number, value, decal and quantity print beside its first
+                          // designators, at the top of their merged cells.
+                          "Special BOM not at the top: none",
+                          "Special BOM table A1:I6 without borders: none",
                           "Sheet1 merges: ", // the input is not changed
                           "Special BOM!A1 \"No\" bold fill=20C5FB",
                           "Special BOM!E1 \"Name\" bold fill=20C5FB",
@@ -126,6 +131,17 @@ TEST(CliFormatBom, PrintableBomStops) {
         EXPECT_TRUE(contains(r.out, c.message)) << r.out;
         EXPECT_FALSE(std::filesystem::exists(out));
     }
+}
+
+// The widths sheet_layout.py gives the columns of sheet, by letter.
+std::map<std::string, double> columnWidths(const std::string& view, const std::string& sheet) {
+    std::map<std::string, double> out;
+    for (const auto& line : linesOf(view, sheet + " widths:")) {
+        std::istringstream in(line.substr(sheet.size() + 8));
+        for (std::string item; in >> item;)
+            out[item.substr(0, item.find('='))] = std::stod(item.substr(item.find('=') + 1));
+    }
+    return out;
 }
 
 struct LayoutCase {
@@ -174,7 +190,25 @@ TEST(CliFormatBom, BoardBomOnTheSmallBoard) {
                           "Change Report!O2 \"Yes\"",
                           "Change Report!O1 \"D-Change\" bold fill=FEA090",
                           "Change Report!L6 \"No\"",
+                          // Every sheet's texts at the top of their rows; the lists ruled like
+                          // the BOM Report.
+                          "BOM Report not at the top: none",
+                          "List Report not at the top: none",
+                          "Change Report not at the top: none",
+                          "List Report table A1:M10 without borders: none",
+                          "Change Report table A1:O10 without borders: none",
                       });
+    // The lists' columns fit their texts: "PartDecal" at 15 points bold needs over 11 digits, no
+    // column grows past the cap.
+    for (const std::string sheet : {"List Report", "Change Report"}) {
+        SCOPED_TRACE(sheet);
+        const auto widths = columnWidths(view, sheet);
+        for (const char* col : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M"}) {
+            ASSERT_TRUE(widths.contains(col)) << col << "\n" << view;
+            EXPECT_LE(widths.at(col), 40) << col;
+        }
+        EXPECT_GT(widths.at("C"), 11) << view;
+    }
 
     const std::string bare = runBoardBom(dir, board, {"no", "no"});
     expectLines(bare, {"BOM Report!A2 \"SMT Part:\" bold fill=FF6464", "BOM Report!A3 1"});

@@ -11,7 +11,8 @@ std::size_t CellFormatHash::operator()(const CellFormat& f) const noexcept {
     mix(f.fill ? *f.fill + 1 : 0);
     mix(f.wrap);
     mix(static_cast<std::size_t>(f.top) | static_cast<std::size_t>(f.bottom) << 2 |
-        static_cast<std::size_t>(f.left) << 4 | static_cast<std::size_t>(f.right) << 6);
+        static_cast<std::size_t>(f.left) << 4 | static_cast<std::size_t>(f.right) << 6 |
+        static_cast<std::size_t>(f.vertical) << 8);
     return h;
 }
 

@@ -15,6 +15,9 @@ constexpr std::uint32_t rgb(unsigned r, unsigned g, unsigned b) {
 
 enum class Line : std::uint8_t { None, Thin, Medium };
 
+// Where a text stands in a cell taller than its lines; Excel's default is the bottom.
+enum class VAlign : std::uint8_t { Bottom, Center, Top };
+
 struct CellFormat {
     std::string numberFormat = "General";
     bool bold = false;
@@ -26,6 +29,7 @@ struct CellFormat {
     Line bottom = Line::None;
     Line left = Line::None;
     Line right = Line::None;
+    VAlign vertical = VAlign::Bottom;
 
     bool isText() const noexcept { return numberFormat == "@"; }
     friend bool operator==(const CellFormat&, const CellFormat&) = default;

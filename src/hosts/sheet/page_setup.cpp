@@ -1,6 +1,7 @@
 #include "hosts/sheet/page_setup.h"
 
 #include "common/utf8.h"
+#include "hosts/sheet/text_width.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/worksheet.h"
 
@@ -58,8 +59,9 @@ double lineHeight(double fontSize) {
     return std::ceil(fontSize * 15 / 11 * 4) / 4;
 }
 
-// Excel's tallest row.
+// Excel's tallest row, and the height of a row the sheet does not size (sheetFormatPr).
 constexpr double kMaxRowHeight = 409;
+constexpr double kDefaultRowHeight = 15;
 
 // The room a column gives its text, in characters of the default font: the margins the auto fit
 // adds are not for text.
@@ -125,13 +127,14 @@ void setUpPrinting(const Workbook& book, Worksheet& ws, std::size_t titleRows) {
         printSetup(book.source().empty() ? std::string() : book.source().filename().string(), titleRows));
 }
 
-std::size_t wrappedLines(std::string_view text, double width, double fontSize) {
+std::size_t wrappedLines(std::string_view text, double width, const CellFormat& format) {
     const double room = std::max(1.0, width - kCellMargin);
-    const double scale = fontSize / 11;
+    if (shownWidthBound(text, format) <= room + kFitSlack && text.find('\n') == std::string_view::npos)
+        return 1;
     std::size_t lines = 1;
     double used = 0;
     auto place = [&](std::string_view piece) {
-        double w = static_cast<double>(textColumns(piece)) * scale;
+        double w = shownWidth(piece, format);
         if (used > 0 && used + w > room + kFitSlack) {
             ++lines;
             used = 0;
@@ -247,13 +250,14 @@ PageLayout pageLayout(const Worksheet& ws, const PageSetup& setup) {
                 continue;
             const CellFormat& f = ws.format(r, c);
             // Only a text runs over its lines: a number or truth value shows on one.
-            const std::size_t lines = f.wrap && v.kind == Value::Kind::Text
-                                          ? wrappedLines(v.text, ws.columnWidth(c), f.fontSize)
-                                          : 1;
+            const std::size_t lines =
+                f.wrap && v.kind == Value::Kind::Text ? wrappedLines(v.text, ws.columnWidth(c), f) : 1;
             wraps = wraps || lines > 1;
             height = std::max(height, static_cast<double>(lines) * lineHeight(f.fontSize));
         }
-        if (wraps)
+        // A row of a larger font is given its height too: with its cells wrapped, a spreadsheet
+        // leaves it at the default and cuts the text's top.
+        if (wraps || height > kDefaultRowHeight)
             out.rowHeights[r] = std::min(height, kMaxRowHeight);
     }
     return out;

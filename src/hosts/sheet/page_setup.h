@@ -16,6 +16,7 @@ namespace tw::sheet {
 
 class Workbook;
 class Worksheet;
+struct CellFormat;
 
 enum class Paper : std::uint8_t { A4, Letter };
 
@@ -53,12 +54,14 @@ std::optional<PageSetup> recordedPageSetup(std::string_view paperSize, std::stri
 struct PageLayout {
     std::optional<RangeRef> printArea;        // A1 to the farthest value or merge; nothing on a blank sheet
     bool landscape = false;                   // the print area's columns are wider than a portrait page
-    std::map<std::size_t, double> rowHeights; // in points: rows whose wrapped cells need more lines
+    std::map<std::size_t, double> rowHeights; // in points: rows whose wrapped cells need more lines, or
+                                              // whose font needs more than the default height
 };
 PageLayout pageLayout(const Worksheet& ws, const PageSetup& setup);
 
-// The lines a wrapped text takes in a column width characters wide, breaking after commas and
-// spaces, and inside a piece only when the piece alone is wider than the column.
-std::size_t wrappedLines(std::string_view text, double width, double fontSize);
+// The lines a wrapped text takes in a column width characters wide, in the cell's font (its size
+// and weight, by shownWidth), breaking after commas and spaces, and inside a piece only when the
+// piece alone is wider than the column.
+std::size_t wrappedLines(std::string_view text, double width, const CellFormat& format);
 
 } // namespace tw::sheet

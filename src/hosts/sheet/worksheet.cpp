@@ -2,7 +2,7 @@
 
 #include "common/errors.h"
 #include "common/number_text.h"
-#include "common/utf8.h"
+#include "hosts/sheet/text_width.h"
 
 #include <algorithm>
 #include <cmath>
@@ -581,9 +581,10 @@ void Worksheet::autoFitColumns(const RangeRef& r) {
             const Cell& cell = cells[c - 1];
             if (cell.empty())
                 continue;
-            const double scale = m_formats[cell.fmt].fontSize / 11.0;
-            const double w = static_cast<double>(textColumns(valueOf(cell).toText())) * scale;
-            widest[c - r.first.col] = std::max(widest[c - r.first.col], w);
+            const std::string text = valueOf(cell).toText();
+            double& most = widest[c - r.first.col];
+            if (shownWidthBound(text, m_formats[cell.fmt]) > most)
+                most = std::max(most, shownWidth(text, m_formats[cell.fmt]));
         }
     }
     for (std::size_t c = r.first.col; c <= lastCol; ++c) {

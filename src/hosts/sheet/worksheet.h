@@ -81,7 +81,7 @@ public:
     double columnWidth(std::size_t col) const;
     void setColumnWidth(std::size_t col, double width);
     const std::map<std::size_t, double>& columnWidths() const noexcept { return m_widths; }
-    // Fits each column of r to the widest text of r in it (a CJK character counts two).
+    // Fits each column of r to the widest text of r in it, as wide as it shows (shownWidth).
     void autoFitColumns(const RangeRef& r);
 
     void setAutoFilter(const RangeRef& r) {

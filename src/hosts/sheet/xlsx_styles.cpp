@@ -182,7 +182,10 @@ private:
             const auto& b = m_borders[border];
             f.top = b[0], f.bottom = b[1], f.left = b[2], f.right = b[3];
         }
-        f.wrap = truth(attribute(child(x, "alignment"), "wrapText"), false);
+        const pugi::xml_node alignment = child(x, "alignment");
+        f.wrap = truth(attribute(alignment, "wrapText"), false);
+        const std::string_view vertical = attribute(alignment, "vertical").value();
+        f.vertical = vertical == "top" ? VAlign::Top : vertical == "center" ? VAlign::Center : VAlign::Bottom;
         if (!isValidUtf8(f.numberFormat))
             m_package.fail(m_name, "a number format is not UTF-8");
         return f;

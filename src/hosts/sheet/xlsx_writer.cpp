@@ -216,6 +216,7 @@ std::string Styles::xml() const {
     struct Xf {
         std::size_t numFmt, font, fill, border;
         bool wrap;
+        VAlign vertical;
     };
     std::vector<Xf> xfs;
     for (const CellFormat& f : m_list) {
@@ -228,6 +229,7 @@ std::string Styles::xml() const {
         x.fill = f.fill ? 2 + indexIn(fills, *f.fill) : 0;
         x.border = indexIn(borders, Border{f.left, f.right, f.top, f.bottom});
         x.wrap = f.wrap;
+        x.vertical = f.vertical;
         xfs.push_back(x);
     }
 
@@ -298,10 +300,16 @@ std::string Styles::xml() const {
             xml.raw(" applyFill=\"1\"");
         if (x.border != 0)
             xml.raw(" applyBorder=\"1\"");
-        if (x.wrap)
-            xml.raw(" applyAlignment=\"1\"><alignment wrapText=\"1\"/></xf>");
-        else
+        if (!x.wrap && x.vertical == VAlign::Bottom) {
             xml.raw("/>");
+            continue;
+        }
+        xml.raw(" applyAlignment=\"1\"><alignment");
+        if (x.vertical != VAlign::Bottom)
+            xml.raw(" vertical=\"").raw(x.vertical == VAlign::Top ? "top" : "center").raw('"');
+        if (x.wrap)
+            xml.raw(" wrapText=\"1\"");
+        xml.raw("/></xf>");
     }
     xml.raw("</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
             "builtinId=\"0\"/></cellStyles>"

@@ -7,11 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 
 namespace tw::sheet {
 namespace {
+
+CellFormat font(double size, bool bold = false) {
+    CellFormat f;
+    f.fontSize = size;
+    f.bold = bold;
+    return f;
+}
 
 TEST(WrappedLines, BreakAfterCommasAndInsideOnlyAPieceWiderThanTheColumn) {
     struct Case {
@@ -22,18 +30,24 @@ TEST(WrappedLines, BreakAfterCommasAndInsideOnlyAPieceWiderThanTheColumn) {
     const Case cases[] = {
         {"C1,C2,C3", 10, 1},
         {"", 10, 1},
-        // 10 pieces of 4 characters in a column with room for 9: two pieces a line.
+        // 10 pieces of 4 digits wide in a column with room for 9: two pieces a line.
         {"R10,R11,R12,R13,R14,R15,R16,R17,R18,R19", 9.71, 5},
-        // One piece 20 characters wide in room for 9: broken over three lines.
-        {"ABCDEFGHIJKLMNOPQRST", 9.71, 3},
+        // One piece 20 digits wide in room for 9: broken over three lines.
+        {"01234567890123456789", 9.71, 3},
         {"first\nsecond", 20, 2},
-        // A CJK character takes two columns.
-        {"电阻电阻电阻", 6.71, 2},
+        // A CJK character takes an em, two digits.
+        {"电阻电阻电阻", 7.71, 2},
+        // Capitals are wider than digits, "i" narrower: 17 characters, over 19 digits wide.
+        {"BGA671_1MM_SOCKET", 20.2, 1},
+        {"BGA671_1MM_SOCKET", 17.71, 2},
+        {"iiiiiiiiiiiiiiiiiiii", 10.71, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(wrappedLines(c.text, c.width, 11), c.lines) << c.text;
-    // In a smaller font three pieces fit a line of room for 10.
-    EXPECT_EQ(wrappedLines("R10,R11,R12,R13,R14,R15,R16,R17,R18,R19", 10.71, 9), 4u);
+        EXPECT_EQ(wrappedLines(c.text, c.width, font(11)), c.lines) << c.text << " in " << c.width;
+    // In a smaller font three pieces fit a line of room for 10; bold letters are wider.
+    EXPECT_EQ(wrappedLines("R10,R11,R12,R13,R14,R15,R16,R17,R18,R19", 10.71, font(9)), 4u);
+    EXPECT_EQ(wrappedLines("Manufacturer", 12.2, font(11)), 1u);
+    EXPECT_EQ(wrappedLines("Manufacturer", 12.2, font(11, true)), 2u);
 }
 
 // Sets an environment variable for one scope; nothing is unset when the old value was empty.
@@ -118,7 +132,7 @@ TEST(PageLayout, PrintsTheValuesAndMergesInTheOrientationTheirWidthNeeds) {
     EXPECT_FALSE(pageLayout(Worksheet("blank"), PageSetup{}).printArea);
 }
 
-TEST(PageLayout, RowsOfWrappedCellsAreAsTallAsTheirLinesMergedCellsSetNone) {
+TEST(PageLayout, RowsOfWrappedCellsAndLargeFontsAreAsTallAsTheirLinesMergedCellsSetNone) {
     Worksheet ws("BOM Report");
     ws.all().setWrap(true);
     ws.all().setFontSize(9);
@@ -129,9 +143,16 @@ TEST(PageLayout, RowsOfWrappedCellsAreAsTallAsTheirLinesMergedCellsSetNone) {
     ws.merge({{3, 1}, {4, 2}});
     ws.setValue(5, 3, Value("not wrapped, however long it is"));
     ws.cell(5, 3).setWrap(false);
+    // A decal in a column as wide as its 17 characters, beside a designator that fits: its
+    // capitals take two lines, and so does the row.
+    ws.setColumnWidth(4, 14.62);
+    ws.setValue(6, 2, Value("U1"));
+    ws.setValue(6, 4, Value("BGA671_1MM_SOCKET"));
+    // A title of 15 points needs more than the default row of 15.
+    ws.setValue(7, 1, Value("No."));
+    ws.cell(7, 1).setFontSize(15);
     const PageLayout page = pageLayout(ws, PageSetup{});
-    ASSERT_EQ(page.rowHeights.size(), 1u);
-    EXPECT_EQ(page.rowHeights.at(2), 50);
+    EXPECT_EQ(page.rowHeights, (std::map<std::size_t, double>{{2, 50}, {6, 25}, {7, 20.5}}));
 }
 
 TEST(RecordedPageSetup, AnOpenedWorkbookPrintsAsItWasSaved) {

@@ -288,14 +288,18 @@ TEST(Worksheet, MergeReplacesWhatItOverlapsWhereverItStarted) {
     EXPECT_EQ(moved.merges(), std::vector<RangeRef>{*parseRange("A10:B10")});
 }
 
-TEST(Worksheet, AutoFitCountsCjkTwice) {
+TEST(Worksheet, AutoFitMeasuresTheFontsLettersAndCjkAsAnEm) {
     Worksheet ws("S");
-    ws.setValue(1, 1, Value("ABCD"));
+    ws.setValue(1, 1, Value("'0000"));
     ws.setValue(2, 2, Value("电源模块"));
     ws.setValue(3, 2, Value("x"));
+    ws.setValue(1, 4, Value("MMMM"));
+    ws.setValue(2, 4, Value("iiiiiiii"));
     ws.all().autoFitColumns();
-    EXPECT_NEAR(ws.columnWidth(1), 4.71, 0.01);
-    EXPECT_NEAR(ws.columnWidth(2), 8.71, 0.01);
+    // Four digits and the cell's margins, with the room a spreadsheet's layout may take.
+    EXPECT_NEAR(ws.columnWidth(1), 4.79, 0.01);
+    EXPECT_NEAR(ws.columnWidth(2), 8.76, 0.01);
+    EXPECT_NEAR(ws.columnWidth(4), 7.59, 0.01) << "an M is 1.7 digits, four of them wider than eight i";
     EXPECT_EQ(ws.columnWidth(3), kDefaultColumnWidth); // empty column keeps its width
 }
 

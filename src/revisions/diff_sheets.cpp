@@ -49,7 +49,8 @@ void checkRows(std::size_t rows, const char* sheetName) {
 }
 
 // Titles bold on the grey, the text columns given the text format whole, so that "0603" stays so.
-void startSheet(sheet::Worksheet& ws, const std::vector<Value>& titles, const std::vector<std::size_t>& texts) {
+void startSheet(sheet::Worksheet& ws, const std::vector<Value>& titles,
+                const std::vector<std::size_t>& texts) {
     for (std::size_t c : texts)
         ws.range(1, c, kMaxRows, c).setNumberFormat("@");
     ws.range(1, 1, 1, titles.size()).setList(titles);
@@ -65,13 +66,14 @@ void finishSheet(sheet::Worksheet& ws, std::size_t lastRow, std::size_t columns,
 }
 
 void writeChanges(sheet::Worksheet& ws, const Diff& diff, const std::string& names) {
-    startSheet(ws, {"No.", "Change", "Designator", "Old value", "Old decal", "New value", "New decal", "Details"},
+    startSheet(ws,
+               {"No.", "Change", "Designator", "Old value", "Old decal", "New value", "New decal", "Details"},
                {2, 3, 4, 5, 6, 7, 8});
     std::size_t row = 1;
     for (const PartChange& c : diff.parts.changes) {
         ++row;
         ws.storeValue(row, 1, Value(row - 1));
-        const std::string* texts[] = {nullptr,       &c.designator, &c.oldValue, &c.oldDecal,
+        const std::string* texts[] = {nullptr,     &c.designator, &c.oldValue, &c.oldDecal,
                                       &c.newValue, &c.newDecal,   &c.details};
         ws.setValue(row, 2, Value(std::string(kindText(c.kind))));
         for (std::size_t i = 1; i < std::size(texts); ++i)
@@ -101,8 +103,8 @@ LinePieces piecesOf(const LineChange& l) {
 
 void writeLines(sheet::Worksheet& ws, const Diff& diff, const std::vector<LinePieces>& pieces,
                 const std::string& names) {
-    std::vector<Value> titles = {"No.",        "Class",          "Value",           "Decal", "Old qty",
-                                 "New qty",    "Difference",     "Designators in", "Designators out"};
+    std::vector<Value> titles = {"No.",     "Class",      "Value",          "Decal",          "Old qty",
+                                 "New qty", "Difference", "Designators in", "Designators out"};
     if (diff.build) {
         titles.emplace_back("To order");
         titles.emplace_back("To return");
@@ -119,8 +121,9 @@ void writeLines(sheet::Worksheet& ws, const Diff& diff, const std::vector<LinePi
             // A list longer than a cell goes on in the rows below, which repeat the line's number,
             // class, value and decal and leave the quantities to its first row.
             ws.storeValue(row, 1, Value(i + 1));
-            for (const auto& [c, text] : {std::pair{std::size_t{2}, &l.className}, std::pair{std::size_t{3}, &l.value},
-                                          std::pair{std::size_t{4}, &l.decal}})
+            for (const auto& [c, text] :
+                 {std::pair{std::size_t{2}, &l.className}, std::pair{std::size_t{3}, &l.value},
+                  std::pair{std::size_t{4}, &l.decal}})
                 if (!text->empty())
                     ws.setValue(row, c, Value(*text));
             if (k < p.in.size() && !p.in[k].empty())

@@ -32,7 +32,8 @@ std::vector<Merged> merged(const Revision& r, std::unordered_map<std::string, st
 }
 
 // The designators of `from` that `minus` lacks, each as often as it lacks it.
-std::vector<std::string> without(const std::vector<std::string>& from, const std::vector<std::string>& minus) {
+std::vector<std::string> without(const std::vector<std::string>& from,
+                                 const std::vector<std::string>& minus) {
     std::unordered_map<std::string_view, std::size_t> count;
     count.reserve(minus.size());
     for (const std::string& d : minus)
@@ -72,8 +73,14 @@ LineDiff compareLines(const Revision& oldSide, const Revision& newSide) {
     out.lines.reserve(news.size() + olds.size());
     for (Merged& n : news) {
         const auto it = oldIndex.find(keyOf(n.value, n.decal));
-        LineChange c{LineKind::New, std::move(n.className), std::move(n.value), std::move(n.decal), 0, n.quantity,
-                     {}, {}};
+        LineChange c{LineKind::New,
+                     std::move(n.className),
+                     std::move(n.value),
+                     std::move(n.decal),
+                     0,
+                     n.quantity,
+                     {},
+                     {}};
         if (it == oldIndex.end()) {
             c.designatorsIn = std::move(n.designators);
             ++out.added;
@@ -92,8 +99,14 @@ LineDiff compareLines(const Revision& oldSide, const Revision& newSide) {
     for (Merged& o : olds) {
         if (newIndex.count(keyOf(o.value, o.decal)))
             continue;
-        out.lines.push_back({LineKind::Gone, std::move(o.className), std::move(o.value), std::move(o.decal),
-                             o.quantity, 0, {}, std::move(o.designators)});
+        out.lines.push_back({LineKind::Gone,
+                             std::move(o.className),
+                             std::move(o.value),
+                             std::move(o.decal),
+                             o.quantity,
+                             0,
+                             {},
+                             std::move(o.designators)});
         ++out.gone;
     }
     return out;

@@ -93,7 +93,8 @@ struct Comparer {
     std::vector<std::string_view> sharedNames;
     PartDiff out;
 
-    PartChange row(PartChangeKind kind, const RevisionPart* o, const RevisionPart* n, std::string details = {}) {
+    PartChange row(PartChangeKind kind, const RevisionPart* o, const RevisionPart* n,
+                   std::string details = {}) {
         const RevisionPart& any = o ? *o : *n;
         return {kind,
                 any.designator,
@@ -133,9 +134,10 @@ struct Comparer {
     }
 
     void repeated(const Revision& side, const RevisionPart& p, std::size_t count, bool isOld) {
-        const std::string details =
-            std::to_string(count) + " times in " + side.file.filename().string() + (isOld ? " (old)" : " (new)");
-        out.changes.push_back(row(PartChangeKind::Repeated, isOld ? &p : nullptr, isOld ? nullptr : &p, details));
+        const std::string details = std::to_string(count) + " times in " + side.file.filename().string() +
+                                    (isOld ? " (old)" : " (new)");
+        out.changes.push_back(
+            row(PartChangeKind::Repeated, isOld ? &p : nullptr, isOld ? nullptr : &p, details));
     }
 };
 
@@ -254,11 +256,12 @@ PartDiff compareParts(const Revision& oldSide, const Revision& newSide, double m
             ++cmp.out.counts.removed;
         }
     }
-    std::stable_sort(cmp.out.changes.begin(), cmp.out.changes.end(), [](const PartChange& a, const PartChange& b) {
-        if (a.designator != b.designator)
-            return naturalLess(a.designator, b.designator);
-        return kindRank(a.kind) < kindRank(b.kind);
-    });
+    std::stable_sort(cmp.out.changes.begin(), cmp.out.changes.end(),
+                     [](const PartChange& a, const PartChange& b) {
+                         if (a.designator != b.designator)
+                             return naturalLess(a.designator, b.designator);
+                         return kindRank(a.kind) < kindRank(b.kind);
+                     });
     return std::move(cmp.out);
 }
 

@@ -14,8 +14,8 @@
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "hosts/dialogs.h"
-#include "hosts/pads/pads_hosts.h"
 #include "hosts/pads/line_tokens.h"
+#include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
@@ -140,8 +140,11 @@ std::vector<RevisionPart> changeReportParts(const sheet::Worksheet& changes) {
     const std::size_t last = changes.lastFilledRow(kNumber);
     out.reserve(last > 1 ? last - 1 : 0);
     for (std::size_t r = 2; r <= last; ++r)
-        out.push_back({changes.value(r, kDesignator).toText(), changes.value(r, kValue).toText(),
-                       changes.value(r, kDecal).toText(), {}, std::nullopt});
+        out.push_back({changes.value(r, kDesignator).toText(),
+                       changes.value(r, kValue).toText(),
+                       changes.value(r, kDecal).toText(),
+                       {},
+                       std::nullopt});
     return out;
 }
 
@@ -157,7 +160,8 @@ std::vector<std::pair<std::string, std::string>> designAttributes(const DesignPa
     for (const auto& [name, value] : p.attributes) {
         if (pads::equalsNoCase(name, "Value"))
             continue;
-        const bool known = std::any_of(out.begin(), out.end(), [&](const auto& kv) { return kv.first == name; });
+        const bool known =
+            std::any_of(out.begin(), out.end(), [&](const auto& kv) { return kv.first == name; });
         if (!known)
             out.emplace_back(name, value);
     }
@@ -272,7 +276,8 @@ Revision readWorkbook(Context& ctx, const SideFile& side, ReadSession& session) 
     const std::string name = side.sheet.empty() ? kReportSheet : side.sheet;
     const sheet::Worksheet* ws = book->findSheet(name);
     if (!ws)
-        throw Error(side.file.string() + ": no sheet \"" + name + "\" to compare; its sheets: " + sheetList(*book));
+        throw Error(side.file.string() + ": no sheet \"" + name +
+                    "\" to compare; its sheets: " + sheetList(*book));
     std::vector<std::string> notes;
     const bool components = isComponentSheet(*ws);
     SheetParts parts = components ? componentSheetParts(*ws) : bomSheetParts(side, *ws, notes);
@@ -292,7 +297,8 @@ Revision readWorkbook(Context& ctx, const SideFile& side, ReadSession& session) 
 Revision readRevision(Context& ctx, const SideFile& side, ReadSession& session) {
     if (side.software.empty()) {
         const SideKind kind = sideKind(side.file, ctx.textEncoding);
-        return kind.workbook ? readWorkbook(ctx, side, session) : readDesign(ctx, side, kind.software, session);
+        return kind.workbook ? readWorkbook(ctx, side, session)
+                             : readDesign(ctx, side, kind.software, session);
     }
     if (isWorkbookFile(side.file))
         throw Error(side.file.string() + " is a workbook; \"" + side.software +

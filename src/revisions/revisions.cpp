@@ -38,8 +38,9 @@ std::string tabbed(const std::vector<std::string>& fields) {
 } // namespace
 
 bool Diff::differ() const {
-    const bool partChanged = std::any_of(parts.changes.begin(), parts.changes.end(),
-                                         [](const PartChange& c) { return c.kind != PartChangeKind::Repeated; });
+    const bool partChanged = std::any_of(parts.changes.begin(), parts.changes.end(), [](const PartChange& c) {
+        return c.kind != PartChangeKind::Repeated;
+    });
     return partChanged || lines.added || lines.gone || lines.changed;
 }
 
@@ -61,7 +62,8 @@ std::string summary(const Diff& diff) {
     const PartCounts& c = diff.parts.counts;
     return std::to_string(c.added) + " added, " + std::to_string(c.removed) + " removed, " +
            std::to_string(c.changed) + " changed, " + std::to_string(c.replaced) + " replaced; " +
-           count(diff.lines.added, "line new", "lines new") + ", " + count(diff.lines.gone, "line gone", "lines gone");
+           count(diff.lines.added, "line new", "lines new") + ", " +
+           count(diff.lines.gone, "line gone", "lines gone");
 }
 
 std::vector<std::string> tabSeparatedLines(const Diff& diff) {

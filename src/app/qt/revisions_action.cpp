@@ -46,8 +46,8 @@ QAction* makeRevisionsAction(QWidget* owner, Context& ctx, std::function<void()>
     return action;
 }
 
-void compareRevisions(Context& ctx, const std::filesystem::path& oldFile, const std::filesystem::path& newFile,
-                      const std::function<void()>& showWorkbooks) {
+void compareRevisions(Context& ctx, const std::filesystem::path& oldFile,
+                      const std::filesystem::path& newFile, const std::function<void()>& showWorkbooks) {
     std::optional<revisions::Diff> diff;
     revisions::DiffJob job;
     job.oldSide = {oldFile, {}, {}};

@@ -23,7 +23,7 @@ QAction* makeRevisionsAction(QWidget* owner, Context& ctx, std::function<void()>
 
 // Compares the two files, adds the diff's workbook to the workbook window and says the summary, or
 // why there is none.
-void compareRevisions(Context& ctx, const std::filesystem::path& oldFile, const std::filesystem::path& newFile,
-                      const std::function<void()>& showWorkbooks);
+void compareRevisions(Context& ctx, const std::filesystem::path& oldFile,
+                      const std::filesystem::path& newFile, const std::function<void()>& showWorkbooks);
 
 } // namespace tw::qt

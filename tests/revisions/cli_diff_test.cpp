@@ -85,7 +85,8 @@ TEST(CliDiff, AnUnreadableSideStopsAndTheOldResultStays) {
     } cases[] = {
         {{kNetA, dir.file("missing.net").string()}, dir.file("missing.net").string() + ": cannot open"},
         {{notes.string(), kNetA}, notes.string() + ": neither a workbook nor a netlist or PADS design"},
-        {{kNetA, board, "--new-software", "Allegro.dll"}, board + " looks like a PADS Layout board: choose Layout"},
+        {{kNetA, board, "--new-software", "Allegro.dll"},
+         board + " looks like a PADS Layout board: choose Layout"},
         {{kNetA, kData + "/pads_layout_without_parts.asc"}, "No Components Export!!!"},
     };
     for (const auto& c : cases) {
@@ -114,7 +115,8 @@ TEST(CliDiff, WrongCallsExitTwoNamingWhatIsWrong) {
         {{kNetA, kNetB, "--build", "0"}, "--build takes a whole number of boards from 1, not \"0\""},
         {{kNetA, kNetB, "--build", "2.5"}, "--build takes a whole number"},
         {{kNetA, kNetB, "--move-tolerance", "-1"}, "--move-tolerance takes a distance of 0 or more"},
-        {{kNetA, kNetB, "--old-software", "Eagle"}, "--old-software \"Eagle\" is none of Create BOM's software"},
+        {{kNetA, kNetB, "--old-software", "Eagle"},
+         "--old-software \"Eagle\" is none of Create BOM's software"},
         {{kNetA, kNetB, "--layout", kNetA}, "--layout is not for diff"},
         {{kNetA, kNetB, "--netlist", kNetA}, "--netlist: diff asks no such question"},
         {{kNetA, kNetB, "--dry-run"}, "--dry-run: diff does not take it"},
@@ -134,13 +136,17 @@ TEST(CliDiff, TheWorkbookAsOpenpyxlReadsIt) {
     test::ScratchDir dir;
     const auto out = dir.file("ab.xlsx");
     ASSERT_EQ(diff({kNetA, kNetB, "--build", "10", "-o", out.string()}).exitCode, cli::kExitDone);
-    const auto r = runProcess(kPython, {std::string(TALLOWIN_TESTS_DIR) + "/revisions/diff_rows.py", out.string()});
+    const auto r =
+        runProcess(kPython, {std::string(TALLOWIN_TESTS_DIR) + "/revisions/diff_rows.py", out.string()});
     ASSERT_EQ(r.exitCode, 0) << r.out;
-    const std::string names = "revisions_netlist_rev_a.net → revisions_netlist_rev_b_every_kind_of_change.net";
+    const std::string names =
+        "revisions_netlist_rev_a.net → revisions_netlist_rev_b_every_kind_of_change.net";
     // Quantities, differences and numbers are numbers; decals such as "0603" stay texts.
     const std::string expected =
         "sheets: Changes, Lines\n"
-        "Changes: filter A1:H8, titles $1:$1, header " + names + "\n"
+        "Changes: filter A1:H8, titles $1:$1, header " +
+        names +
+        "\n"
         "Changes 1 DCDCDC bold: \"No.\"|\"Change\"|\"Designator\"|\"Old value\"|\"Old decal\"|\"New value\"|"
         "\"New decal\"|\"Details\"\n"
         "Changes 2 FFE664: #1|\"changed value\"|\"C2\"|\"104\"|\"O603\"|\"105\"|\"O603\"|\n"
@@ -151,7 +157,9 @@ TEST(CliDiff, TheWorkbookAsOpenpyxlReadsIt) {
         "Changes 6 FF6464: #5|\"removed\"|\"R2\"|\"10K\"|\"O603\"|||\n"
         "Changes 7 FFE664: #6|\"replaced\"|\"R3\"|\"4.7K\"|\"O603\"|\"22K\"|\"O805\"|\n"
         "Changes 8 64DC64: #7|\"added\"|\"R4\"|||\"10K\"|\"O603\"|\n"
-        "Lines: filter A1:K10, titles $1:$1, header " + names + "\n"
+        "Lines: filter A1:K10, titles $1:$1, header " +
+        names +
+        "\n"
         "Lines 1 DCDCDC bold: \"No.\"|\"Class\"|\"Value\"|\"Decal\"|\"Old qty\"|\"New qty\"|\"Difference\"|"
         "\"Designators in\"|\"Designators out\"|\"To order\"|\"To return\"\n"
         "Lines 2 -: #1|\"Chip\"|\"LM358\"|\"SOIC8\"|#1|#1|#0||||\n"

@@ -56,8 +56,9 @@ TEST(LineChanges, TheNetlistPairInTheHouseNotation) {
     EXPECT_NE(std::find(tsv.begin(), tsv.end(), "line new\t22K\tO805\t0\t1\t1\tR3\t\t10\t"), tsv.end());
     EXPECT_NE(std::find(tsv.begin(), tsv.end(), "replaced\tR3\t4.7K\tO603\t22K\tO805\t"), tsv.end());
     // A line as it was is no change and has no line of its own.
-    EXPECT_EQ(std::count_if(tsv.begin(), tsv.end(), [](const std::string& l) { return l.starts_with("line "); }),
-              8);
+    EXPECT_EQ(
+        std::count_if(tsv.begin(), tsv.end(), [](const std::string& l) { return l.starts_with("line "); }),
+        8);
 }
 
 TEST(LineChanges, OneValueAndDecalOnTwoLinesOfASideCountsOnce) {

@@ -66,10 +66,15 @@ const Case kCases[] = {
       {"replaced", "R3", "4.7K", "R0603", "22K", "0805", ""},
       {"added", "R4", "", "", "10K", "0603", ""}},
      {2, 1, 3, 1}},
-    {"NetlistAgainstItself", kNetB, kNetB, Notation::House, kDefaultMoveToleranceMils,
+    {"NetlistAgainstItself",
+     kNetB,
+     kNetB,
+     Notation::House,
+     kDefaultMoveToleranceMils,
      // A designator both sides repeat alike is still said, on each side.
      {{"repeated", "D1", "", "", "1N4148", "SOD123", kRepeatedInB},
-      {"repeated", "D1", "1N4148", "SOD123", "", "", "2 times in revisions_netlist_rev_b_every_kind_of_change.net (old)"}},
+      {"repeated", "D1", "1N4148", "SOD123", "", "",
+       "2 times in revisions_netlist_rev_b_every_kind_of_change.net (old)"}},
      {}},
     // C1 went half a mil, within the tolerance of one.
     {"BoardMovesTurnsSidesAndAttributes",
@@ -114,12 +119,13 @@ TEST_P(PartChanges, EveryChangeIsOneRowInDesignatorOrder) {
     const Diff diff = test::diffOf(job);
     std::vector<Row> rows;
     for (const PartChange& p : diff.parts.changes)
-        rows.push_back({std::string(kindText(p.kind)), p.designator, p.oldValue, p.oldDecal, p.newValue, p.newDecal,
-                        p.details});
+        rows.push_back({std::string(kindText(p.kind)), p.designator, p.oldValue, p.oldDecal, p.newValue,
+                        p.newDecal, p.details});
     EXPECT_EQ(rows, c.rows);
     const PartCounts& n = diff.parts.counts;
-    EXPECT_EQ(std::vector<std::size_t>({n.added, n.removed, n.changed, n.replaced}),
-              std::vector<std::size_t>({c.counts.added, c.counts.removed, c.counts.changed, c.counts.replaced}));
+    EXPECT_EQ(
+        std::vector<std::size_t>({n.added, n.removed, n.changed, n.replaced}),
+        std::vector<std::size_t>({c.counts.added, c.counts.removed, c.counts.changed, c.counts.replaced}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Revisions, PartChanges, ::testing::ValuesIn(kCases),

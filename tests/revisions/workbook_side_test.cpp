@@ -19,7 +19,8 @@ using test::kRevisionData;
 const std::string kDesign = kRevisionData + "/revisions_netlist_rev_a.net";
 
 // Create BOM's workbook of the design, saved, then edited by edit before it is saved again.
-std::filesystem::path bomOf(const test::ScratchDir& dir, const std::function<void(sheet::Workbook&)>& edit = {}) {
+std::filesystem::path bomOf(const test::ScratchDir& dir,
+                            const std::function<void(sheet::Workbook&)>& edit = {}) {
     test::Harness h;
     h.ctx.software = "Protel99se";
     h.dialogs.answer(question::kNetlist, kDesign);
@@ -48,8 +49,8 @@ std::size_t reportRow(sheet::Workbook& book, const std::string& value, const std
 std::vector<std::string> rowsOf(const Diff& d) {
     std::vector<std::string> out;
     for (const PartChange& c : d.parts.changes)
-        out.push_back(std::string(kindText(c.kind)) + " " + c.designator + " " + c.oldValue + "/" + c.oldDecal +
-                      " -> " + c.newValue + "/" + c.newDecal);
+        out.push_back(std::string(kindText(c.kind)) + " " + c.designator + " " + c.oldValue + "/" +
+                      c.oldDecal + " -> " + c.newValue + "/" + c.newDecal);
     return out;
 }
 
@@ -64,12 +65,11 @@ TEST(WorkbookSide, AgainstItsOwnDesignNothingInTheHouseNotationEveryNormalisedTe
     DiffJob job = test::diffJob(kDesign, bom);
     job.notation = Notation::AsWritten;
     const Diff d = test::diffOf(job);
-    EXPECT_EQ(rowsOf(d), (std::vector<std::string>{"replaced C1 0.1uF/0603 -> 104/O603",
-                                                   "replaced C2 0.1uF/0603 -> 104/O603",
-                                                   "replaced C3 10nF/0603 -> 103/O603",
-                                                   "changed decal R1 10K/R0603 -> 10K/O603",
-                                                   "changed decal R2 10K/R0603 -> 10K/O603",
-                                                   "changed decal R3 4.7K/R0603 -> 4.7K/O603"}));
+    EXPECT_EQ(rowsOf(d),
+              (std::vector<std::string>{
+                  "replaced C1 0.1uF/0603 -> 104/O603", "replaced C2 0.1uF/0603 -> 104/O603",
+                  "replaced C3 10nF/0603 -> 103/O603", "changed decal R1 10K/R0603 -> 10K/O603",
+                  "changed decal R2 10K/R0603 -> 10K/O603", "changed decal R3 4.7K/R0603 -> 4.7K/O603"}));
 }
 
 TEST(WorkbookSide, OnlyTheEditsOfTheSheetAreListed) {
@@ -83,13 +83,39 @@ TEST(WorkbookSide, OnlyTheEditsOfTheSheetAreListed) {
         ws.setValue(reportRow(book, "104", "O603"), 2, Value("100nF"));
     });
     const Diff d = test::diffOf(test::diffJob(kDesign, bom.string()));
-    EXPECT_EQ(rowsOf(d), (std::vector<std::string>{"added C9 / -> 103/O603", "changed value R1 10K/O603 -> 22K/O603",
-                                                   "changed value R2 10K/O603 -> 22K/O603"}));
+    EXPECT_EQ(rowsOf(d),
+              (std::vector<std::string>{"added C9 / -> 103/O603", "changed value R1 10K/O603 -> 22K/O603",
+                                        "changed value R2 10K/O603 -> 22K/O603"}));
     ASSERT_EQ(d.notes.size(), 1u);
     EXPECT_NE(d.notes[0].find("bom.xlsx, \"BOM Report\" row "), std::string::npos) << d.notes[0];
-    EXPECT_NE(d.notes[0].find(": quantity 1 for 2 designators; counted by its designators"), std::string::npos)
+    EXPECT_NE(d.notes[0].find(": quantity 1 for 2 designators; counted by its designators"),
+              std::string::npos)
         << d.notes[0];
     EXPECT_EQ(summary(d), "1 added, 0 removed, 2 changed, 0 replaced; 1 line new, 1 line gone");
+}
+
+// A line whose designators were cleared names no part: it is said, and its parts count as gone.
+// A report of titles only is a BOM without parts, every part of the design added to it.
+TEST(WorkbookSide, ALineWithoutDesignatorsAndAReportWithoutLines) {
+    test::ScratchDir dir;
+    const auto bom = bomOf(dir, [](sheet::Workbook& book) {
+        book.sheet("BOM Report").setValue(reportRow(book, "4.7K", "O603"), 5, Value());
+    });
+    const Diff d = test::diffOf(test::diffJob(kDesign, bom.string()));
+    EXPECT_EQ(rowsOf(d), std::vector<std::string>{"removed R3 4.7K/O603 -> /"});
+    ASSERT_EQ(d.notes.size(), 1u);
+    EXPECT_NE(d.notes[0].find(": 4.7K O603 names no part; left out"), std::string::npos) << d.notes[0];
+
+    const auto empty = dir.file("empty.xlsx");
+    {
+        const auto book = sheet::openXlsx(bom);
+        sheet::Worksheet& ws = book->sheet("BOM Report");
+        ws.range(2, 1, ws.lastFilledRow(1), 5).deleteShiftUp();
+        sheet::saveXlsx(*book, empty);
+    }
+    const Diff all = test::diffOf(test::diffJob(empty.string(), kDesign));
+    EXPECT_EQ(all.parts.counts.added, 8u);
+    EXPECT_EQ(summary(all), "8 added, 0 removed, 0 changed, 0 replaced; 6 lines new, 0 lines gone");
 }
 
 TEST(WorkbookSide, AComponentSheetByNameItsColumnsAsAttributes) {
@@ -130,7 +156,8 @@ TEST(WorkbookSide, AMissingSheetOrAWorkbookGivenASoftwareIsRefusedByName) {
     DiffJob job = test::diffJob(bom, kDesign);
     job.oldSide.sheet = "Sheet9";
     EXPECT_EQ(test::errorOf([&] { test::diffOf(job); }),
-              bom + ": no sheet \"Sheet9\" to compare; its sheets: \"BOM Report\", \"List Report\", \"Change Report\"");
+              bom + ": no sheet \"Sheet9\" to compare; its sheets: \"BOM Report\", \"List Report\", \"Change "
+                    "Report\"");
     job = test::diffJob(bom, kDesign);
     job.oldSide.software = "Protel99se";
     EXPECT_EQ(test::errorOf([&] { test::diffOf(job); }),

@@ -72,7 +72,8 @@ void printPair(const char* what, std::size_t parts, const Timed& diff, double cr
                 diff.summary.c_str());
     printRatio("create BOM of the new side", createBom, "itself", createBom);
     printRatio("diff, read to saved workbook", diff.seconds, "create BOM", createBom);
-    std::printf("  %-34s %9.3f us\n", "per part of a side", 1e6 * diff.seconds / static_cast<double>(2 * parts));
+    std::printf("  %-34s %9.3f us\n", "per part of a side",
+                1e6 * diff.seconds / static_cast<double>(2 * parts));
 }
 
 } // namespace
@@ -81,7 +82,8 @@ void printPair(const char* what, std::size_t parts, const Timed& diff, double cr
 void runRevisions(const Input& input) {
     const std::size_t n = input.parts;
     const auto netA = written(input, "revision-a-" + std::to_string(n) + ".net", input.netlist);
-    const auto netB = written(input, "revision-b-" + std::to_string(n) + ".net", generateProtel99seRevision(n));
+    const auto netB =
+        written(input, "revision-b-" + std::to_string(n) + ".net", generateProtel99seRevision(n));
     printPair("netlists", n, diffSeconds(input, netA, netB), createBomSeconds(input, netB, "Protel99se"));
 
     const auto boardA = written(input, "revision-a-" + std::to_string(n) + ".asc", generatePadsBoard(n));

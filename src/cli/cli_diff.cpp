@@ -46,7 +46,8 @@ Fault checkForeignOptions(const Options& opt) {
         const std::string& given = opt.*(o.field);
         const bool unchanged = o.field == &Options::software && given == kInitialSoftwareText;
         if (!given.empty() && !unchanged && !reads(*opt.command, o))
-            return std::string(o.name) + " is not for diff";
+            return std::string(o.name) + " is not for diff" +
+                   (o.field == &Options::software ? "; --old-software and --new-software name a side's" : "");
     }
     for (const auto& [id, text] : opt.answers)
         if (id != question::kPrefixMode)

@@ -90,15 +90,9 @@ struct LinePieces {
     std::size_t rows() const { return std::max(in.size(), out.size()); }
 };
 
-std::string joined(const std::vector<std::string>& designators) {
-    std::string out;
-    for (const std::string& d : designators)
-        out += (out.empty() ? "" : ",") + d;
-    return out;
-}
-
 LinePieces piecesOf(const LineChange& l) {
-    return {bom::designatorPieces(joined(l.designatorsIn)), bom::designatorPieces(joined(l.designatorsOut))};
+    return {bom::designatorPieces(joinedDesignators(l.designatorsIn)),
+            bom::designatorPieces(joinedDesignators(l.designatorsOut))};
 }
 
 void writeLines(sheet::Worksheet& ws, const Diff& diff, const std::vector<LinePieces>& pieces,

@@ -65,6 +65,13 @@ std::string_view kindText(LineKind kind) {
     return "";
 }
 
+std::string joinedDesignators(const std::vector<std::string>& designators) {
+    std::string out;
+    for (const std::string& d : designators)
+        out += (out.empty() ? "" : ",") + d;
+    return out;
+}
+
 LineDiff compareLines(const Revision& oldSide, const Revision& newSide) {
     std::unordered_map<std::string, std::size_t> oldIndex, newIndex;
     std::vector<Merged> olds = merged(oldSide, oldIndex);

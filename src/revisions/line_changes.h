@@ -34,4 +34,7 @@ struct LineDiff {
 // A value and decal on several lines of one side (in two classes) count as one line there.
 LineDiff compareLines(const Revision& oldSide, const Revision& newSide);
 
+// "R1,R2", as a BOM sheet lists them.
+std::string joinedDesignators(const std::vector<std::string>& designators);
+
 } // namespace tw::revisions

@@ -37,7 +37,6 @@ struct RevisionLine {
 
 struct Revision {
     std::filesystem::path file;
-    std::string kind; // what it was read as: "a PADS Layout board", "the \"BOM Report\" of a workbook"
     std::vector<RevisionPart> parts; // in the side's order
     std::vector<RevisionLine> lines; // in the report's order
     // Notes on what the reading left out or counted otherwise, each naming the file.

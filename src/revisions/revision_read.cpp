@@ -134,13 +134,14 @@ std::vector<RevisionLine> reportLines(const sheet::Worksheet& report) {
     return out;
 }
 
-// The parts of the "Change Report" Create BOM wrote, in the order read.
+// The parts of the "Change Report" Create BOM wrote, in the order read. Blanks around a designator
+// are no part of its name, as a BOM sheet's list has none.
 std::vector<RevisionPart> changeReportParts(const sheet::Worksheet& changes) {
     std::vector<RevisionPart> out;
     const std::size_t last = changes.lastFilledRow(kNumber);
     out.reserve(last > 1 ? last - 1 : 0);
     for (std::size_t r = 2; r <= last; ++r)
-        out.push_back({changes.value(r, kDesignator).toText(),
+        out.push_back({std::string(trimBlanks(changes.value(r, kDesignator).toText())),
                        changes.value(r, kValue).toText(),
                        changes.value(r, kDecal).toText(),
                        {},
@@ -148,9 +149,8 @@ std::vector<RevisionPart> changeReportParts(const sheet::Worksheet& changes) {
     return out;
 }
 
-Revision builtRevision(const SideFile& side, std::string kind, const sheet::Workbook& book) {
-    Revision r{side.file, std::move(kind), changeReportParts(book.sheet(3)), reportLines(book.sheet(1)), {}};
-    return r;
+Revision builtRevision(const SideFile& side, const sheet::Workbook& book) {
+    return {side.file, changeReportParts(book.sheet(3)), reportLines(book.sheet(1)), {}};
 }
 
 // The design's attributes, its value apart (that is the part's value), its part type among them.
@@ -193,7 +193,7 @@ Revision readDesign(Context& ctx, const SideFile& side, const std::string& softw
         throw Error(run.dialogs.notes.empty() ? side.file.string() + ": no components to compare"
                                               : run.dialogs.notes.back());
     buildBom(run.own, session.notation);
-    Revision r = builtRevision(side, "read as " + software, *run.own.readerBook);
+    Revision r = builtRevision(side, *run.own.readerBook);
     for (pads::PadsApp* app : {&run.pads.layout, &run.pads.logic})
         if (pads::Document* doc = app->activeDocument())
             addDesignDetails(r, *doc);
@@ -284,7 +284,7 @@ Revision readWorkbook(Context& ctx, const SideFile& side, ReadSession& session) 
     OwnRun run(ctx, side.file, session);
     writeRawComponentSheet(run.own, parts.result);
     buildBom(run.own, session.notation);
-    Revision r = builtRevision(side, "the sheet \"" + ws->name() + "\"", *run.own.readerBook);
+    Revision r = builtRevision(side, *run.own.readerBook);
     if (components && r.parts.size() == parts.attributes.size())
         for (std::size_t i = 0; i < r.parts.size(); ++i)
             r.parts[i].attributes = std::move(parts.attributes[i]);

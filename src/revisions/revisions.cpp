@@ -1,8 +1,6 @@
 #include "revisions/revisions.h"
 
-#include "command/context.h"
 #include "common/number_text.h"
-#include "hosts/dialogs.h"
 
 #include <algorithm>
 
@@ -18,13 +16,6 @@ std::string field(std::string_view text) {
     std::string out(text);
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\t' || c == '\n' || c == '\r'; }, ' ');
-    return out;
-}
-
-std::string joined(const std::vector<std::string>& designators) {
-    std::string out;
-    for (const std::string& d : designators)
-        out += (out.empty() ? "" : ",") + d;
     return out;
 }
 
@@ -80,8 +71,8 @@ std::vector<std::string> tabSeparatedLines(const Diff& diff) {
                                            formatNumber(l.oldQuantity),
                                            formatNumber(l.newQuantity),
                                            formatNumber(l.difference()),
-                                           joined(l.designatorsIn),
-                                           joined(l.designatorsOut)};
+                                           joinedDesignators(l.designatorsIn),
+                                           joinedDesignators(l.designatorsOut)};
         if (diff.build) {
             const double delta = static_cast<double>(*diff.build) * l.difference();
             fields.push_back(delta > 0 ? formatNumber(delta) : "");

@@ -28,20 +28,23 @@ void replaceOnce(std::string& text, const std::string& from, const std::string& 
 
 // The next revision of the board, as its designer would have exported it.
 std::string nextRevision(std::string board) {
-    const std::string r1 = "R1              RES0805 21336000 108966000 270.000 G M 0 -1 0 -1 2\n"
-                           "VALUE    -2667000     5715000   0.000  1     3810000      381000 N   LEFT     UP\n"
-                           "Part Type\n"
-                           "VALUE     -497898     1940719   0.000  1     1905000      381000 N   LEFT   DOWN\n"
-                           "Ref.Des.\n";
+    const std::string r1 =
+        "R1              RES0805 21336000 108966000 270.000 G M 0 -1 0 -1 2\n"
+        "VALUE    -2667000     5715000   0.000  1     3810000      381000 N   LEFT     UP\n"
+        "Part Type\n"
+        "VALUE     -497898     1940719   0.000  1     1905000      381000 N   LEFT   DOWN\n"
+        "Ref.Des.\n";
     std::string r900 = r1;
-    replaceOnce(r900, "R1              RES0805 21336000 108966000", "R900            RES0805 41336000 108966000");
+    replaceOnce(r900, "R1              RES0805 21336000 108966000",
+                "R900            RES0805 41336000 108966000");
     replaceOnce(board, r1, r1 + r900);
     replaceOnce(board, "ATTRIBUTE VALUES\n{\n", "ATTRIBUTE VALUES\n{\nPART R900\n{\nValue 10K\n}\n");
     replaceOnce(board, "PART R1\n{\nTolerance 5%\nValue 4.7K\n}", "PART R1\n{\nTolerance 5%\nValue 2.2K\n}");
     replaceOnce(board, "PART R5\n{\nTolerance 5%\nValue 10K\n}", "PART R5\n{\nTolerance 5%\nValue 4.7K\n}");
     replaceOnce(board, "PART R6\n{\nTolerance 5%\nValue 4.7K\n}", "PART R6\n{\nTolerance 5%\nValue 10K\n}");
     // 100 mil to the right: 3,810,000 BASIC units.
-    replaceOnce(board, "R7              RES0805 27432000 100584000", "R7              RES0805 31242000 100584000");
+    replaceOnce(board, "R7              RES0805 27432000 100584000",
+                "R7              RES0805 31242000 100584000");
     replaceOnce(board, "R8              RES0805 27432000", "R8              MBRX0560-TP 27432000");
     replaceOnce(board, "R3              RES0805 21336000", "R3              MMSZ5260BT1 21336000");
     replaceOnce(board, "PART R3\n{\nTolerance 5%\nValue 0\n}", "PART R3\n{\nTolerance 5%\nValue 43V\n}");
@@ -78,10 +81,11 @@ TW_SAMPLE_TEST(RealRevisions, EveryEditOfTheBoardIsListedAndNothingElse) {
 
     const auto r = runProcess(TALLOWIN_CLI, {"diff", revA.string(), revB.string(), "--tsv", "--exit-code"});
     ASSERT_EQ(r.exitCode, cli::kExitDiffer) << r.out;
-    EXPECT_EQ(kindsAndDesignators(r.stdOut),
-              (std::vector<std::string>{"changed value\tR1", "removed\tR2", "replaced\tR3",
-                                        "changed attribute\tR3", "changed value\tR5", "changed value\tR6",
-                                        "moved\tR7", "changed decal\tR8", "changed attribute\tR8", "added\tR900"}));
+    EXPECT_EQ(
+        kindsAndDesignators(r.stdOut),
+        (std::vector<std::string>{"changed value\tR1", "removed\tR2", "replaced\tR3", "changed attribute\tR3",
+                                  "changed value\tR5", "changed value\tR6", "moved\tR7", "changed decal\tR8",
+                                  "changed attribute\tR8", "added\tR900"}));
     EXPECT_NE(r.stdOut.find("\nmoved\tR7\t10K\tO805\t10K\tO805\tmoved 100 mil: (720, 2640) → (820, 2640)\n"),
               std::string::npos)
         << r.stdOut;
@@ -101,10 +105,11 @@ TW_SAMPLE_TEST(RealRevisions, CreateBomsWorkbookAgainstItsBoardDiffersInNothing)
                                                 "--placement-report", "no", "-o", bom.string()});
     ASSERT_EQ(made.exitCode, cli::kExitDone) << made.out;
     for (const auto& sheet : {"BOM Report", "List Report"}) {
-        const auto r = runProcess(TALLOWIN_CLI, {"diff", bom.string(), kBoard, "--sheet", sheet, "--exit-code", "-o",
-                                                 dir.file("d.xlsx").string()});
+        const auto r = runProcess(TALLOWIN_CLI, {"diff", bom.string(), kBoard, "--sheet", sheet,
+                                                 "--exit-code", "-o", dir.file("d.xlsx").string()});
         EXPECT_EQ(r.exitCode, cli::kExitDone) << sheet << ": " << r.out;
-        EXPECT_TRUE(r.stdOut.ends_with("0 added, 0 removed, 0 changed, 0 replaced; 0 lines new, 0 lines gone\n"))
+        EXPECT_TRUE(
+            r.stdOut.ends_with("0 added, 0 removed, 0 changed, 0 replaced; 0 lines new, 0 lines gone\n"))
             << r.out;
     }
 }

@@ -21,7 +21,8 @@ QAction* menuItem(ToolWindow& w) {
     if (w.contextMenuPolicy() != Qt::ActionsContextMenu)
         return nullptr;
     for (QAction* a : w.actions())
-        if (a->objectName() == "compareRevisionsAction" && a->text() == QString::fromUtf8("Compare revisions…"))
+        if (a->objectName() == "compareRevisionsAction" &&
+            a->text() == QString::fromUtf8("Compare revisions…"))
             return a;
     return nullptr;
 }
@@ -41,8 +42,9 @@ private slots:
         QVERIFY(item);
         item->trigger();
 
-        QCOMPARE(h.dialogs.messages(),
-                 std::vector<std::string>{"2 added, 1 removed, 2 changed, 1 replaced; 3 lines new, 2 lines gone"});
+        QCOMPARE(
+            h.dialogs.messages(),
+            std::vector<std::string>{"2 added, 1 removed, 2 changed, 1 replaced; 3 lines new, 2 lines gone"});
         WorkbookWindow& w = h.window->workbookWindow();
         QVERIFY(w.isVisible());
         const auto* sheets = qobject_cast<QTabWidget*>(w.bookTabs()->widget(0));

@@ -15,10 +15,11 @@ void runPadsLayout(const Input& input);
 void runBoardBom(const Input& input);
 void runProtel2(const Input& input);
 void runAssemblyView(const Input& input);
+void runRevisions(const Input& input);
 
 const std::vector<Run>& runs() {
-    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout,
-                                         runBoardBom, runProtel2,   runAssemblyView};
+    static const std::vector<Run> all = {runRawSheet, runCreateBom,    runPadsLayout, runBoardBom,
+                                         runProtel2,  runAssemblyView, runRevisions};
     return all;
 }
 

@@ -39,8 +39,11 @@ std::string ending(const std::string& path) {
     return ext;
 }
 
-// The design the workbook is named after: the first of these files the call names.
+// The design the workbook is named after: the last file given by place, else the first of these
+// files the call names.
 std::optional<std::filesystem::path> designFile(const Options& opt) {
+    if (!opt.operands.empty())
+        return std::filesystem::path(opt.operands.back());
     for (const char* option : {"--netlist", "--layout", "--logic", "--design", "--workbook"})
         if (const std::string* file = givenValue(opt, option))
             return std::filesystem::path(*file);
@@ -255,6 +258,9 @@ std::optional<std::string> checkCall(Options& opt) {
         return fault;
     if (auto fault = checkSoftwareGiven(opt))
         return fault;
+    if (opt.command->check)
+        if (auto fault = opt.command->check(opt))
+            return fault;
     addImpliedAnswers(opt);
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #include "cli/cli_commands.h"
 
+#include "cli/cli_diff.h"
 #include "cli/cli_options.h"
+#include "cli/exit_codes.h"
 #include "command/context.h"
 #include "command/questions.h"
 #include "command/tool_state.h"
@@ -12,6 +14,7 @@
 #include "tools/rename.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace tw::cli {
 namespace {
@@ -24,15 +27,18 @@ void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
 }
 
 // The page of the board --layout opened, its lines from the --workbook opened, if any.
-void assemblyView(const Options& opt, Context& ctx) {
+int assemblyView(const Options& opt, Context& ctx) {
     AssemblyView(ctx, {opt.savePath, ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr});
+    std::cout << "saved " << opt.savePath << "\n";
+    return kExitDone;
 }
 
 // The assembly house's files of the --workbook opened and the --layout board, if any.
-void exportFiles(const Options& opt, Context& ctx) {
+int exportFiles(const Options& opt, Context& ctx) {
     exportForAssembly(ctx,
                       {opt.outDir.empty() ? std::filesystem::path(".") : std::filesystem::path(opt.outDir),
                        "", opt.columns, splitList(opt.dnp)});
+    return kExitDone;
 }
 
 // The software texts of the commands whose routine, not the routing, stops without one naming
@@ -108,6 +114,15 @@ const std::vector<Command>& commands() {
                  "                the board, NAME-bom.csv and NAME-placement.csv into --out-dir",
          .own = &exportFiles,
          .needs = {"--workbook"}},
+        {.name = kDiffCommand,
+         .button = std::nullopt,
+         .help = "Revisions: what changed from OLD to NEW, each a BOM workbook, a netlist or a PADS design,\n"
+                 "                part by part and BOM line by line, as NAME-diff.xlsx and a summary",
+         .asks = {question::kPrefixMode},
+         .outputSuffix = "-diff.xlsx",
+         .own = &diffFiles,
+         .operands = {"OLD", "NEW"},
+         .check = &checkDiffCall},
     };
     return table;
 }

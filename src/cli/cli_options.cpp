@@ -40,7 +40,13 @@ const ValueOption kValueOptions[] = {
      &Options::workbook,
      nullptr,
      {"format-bom", "compare", "modify", "assembly-view", "export"}},
-    {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName, nullptr, {"modify"}},
+    {nullptr,
+     "--sheet",
+     "NAME",
+     "its active sheet (diff: the sheet of a workbook compared; default \"BOM Report\")",
+     &Options::sheetName,
+     nullptr,
+     {"modify", "diff"}},
     {nullptr, "--find", "TEXT", "the find box text", &Options::findText, nullptr, {"find"}},
     {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile,
      "Layout", kOpenBoard},
@@ -68,7 +74,7 @@ const ValueOption kValueOptions[] = {
      &Options::encoding,
      nullptr,
      {"create-bom", "format-bom", "compare", "modify", "pads-protel", "add-value", "rename", "align", "find",
-      "assembly-view", "export"}},
+      "assembly-view", "export", "diff"}},
     {nullptr,
      "--out-dir",
      "DIR",
@@ -90,11 +96,42 @@ const ValueOption kValueOptions[] = {
      &Options::dnp,
      nullptr,
      {"export"}},
+    {nullptr,
+     "--old-software",
+     "TEXT",
+     "diff: the software text of Create BOM that reads OLD (default: told from its contents)",
+     &Options::oldSoftware,
+     nullptr,
+     {"diff"}},
+    {nullptr, "--new-software", "TEXT", "diff: the same for NEW", &Options::newSoftware, nullptr, {"diff"}},
+    {nullptr,
+     "--move-tolerance",
+     "MILS",
+     "diff: how far a board part may move and count as unmoved (default 1; \"0.05mm\" in millimetres)",
+     &Options::moveTolerance,
+     nullptr,
+     {"diff"}},
+    {nullptr,
+     "--build",
+     "N",
+     "diff: boards to build: the lines to order and to return for N boards",
+     &Options::build,
+     nullptr,
+     {"diff"}},
 };
 
 const FlagOption kFlagOptions[] = {
     {"--dry-run", "list each change the command would make, one line each, and write nothing",
      &Options::dryRun, kWriteDesigns},
+    {"--as-written",
+     "compare values and decals as written, not in the house notation",
+     &Options::asWritten,
+     {"diff"}},
+    {"--tsv",
+     "one tab-separated line a change on standard output, the summary on standard error",
+     &Options::tsv,
+     {"diff"}},
+    {"--exit-code", "exit 3 when the sides differ", &Options::exitCode, {"diff"}},
 };
 
 bool isHelp(const std::string& a) {
@@ -242,6 +279,9 @@ std::vector<std::pair<std::string, std::string>> namedFiles(const Options& opt) 
     for (const auto& [id, text] : opt.answers)
         if (const Question* q = findQuestion(id); q && q->kind == QuestionKind::File)
             out.emplace_back("--" + id, text);
+    if (opt.command)
+        for (std::size_t i = 0; i < opt.operands.size() && i < opt.command->operands.size(); ++i)
+            out.emplace_back(std::string(opt.command->operands[i]), opt.operands[i]);
     return out;
 }
 
@@ -265,6 +305,16 @@ Parsed parseArguments(const std::vector<std::string>& args) {
         return wrong(std::move(call), "unknown command \"" + args[0] + "\"");
     std::set<std::string> seen;
     for (std::size_t i = 1; i < args.size(); ++i) {
+        // A file given by place, for a command that takes them.
+        if (!args[i].starts_with("-") && !opt.command->operands.empty()) {
+            const auto& places = opt.command->operands;
+            if (opt.operands.size() == places.size())
+                return wrong(std::move(call), std::string(opt.command->name) + " takes " +
+                                                  enumerate({places.begin(), places.end()}) +
+                                                  ", not a further \"" + args[i] + "\"");
+            opt.operands.push_back(args[i]);
+            continue;
+        }
         auto [name, value] = splitInline(args[i]);
         if (isHelp(name)) {
             call.kind = Parsed::Kind::CommandHelp;

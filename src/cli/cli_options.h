@@ -26,6 +26,10 @@ struct Options {
     std::string outDir, columns, dnp; // export's
     std::string savePath;             // where the workbook goes: -o, or the design's name and the suffix
     bool dryRun = false;
+    std::vector<std::string> operands; // the files given by place, for a command that takes them
+    // diff's
+    std::string oldSoftware, newSoftware, moveTolerance, build;
+    bool asWritten = false, tsv = false, exitCode = false;
 };
 
 // An option that takes a value into Options; a new option is one row in cli_options.cpp.

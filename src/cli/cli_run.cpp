@@ -165,18 +165,15 @@ void printChange(const DesignChange& c) {
     std::cout << c.designator << "\t" << c.attribute << "\t" << c.before << "\t" << c.after << "\n";
 }
 
-// A command no button starts: its own file, or the message it stopped with.
+// A command no button starts: its own files, which it names, or the message it stopped with.
 int runOwn(const Options& opt, Context& ctx) {
     try {
-        opt.command->own(opt, ctx);
+        return opt.command->own(opt, ctx);
     } catch (const Cancelled&) {
         return stopped("tallowin-cli: cancelled");
     } catch (const std::exception& e) {
         return stopped(e.what());
     }
-    if (!opt.savePath.empty()) // export says itself what it wrote
-        std::cout << "saved " << opt.savePath << "\n";
-    return kExitDone;
 }
 
 } // namespace

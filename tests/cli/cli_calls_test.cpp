@@ -437,6 +437,9 @@ TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
         {"find", {"--software", "--find", "--layout", "--logic", "--encoding"}},
         {"assembly-view", {"-o", "--output", "--workbook", "--layout", "--encoding"}},
         {"export", {"--workbook", "--layout", "--encoding", "--out-dir", "--columns", "--dnp"}},
+        {"diff",
+         {"-o", "--output", "--sheet", "--encoding", "--old-software", "--new-software", "--move-tolerance",
+          "--build", "--as-written", "--tsv", "--exit-code"}},
     };
     std::set<std::string> all;
     for (const auto& [command, options] : commands) {

@@ -6,6 +6,7 @@
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/recent_files.h"
+#include "app/qt/revisions_action.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
 #include "common/text_file.h"
@@ -193,8 +194,12 @@ void ToolWindow::addWindowActions() {
     quit->setObjectName("quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
-    addActions(
-        {addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx), makeExportAction(this, m_ctx), quit});
+    auto* revisions = makeRevisionsAction(this, m_ctx, [this] {
+        refreshWorkbooks();
+        present(*m_workbooks);
+    });
+    addActions({addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx), makeExportAction(this, m_ctx),
+                revisions, quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     askUnsaved = unsavedQuestionOver(this);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 #include <vector>
 
 namespace tw::sheet::xlsx_read {
@@ -92,8 +93,10 @@ void Package::open() {
         failFile("not an xlsx file: the file is empty");
     int code = 0;
     m_zip.reset(zip_open(m_file.c_str(), ZIP_RDONLY, &code));
-    if (m_zip)
+    if (m_zip) {
+        refuseDuplicates();
         return;
+    }
     zip_error_t ze;
     zip_error_init_with_code(&ze, code);
     const std::string why = zip_error_strerror(&ze);
@@ -103,6 +106,26 @@ void Package::open() {
     if (code == ZIP_ER_INCONS)
         failFile("not an xlsx file: the zip archive is damaged (" + why + ")");
     failFile("cannot open: " + why);
+}
+
+void Package::refuseDuplicates() const {
+    // Part names are compared as the format compares them, ASCII letters in either case.
+    std::unordered_map<std::string, std::string> seen;
+    const zip_int64_t entries = zip_get_num_entries(m_zip.get(), 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(m_zip.get(), static_cast<zip_uint64_t>(i), 0);
+        if (!name)
+            continue;
+        std::string folded = name;
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        const auto [it, added] = seen.try_emplace(std::move(folded), name);
+        if (!added)
+            fail(name, "is in the archive twice" +
+                           (it->second == name ? std::string() : ", also as \"" + it->second + "\"") +
+                           ", which an xlsx never is");
+    }
 }
 
 constexpr std::size_t kBlock = 65536;

@@ -83,7 +83,8 @@ private:
 
 class Package final {
 public:
-    // Opens the archive; Error when the file is missing, empty, not a zip or damaged.
+    // Opens the archive; Error when the file is missing, empty, not a zip or damaged, or holds a
+    // part twice.
     explicit Package(std::filesystem::path file);
 
     const std::filesystem::path& file() const noexcept { return m_file; }
@@ -112,6 +113,9 @@ private:
     };
 
     void open();
+    // Error naming the part when two entries have one name, in any case: the format forbids it,
+    // and readers disagree on which of the two is the part.
+    void refuseDuplicates() const;
     // The bytes of a part, inflated under the size bounds; nothing when the part is missing.
     std::optional<std::string> readPart(const std::string& name);
 

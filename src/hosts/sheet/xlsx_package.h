@@ -34,9 +34,9 @@ inline constexpr std::size_t kMaxMergedCells = std::size_t{1} << 28;
 std::string withCommas(std::size_t n);
 
 // How every part is parsed: nothing expanded but the predefined entities and character
-// references; a DOCTYPE kept as a node so that it can be refused.
-inline constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype;
+// references; a DOCTYPE kept as a node so that it can be refused; every piece of text kept, the
+// spaces between a comment or CDATA section and the text beside it too.
+inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype;
 
 // An XML part parsed in place: the bytes live as long as the tree.
 struct XmlPart {

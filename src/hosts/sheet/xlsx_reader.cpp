@@ -57,7 +57,7 @@ std::map<std::size_t, std::string> printTitlesBySheet(const XmlPart& wb) {
         const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), sheet);
         if (std::string_view(attribute(n, "name").value()) == "_xlnm.Print_Titles" && !id.empty() &&
             ec == std::errc() && end == id.data() + id.size())
-            titles[sheet] = n.text().get();
+            titles[sheet] = textOf(n);
     });
     return titles;
 }

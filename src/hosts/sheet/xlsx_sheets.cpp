@@ -138,8 +138,8 @@ void SheetReader::readEnd(const XmlPart& part, pugi::xml_node root, Worksheet& w
     readAutoFilter(part.name, child(root, "autoFilter"), ws);
     const pugi::xml_node hf = child(root, "headerFooter");
     if (auto setup = recordedPageSetup(attribute(child(root, "pageSetup"), "paperSize").value(),
-                                       child(hf, "oddHeader").text().get(),
-                                       child(hf, "oddFooter").text().get(), printTitles))
+                                       textOf(child(hf, "oddHeader")), textOf(child(hf, "oddFooter")),
+                                       printTitles))
         ws.setPageSetup(std::move(*setup));
 }
 
@@ -261,16 +261,17 @@ Value SheetReader::cellValue(const std::string& part, const CellParts& c, CellRe
     auto where = [at] { return "cell " + cellAddress(at); };
     const std::string_view type = c.t.value();
     const pugi::xml_node v = c.v;
-    const char* text = v.text().get();
     if (type == "inlineStr")
         return textValue(part, itemText(c.is), at);
+    std::string scratch;
+    const std::string_view text = textOf(v, scratch);
     // A formula whose result was never computed (openpyxl writes "<v></v>") shows nothing yet.
-    if (!v || (c.f && *text == '\0'))
+    if (!v || (c.f && text.empty()))
         return Value();
     if (type.empty() || type == "n") {
         const auto n = parsePlainDecimal(text);
         if (!n || !std::isfinite(*n))
-            m_package.fail(part, where() + ": \"" + text + "\" is not a number");
+            m_package.fail(part, where() + ": \"" + std::string(text) + "\" is not a number");
         return Value(*n);
     }
     if (type == "s") {

@@ -128,34 +128,32 @@ void Package::refuseDuplicates() const {
     }
 }
 
-constexpr std::size_t kBlock = 65536;
-
 void PartStream::Close::operator()(zip_file* file) const noexcept {
     zip_fclose(file);
 }
 
 PartStream::PartStream(Package& package, std::string name, zip_file* file, std::size_t stated,
-                       std::size_t bound)
-    : m_package(&package), m_name(std::move(name)), m_file(file), m_block(new char[kBlock]), m_stated(stated),
-      m_bound(bound) {}
+                       std::size_t bound, std::size_t block)
+    : m_package(&package), m_name(std::move(name)), m_file(file),
+      m_block(new char[std::max<std::size_t>(block, 1)]), m_blockSize(std::max<std::size_t>(block, 1)),
+      m_stated(stated), m_bound(bound) {}
 
 std::string_view PartStream::next() {
-    const zip_int64_t n = zip_fread(m_file.get(), m_block.get(), kBlock);
+    const zip_int64_t n = zip_fread(m_file.get(), m_block.get(), m_blockSize);
     if (n < 0)
         m_package->fail(m_name, std::string("is damaged: ") + zip_file_strerror(m_file.get()));
     const auto got = static_cast<std::size_t>(n);
     m_size += got;
     m_package->m_total += got;
-    if (m_size > m_bound || m_package->m_total > kMaxTotal) {
-        m_overBound = true;
-        m_package->fail(m_name, m_size > m_bound
-                                    ? "is larger than " + std::to_string(m_bound >> 20) + " MiB uncompressed"
-                                    : "the parts together exceed 4 GiB uncompressed");
-    }
+    if (m_size > m_bound || m_package->m_total > kMaxTotal)
+        throw PartTooLarge(m_package->file().string() + ": " + m_name + ": " +
+                           (m_size > m_bound
+                                ? "is larger than " + std::to_string(m_bound >> 20) + " MiB uncompressed"
+                                : "the parts together exceed 4 GiB uncompressed"));
     return {m_block.get(), got};
 }
 
-std::optional<PartStream> Package::stream(const std::string& name, std::size_t bound) {
+std::optional<PartStream> Package::stream(const std::string& name, std::size_t bound, std::size_t block) {
     const zip_int64_t index = zip_name_locate(m_zip.get(), name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return std::nullopt;
@@ -167,7 +165,7 @@ std::optional<PartStream> Package::stream(const std::string& name, std::size_t b
     zip_stat_t st;
     if (zip_stat_index(m_zip.get(), idx, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
         stated = static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, bound));
-    return PartStream(*this, name, zf, stated, bound);
+    return PartStream(*this, name, zf, stated, bound, block);
 }
 
 std::optional<std::string> Package::readPart(const std::string& name) {

@@ -3,6 +3,8 @@
 // inflated under size bounds and parsed with no entity ever expanded, and the relationships
 // between them. Every error names the file and the part.
 
+#include "common/errors.h"
+
 #include <pugixml.hpp>
 
 #include <cstddef>
@@ -30,6 +32,15 @@ inline constexpr std::size_t kMaxSheets = 4096;
 inline constexpr std::size_t kMaxUnits = 67'108'864; // stored cells, rows and merges: 1 GiB of cells
 inline constexpr std::size_t kMaxMergedCells = std::size_t{1} << 28;
 
+// Parts are inflated this many bytes at a time.
+inline constexpr std::size_t kBlock = 65536;
+
+// A part passing a size bound, refused as it passes: no other message about the part can be had.
+class PartTooLarge final : public Error {
+public:
+    using Error::Error;
+};
+
 // A bound as the messages write it: "4,096".
 std::string withCommas(std::size_t n);
 
@@ -56,11 +67,9 @@ class Package;
 // A part inflated a block at a time, under the same bounds as a part read whole.
 class PartStream final {
 public:
-    // The next block of the part; empty at its end. Error when the part is damaged or over a
-    // bound.
+    // The next block of the part; empty at its end. Error when the part is damaged, PartTooLarge
+    // when it passes a bound.
     std::string_view next();
-    // Whether the last error was the part passing a size bound.
-    bool overBound() const noexcept { return m_overBound; }
     // The uncompressed size the archive states; 0 when it does not say.
     std::size_t statedSize() const noexcept { return m_stated; }
 
@@ -69,16 +78,17 @@ private:
     struct Close {
         void operator()(zip_file* file) const noexcept;
     };
-    PartStream(Package& package, std::string name, zip_file* file, std::size_t stated, std::size_t bound);
+    PartStream(Package& package, std::string name, zip_file* file, std::size_t stated, std::size_t bound,
+               std::size_t block);
 
     Package* m_package;
     std::string m_name;
     std::unique_ptr<zip_file, Close> m_file;
     std::unique_ptr<char[]> m_block;
+    std::size_t m_blockSize;
     std::size_t m_size = 0;
     std::size_t m_stated = 0;
     std::size_t m_bound = kMaxPart;
-    bool m_overBound = false;
 };
 
 class Package final {
@@ -95,8 +105,9 @@ public:
 
     // Parses a part; false when it is missing.
     bool load(const std::string& name, XmlPart& part);
-    // A part to inflate block by block; nothing when it is missing.
-    std::optional<PartStream> stream(const std::string& name, std::size_t bound = kMaxPart);
+    // A part to inflate block by block, block bytes at a time; nothing when it is missing.
+    std::optional<PartStream> stream(const std::string& name, std::size_t bound = kMaxPart,
+                                     std::size_t block = kBlock);
     // The bytes inflated so far, all parts together, and a return to an earlier count, for a
     // part that is read a second time.
     std::size_t inflated() const noexcept { return m_total; }

@@ -61,7 +61,8 @@ void SharedStrings::add(std::string_view text) {
     m_ends.push_back(m_text.size());
 }
 
-SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels, SheetParts parts) {
+SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels,
+                                const PartsReading& reading) {
     SharedStrings strings;
     auto add = [&](const std::string& part, pugi::xml_node list) {
         eachChild(list, "si", [&](pugi::xml_node si) {
@@ -73,7 +74,7 @@ SharedStrings readSharedStrings(Package& package, const Relationships& workbookR
     };
     readListPart(
         package, partOfType(workbookRels, "/sharedStrings", "xl/sharedStrings.xml"), kSharedStringItems,
-        parts,
+        reading,
         [&](PartPieces& pieces) {
             XmlPart items;
             pieces.head(items);
@@ -89,7 +90,7 @@ SharedStrings readSharedStrings(Package& package, const Relationships& workbookR
 void SheetReader::read(const std::string& partName, Worksheet& ws, std::string_view printTitles) {
     const std::size_t units = m_units;
     if (!readListPart(
-            m_package, partName, kWorksheetRows, m_parts,
+            m_package, partName, kWorksheetRows, m_reading,
             [&](PartPieces& pieces) { readPieces(pieces, ws, printTitles); },
             [&] {
                 m_units = units;
@@ -137,9 +138,9 @@ void SheetReader::readEnd(const XmlPart& part, pugi::xml_node root, Worksheet& w
     readMerges(part.name, child(root, "mergeCells"), ws);
     readAutoFilter(part.name, child(root, "autoFilter"), ws);
     const pugi::xml_node hf = child(root, "headerFooter");
-    if (auto setup = recordedPageSetup(attribute(child(root, "pageSetup"), "paperSize").value(),
-                                       textOf(child(hf, "oddHeader")), textOf(child(hf, "oddFooter")),
-                                       printTitles))
+    if (auto setup =
+            recordedPageSetup(attribute(child(root, "pageSetup"), "paperSize").value(),
+                              textOf(child(hf, "oddHeader")), textOf(child(hf, "oddFooter")), printTitles))
         ws.setPageSetup(std::move(*setup));
 }
 

@@ -38,18 +38,18 @@ private:
 
 // The shared strings part; none when the workbook has no such part.
 SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels,
-                                SheetParts parts = SheetParts::InPieces);
+                                const PartsReading& reading = {});
 
 struct CellParts;
 
-// openXlsx, reading the worksheet parts as told.
-std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path, SheetParts parts);
+// openXlsx, reading the long parts as told, in pieces of the given sizes.
+std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path, SheetParts parts, PieceSizes sizes = {});
 
 class SheetReader final {
 public:
     SheetReader(Package& package, std::vector<CellFormat> formats, SharedStrings strings,
-                SheetParts parts = SheetParts::InPieces)
-        : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)), m_parts(parts) {}
+                PartsReading reading = {})
+        : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)), m_reading(reading) {}
 
     // Reads the worksheet part into ws; Error when the part is missing or wrong. printTitles: the
     // workbook's Print_Titles name for the sheet, "" for none.
@@ -88,7 +88,7 @@ private:
     Package& m_package;
     std::vector<CellFormat> m_xfs;
     SharedStrings m_strings;
-    SheetParts m_parts;
+    PartsReading m_reading;
     std::size_t m_units = 0;
 };
 

@@ -31,6 +31,10 @@ inline constexpr std::size_t kMaxPiecesElements = 4 * kMaxElements; // of one re
 inline constexpr std::size_t kMaxSheets = 4096;
 inline constexpr std::size_t kMaxUnits = 67'108'864; // stored cells, rows and merges: 1 GiB of cells
 inline constexpr std::size_t kMaxMergedCells = std::size_t{1} << 28;
+// A row keeps every cell up to its last, so a few cells far apart can take the room of millions:
+// past the first 4M, what the workbook stores may be 16 times what it holds.
+inline constexpr std::size_t kFreeUnits = std::size_t{4} << 20;
+inline constexpr std::size_t kMaxSpread = 16;
 
 // Parts are inflated this many bytes at a time.
 inline constexpr std::size_t kBlock = 65536;

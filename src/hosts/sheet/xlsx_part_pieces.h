@@ -2,7 +2,8 @@
 // A part that is mostly one long list, read without holding it whole: the XML before the list,
 // its items in chunks cut where an item starts, and the part with the list emptied. Each piece
 // is parsed where pugixml sees it at the depth it has in the part, so a part reads as it would
-// whole. A worksheet's list is its cell table of rows; the shared strings' is the root itself.
+// whole. A worksheet's list is its cell table of rows; the shared strings' is the root itself;
+// the styles' is the cell formats.
 
 #include "common/errors.h"
 #include "hosts/sheet/xlsx_package.h"
@@ -28,6 +29,7 @@ struct ListShape {
 };
 inline constexpr ListShape kWorksheetRows{"sheetData", "row", false};
 inline constexpr ListShape kSharedStringItems{"sst", "si", true};
+inline constexpr ListShape kCellFormats{"cellXfs", "xf", false};
 
 // How large the pieces are: the bytes inflated at a time, and about how many bytes of items are
 // parsed at a time (the items are cut where one starts). The tests and the fuzz target make them

@@ -86,7 +86,7 @@ std::unique_ptr<Workbook> readWorkbook(Package& package, const PartsReading& rea
     if (localName(root.name()) != "workbook")
         package.fail(wb.name, "is not a workbook");
     const Relationships rels = package.relationships(workbookPart);
-    std::vector<CellFormat> formats = readStyles(package, rels);
+    CellFormats formats = readStyles(package, rels, reading);
     SheetReader reader(package, std::move(formats), readSharedStrings(package, rels, reading), reading);
 
     auto book = std::make_unique<Workbook>(package.file().filename().string(), 0);
@@ -109,7 +109,7 @@ std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path) {
 }
 
 std::unique_ptr<Workbook> xlsx_read::openXlsx(const std::filesystem::path& path, SheetParts parts,
-                                               PieceSizes sizes) {
+                                              PieceSizes sizes) {
     Package package(path);
     return readWorkbook(package, {parts, sizes});
 }

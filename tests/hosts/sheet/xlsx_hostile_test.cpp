@@ -13,7 +13,9 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -46,13 +48,20 @@ TEST(XlsxHostile, APartTwiceInTheArchiveIsRefused) {
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 struct MeasuredRun {
     int exitCode = -1;
     long peakKiB = 0; // the child's largest resident set
     std::string out;
 };
 
-// Runs the command line program and measures the memory it took at its peak.
+// Runs the command line program and measures the memory it took at its peak; under the address
+// sanitizer, without the freed memory it holds back.
 MeasuredRun runMeasured(const std::vector<std::string>& args, const test::ScratchDir& dir) {
     const auto out = dir.file("out.txt");
     posix_spawn_file_actions_t actions;
@@ -65,9 +74,22 @@ MeasuredRun runMeasured(const std::vector<std::string>& args, const test::Scratc
     for (auto& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (!std::string_view(*e).starts_with("ASAN_OPTIONS="))
+            env.emplace_back(*e);
+    if (kSanitized) {
+        const char* given = std::getenv("ASAN_OPTIONS");
+        env.push_back(std::string("ASAN_OPTIONS=") + (given ? given : "") +
+                      ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0");
+    }
+    std::vector<char*> envp;
+    for (auto& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
     MeasuredRun r;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, TALLOWIN_CLI, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, TALLOWIN_CLI, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return r;
@@ -118,8 +140,9 @@ TEST(XlsxHostile, SmallWorkbooksTakeMemoryAsWhatTheyHold) {
          1,
          "xl/worksheets/sheet1.xml: its cells lie too far apart"},
     };
-    // Far above what the program needs for them, far below what they took kept as listed.
-    constexpr long kBoundKiB = 160 << 10;
+    // Far above what the program needs for them (the sanitizer's shadow and red zones
+    // besides), far below what they took kept as listed.
+    constexpr long kBoundKiB = (kSanitized ? 256 : 160) << 10;
     test::ScratchDir dir;
     const auto file = dir.file("hostile.xlsx");
     for (const auto& c : cases) {

@@ -164,12 +164,13 @@ void CellFormats::done() {
     std::unordered_map<Entry, std::uint32_t, EntryHash>().swap(m_entryIds);
     m_formats.shrink_to_fit();
     m_entries.shrink_to_fit();
-    m_built.assign(m_entries.size(), 0);
 }
 
 const CellFormat& CellFormats::operator[](std::size_t i) {
     if (m_formats.empty())
         return m_plain;
+    if (m_built.size() < m_entries.size())
+        m_built.resize(m_entries.size());
     std::uint32_t& built = m_built[m_formats[i]];
     if (built == 0) {
         const Entry& e = m_entries[m_formats[i]];

@@ -12,8 +12,10 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,8 +62,18 @@ struct MeasuredRun {
     std::string out;
 };
 
+// What this process holds resident now.
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 // Runs the command line program and measures the memory it took at its peak; under the address
-// sanitizer, without the freed memory it holds back.
+// sanitizer, without the freed memory it holds back. The child is started from this process's
+// memory, and its peak counts from this process's high-water mark, so that mark is first brought
+// down to what is resident now.
 MeasuredRun runMeasured(const std::vector<std::string>& args, const test::ScratchDir& dir) {
     const auto out = dir.file("out.txt");
     posix_spawn_file_actions_t actions;
@@ -88,6 +100,7 @@ MeasuredRun runMeasured(const std::vector<std::string>& args, const test::Scratc
         envp.push_back(e.data());
     envp.push_back(nullptr);
     MeasuredRun r;
+    std::ofstream("/proc/self/clear_refs") << "5";
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, TALLOWIN_CLI, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -148,6 +161,10 @@ TEST(XlsxHostile, SmallWorkbooksTakeMemoryAsWhatTheyHold) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::writeZip(file, c.parts, c.longParts);
+        // The peak measured is the child's or what this process holds, the larger.
+        if (residentKiB() >= kBoundKiB)
+            GTEST_SKIP() << "this process holds " << residentKiB() << " KiB itself, which its child's peak "
+                         << "would count: run the test in a process of its own, as ctest does";
         const MeasuredRun r = runMeasured(
             {"format-bom", "--workbook", file.string(), "-o", dir.file("out.xlsx").string()}, dir);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.out;

@@ -8,7 +8,7 @@
 #include "app/qt/recent_files.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
-#include "common/text_file.h"
+#include "common/text_encoding.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"

@@ -1,6 +1,6 @@
 #include "bench_steps.h"
 
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "netlist_generator.h"
 #include "sources/netlist_formats.h"
 
@@ -36,7 +36,7 @@ Input makeInput(std::size_t n) {
 }
 
 double timeRead(const Input& input, ReadResult& parsed) {
-    return timeIt([&] { parsed = readProtel99seNetlist(readTextFile(input.file)); });
+    return timeIt([&] { parsed = readProtel99seNetlist(readTextLines(input.file)); });
 }
 
 double timeIt(const std::function<void()>& f, int repeat) {

@@ -4,7 +4,7 @@
 #include "cli/cli_options.h"
 #include "command/questions.h"
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_encoding.h"
 #include "export/assembly_csv.h"
 #include "hosts/dialogs.h"
 #include "routing/routing.h"

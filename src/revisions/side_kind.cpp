@@ -2,7 +2,7 @@
 
 #include "common/blanks.h"
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/file_kind.h"
 
 #include <cerrno>
@@ -33,9 +33,9 @@ std::string headOf(const std::filesystem::path& file) {
 
 // The formats whose writers give no heading, by the first line that is not blank: a Protel 99se
 // entry opens with "[", a Mentor EE component file with its "#" heading lines.
-std::string softwareByStructure(const TextFile& head) {
-    for (const auto& l : head.lines) {
-        const std::string_view line = trimBlanks(l.text);
+std::string softwareByStructure(const TextLines& head) {
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        const std::string_view line = trimBlanks(head.text(i));
         if (line.empty())
             continue;
         if (line == "[")
@@ -63,7 +63,7 @@ SideKind sideKind(const std::filesystem::path& file, const std::string& encoding
         throw Error(file.string() + ": the file is empty, there is nothing to compare");
     if (isZip(head))
         return {true, {}};
-    const TextFile text = textFromBytes(head, file, encoding);
+    const TextLines text = textLinesFromBytes(head, file, encoding);
     if (const auto kind = kindByHeading(text))
         return {false, std::string(infoOf(*kind).software)};
     if (std::string software = softwareByStructure(text); !software.empty())

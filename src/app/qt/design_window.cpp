@@ -62,7 +62,7 @@ std::vector<std::string> selectedParts(const pads::Document& doc) {
 // A command's change of the design, made already: undo and redo put its lines back.
 class DesignStep final : public QUndoCommand {
 public:
-    DesignStep(DesignWindow& window, DesignWindow::Before before, pads::LineStore after,
+    DesignStep(DesignWindow& window, DesignWindow::Before before, LineStore after,
                std::vector<std::string> selectedAfter, const QString& text)
         : m_window(window), m_before(std::move(before)), m_after(std::move(after)),
           m_selectedAfter(std::move(selectedAfter)) {
@@ -80,7 +80,7 @@ public:
 private:
     DesignWindow& m_window;
     DesignWindow::Before m_before;
-    pads::LineStore m_after;
+    LineStore m_after;
     std::vector<std::string> m_selectedAfter;
     bool m_applied = true;
 };
@@ -361,7 +361,7 @@ void DesignWindow::afterCommand(std::optional<Before> before, const QString& com
     pads::Document* doc = m_app.activeDocument();
     if (!before || !doc || doc != before->doc)
         return;
-    pads::LineStore after = doc->currentLines();
+    LineStore after = doc->currentLines();
     if (before->lines.sameLines(after))
         return;
     m_undo->push(new DesignStep(*this, std::move(*before), std::move(after), selectedParts(*doc), command));
@@ -370,7 +370,7 @@ void DesignWindow::afterCommand(std::optional<Before> before, const QString& com
         m_changesPanel->show();
 }
 
-void DesignWindow::restoreDesign(pads::LineStore lines, const std::vector<std::string>& selected) {
+void DesignWindow::restoreDesign(LineStore lines, const std::vector<std::string>& selected) {
     pads::Document* now = m_app.activeDocument();
     if (!now)
         return;

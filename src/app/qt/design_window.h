@@ -6,7 +6,7 @@
 #include "app/qt/app_menus.h"
 #include "app/qt/recent_files.h"
 #include "command/change_log.h"
-#include "hosts/pads/line_store.h"
+#include "common/line_store.h"
 
 #include <QMainWindow>
 
@@ -79,7 +79,7 @@ public:
     // listed in the "Changes" panel.
     struct Before {
         const pads::Document* doc = nullptr; // only compared
-        pads::LineStore lines;               // shares the lines nothing changed with the design
+        LineStore lines;                     // shares the lines nothing changed with the design
         std::vector<std::string> selected;
     };
     std::optional<Before> beforeCommand() const;
@@ -89,7 +89,7 @@ public:
     QTableWidget* changesList() const { return m_changes; }
     QDockWidget* changesPanel() const { return m_changesPanel; }
     // Puts the design back to lines, keeping its file, view and layers; selects the parts named.
-    void restoreDesign(pads::LineStore lines, const std::vector<std::string>& selected);
+    void restoreDesign(LineStore lines, const std::vector<std::string>& selected);
 
     bool hasUnsavedDesign() const;
     // Save / Discard / Cancel for an unsaved design; true when it may be closed.

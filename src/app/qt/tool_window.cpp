@@ -9,7 +9,7 @@
 #include "app/qt/revisions_action.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
-#include "common/text_file.h"
+#include "common/text_encoding.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"

@@ -160,10 +160,52 @@ SheetView* WorkbookWindow::sheetView(std::size_t book, std::size_t sheet) const 
     return qobject_cast<SheetView*>(sheets->widget(static_cast<int>(sheet) - 1));
 }
 
+bool WorkbookWindow::showsOpenSheets() const {
+    if (static_cast<std::size_t>(m_books->count()) != m_app.workbookCount())
+        return false;
+    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b) {
+        const sheet::Workbook& book = m_app.workbook(b);
+        const auto* sheets = qobject_cast<QTabWidget*>(m_books->widget(static_cast<int>(b) - 1));
+        if (!sheets || static_cast<std::size_t>(sheets->count()) != book.sheetCount())
+            return false;
+        for (std::size_t s = 1; s <= book.sheetCount(); ++s) {
+            const SheetView* view = sheetView(b, s);
+            if (!view || view->property(kSheetKey).toString() != sheetKey(book.sheet(s)))
+                return false;
+        }
+    }
+    return true;
+}
+
 void WorkbookWindow::refresh() {
     m_refreshing = true;
-    // The views are made again; each sheet keeps the place the user had scrolled it to.
-    // and the cells the user had selected.
+    // The views stay while their sheets do: the user's place, focus and any menu open over a view
+    // go on.
+    if (showsOpenSheets()) {
+        for (std::size_t b = 1; b <= m_app.workbookCount(); ++b)
+            for (std::size_t s = 1; s <= m_app.workbook(b).sheetCount(); ++s)
+                sheetView(b, s)->reload();
+    } else {
+        rebuildViews();
+    }
+    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b) {
+        const sheet::Workbook& book = m_app.workbook(b);
+        if (auto* sheets = qobject_cast<QTabWidget*>(m_books->widget(static_cast<int>(b) - 1)))
+            sheets->setCurrentIndex(static_cast<int>(book.activeIndex()) - 1);
+        m_books->setTabToolTip(static_cast<int>(b) - 1, pathToQt(book.path()));
+        if (&book == m_app.activeWorkbook())
+            m_books->setCurrentIndex(static_cast<int>(b) - 1);
+    }
+    m_refreshing = false;
+    forgetClosedBooks();
+    if (sheet::Workbook* book = currentBook())
+        m_undo->setActiveStack(&undoStack(*book));
+    updateTitles();
+}
+
+void WorkbookWindow::rebuildViews() {
+    // The views are made again; each sheet keeps the place the user had scrolled it to and the
+    // cells the user had selected.
     QHash<QString, QPoint> scrolled;
     QHash<QString, RangeRef> selected;
     for (int b = 0; b < m_books->count(); ++b)
@@ -200,7 +242,6 @@ void WorkbookWindow::refresh() {
             }
             sheets->addTab(view, toQt(book.sheet(s).name()));
         }
-        sheets->setCurrentIndex(static_cast<int>(book.activeIndex()) - 1);
         connect(sheets, &QTabWidget::currentChanged, this, [this, b](int i) {
             if (m_refreshing || i < 0 || b > m_app.workbookCount())
                 return;
@@ -209,16 +250,7 @@ void WorkbookWindow::refresh() {
                 wb.activate(static_cast<std::size_t>(i) + 1);
         });
         m_books->addTab(sheets, bookTitle(book));
-        m_books->setTabToolTip(m_books->count() - 1, pathToQt(book.path()));
     }
-    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b)
-        if (&m_app.workbook(b) == m_app.activeWorkbook())
-            m_books->setCurrentIndex(static_cast<int>(b) - 1);
-    m_refreshing = false;
-    forgetClosedBooks();
-    if (sheet::Workbook* book = currentBook())
-        m_undo->setActiveStack(&undoStack(*book));
-    updateTitles();
 }
 
 void WorkbookWindow::updateTitles() {
@@ -353,7 +385,11 @@ void WorkbookWindow::changeRows(std::size_t book, std::size_t sheet, std::size_t
         wb, std::move(before),
         [this](sheet::Workbook& b, std::size_t s, const RangeRef* cells) { showChange(b, s, cells); },
         insert ? tr("Insert Rows") : tr("Delete Rows")));
-    refresh();
+    // Only this sheet's view shows it again: the view itself may be running the menu the change
+    // came from.
+    if (SheetView* view = sheetView(book, sheet))
+        view->reload();
+    updateTitles();
 }
 
 WorkbookWindow::Before WorkbookWindow::beforeCommand() {

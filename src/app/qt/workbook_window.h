@@ -89,6 +89,9 @@ protected:
 
 private:
     sheet::Workbook* currentBook() const;
+    // True when the tabs show the sheets of the open workbooks, each in its place.
+    bool showsOpenSheets() const;
+    void rebuildViews();
     std::size_t bookIndex(const sheet::Workbook* book) const; // from 1; 0 when not open
     SheetEditHooks editHooks(std::size_t book, std::size_t sheet);
     void enter(std::size_t book, std::size_t sheet, std::vector<CellBlock> blocks, const QString& what);

@@ -11,15 +11,29 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoGroup>
 #include <QUndoStack>
 
 namespace tw::qt::test {
 namespace {
+
+void triggerIn(const QWidget& w, const char* action) {
+    auto* a = w.findChild<QAction*>(action);
+    QVERIFY(a);
+    QVERIFY(a->isEnabled());
+    a->trigger();
+}
 
 // A running sheet host with one workbook, its window shown and active.
 struct EditHarness : WindowHarness {
@@ -37,13 +51,51 @@ struct EditHarness : WindowHarness {
         v->setFocus();
         return v;
     }
-    void trigger(const char* action) const {
-        auto* a = w().findChild<QAction*>(action);
-        QVERIFY(a);
-        QVERIFY(a->isEnabled());
-        a->trigger();
-    }
+    void trigger(const char* action) const { triggerIn(w(), action); }
 };
+
+// Create BOM on the example board, its window shown and active with the BOM Report in front,
+// small enough to scroll both ways.
+struct BomHarness : WindowHarness {
+    BomHarness() {
+        dialogs.answer(question::kNetlist, TALLOWIN_EXAMPLES "/board.net");
+        dialogs.answer(question::kPrefixMode, "");
+        window->show();
+        control<QComboBox>("Combo1")->setEditText("Protel99se");
+        control<QPushButton>("Command1")->click();
+        w().resize(360, 360);
+        w().activateWindow();
+    }
+    WorkbookWindow& w() const { return window->workbookWindow(); }
+    sheet::Worksheet& bom() const { return excel.workbook(1).sheet(1); }
+    void trigger(const char* action) const { triggerIn(w(), action); }
+};
+
+// Where the user was on a sheet: the cell and the scrolled place.
+struct Place {
+    int row, col, across, down;
+    friend bool operator==(const Place&, const Place&) = default;
+};
+
+Place placeOf(const SheetView* v) {
+    return {v->currentIndex().row(), v->currentIndex().column(), v->horizontalScrollBar()->value(),
+            v->verticalScrollBar()->value()};
+}
+
+char* toString(const Place& p) {
+    return QTest::toString(QString("cell (%1, %2), scrolled %3 across, %4 down")
+                               .arg(p.row)
+                               .arg(p.col)
+                               .arg(p.across)
+                               .arg(p.down));
+}
+
+QAction* fileAction(const QMainWindow& w, const QString& text) {
+    for (QAction* a : w.menuBar()->actions().first()->menu()->actions())
+        if (a->text().remove('&') == text)
+            return a;
+    return nullptr;
+}
 
 void goTo(SheetView* v, int row, int col) {
     v->setCurrentIndex(v->model()->index(row - 1, col - 1));
@@ -194,6 +246,72 @@ private slots:
         h.trigger("undo");
         h.trigger("redo");
         QCOMPARE(h.ws().autoFilter(), (std::optional<RangeRef>{{{1, 1}, {3, 3}}}));
+    }
+
+    void rowsChangeFromTheContextMenu_data() {
+        QTest::addColumn<bool>("header"); // right-clicked on the row's heading, else on the cell
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("cell, insert") << false << "Insert Rows";
+        QTest::newRow("cell, delete") << false << "Delete Rows";
+        QTest::newRow("heading, insert") << true << "Insert Rows";
+        QTest::newRow("heading, delete") << true << "Delete Rows";
+    }
+
+    // The menu runs inside the view it changes: the view stays, and so do the cell the user was
+    // on, the place scrolled to and the keyboard focus.
+    void rowsChangeFromTheContextMenu() {
+        QFETCH(bool, header);
+        QFETCH(QString, entry);
+        BomHarness h;
+        QVERIFY(QTest::qWaitForWindowActive(&h.w()));
+        QPointer<SheetView> v = h.w().sheetView(1, 1);
+        v->horizontalScrollBar()->setValue(1);
+        v->verticalScrollBar()->setValue(4);
+        const Value next = h.bom().value(14, 3);
+        const int rows = static_cast<int>(h.bom().usedRange()->last.row);
+        QWidget* on = header ? v->verticalHeader()->viewport() : v->viewport();
+        const QRect cellRect = v->visualRect(v->model()->index(12, 2));
+        const QPoint at =
+            header ? QPoint(v->verticalHeader()->width() / 2, cellRect.center().y()) : cellRect.center();
+        QTest::mouseClick(on, Qt::LeftButton, {}, at);
+        const Place before = placeOf(v);
+        QCOMPARE(before.row, 12);
+        QCOMPARE(QApplication::focusWidget(), v.data());
+        QVERIFY(pickFromContextMenu(on, at, entry));
+        QVERIFY2(v, "the view the menu came from is still there");
+        QCOMPARE(h.w().sheetView(1, 1), v.data());
+        const bool insert = entry == "Insert Rows";
+        QCOMPARE(h.bom().value(13, 3), insert ? Value() : next);
+        QCOMPARE(static_cast<int>(h.bom().usedRange()->last.row), rows + (insert ? 1 : -1));
+        QCOMPARE(placeOf(v), before);
+        QCOMPARE(QApplication::focusWidget(), v.data());
+        QTest::keyClicks(v, "X");
+        key(Qt::Key_Return);
+        QCOMPARE(h.bom().value(13, static_cast<std::size_t>(before.col) + 1), Value("X"));
+        h.trigger("undo");
+        h.trigger("undo");
+        QCOMPARE(h.bom().value(14, 3), next);
+    }
+
+    // Save As leaves the user where they were, typing into the sheet.
+    void saveAsKeepsTheSheetInFocus() {
+        BomHarness h;
+        QTemporaryDir dir;
+        h.w().chooseSavePath = [&](const QString&) { return dir.filePath("kept.xlsx"); };
+        QVERIFY(QTest::qWaitForWindowActive(&h.w()));
+        QPointer<SheetView> v = h.w().sheetView(1, 1);
+        v->horizontalScrollBar()->setValue(1);
+        v->verticalScrollBar()->setValue(4);
+        QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(9, 2)).center());
+        const Place before = placeOf(v);
+        fileAction(h.w(), "Save As...")->trigger();
+        QVERIFY(QFileInfo::exists(dir.filePath("kept.xlsx")));
+        QVERIFY2(v, "the sheet's view stays");
+        QCOMPARE(placeOf(v), before);
+        QCOMPARE(QApplication::focusWidget(), v.data());
+        type(v, "0805");
+        key(Qt::Key_Return);
+        QCOMPARE(h.bom().value(10, 3), Value("0805"));
     }
 
     // A command's change of a workbook is one step: undone, the sheets are as they were.

@@ -293,6 +293,36 @@ private slots:
         QCOMPARE(h.bom().value(14, 3), next);
     }
 
+    // A number typed into a BOM's number column is a number, over a number Create BOM wrote and in
+    // a row inserted among them; the value and decal columns keep their texts.
+    void numbersTypedIntoNumberColumnsSum() {
+        BomHarness h;
+        QVERIFY(QTest::qWaitForWindowActive(&h.w()));
+        SheetView* v = h.w().sheetView(1, 1);
+        v->setFocus();
+        QCOMPARE(h.bom().value(1, 4), Value("QTY"));
+        QCOMPARE(h.bom().value(3, 4), Value(1.0));
+        goTo(v, 3, 4);
+        type(v, "5");
+        key(Qt::Key_Return);
+        QCOMPARE(h.bom().value(3, 4), Value(5.0));
+        goTo(v, 4, 4); // opened and entered again as it was
+        QTest::keyClick(v, Qt::Key_F2);
+        key(Qt::Key_Return);
+        QCOMPARE(h.bom().value(4, 4), Value(1.0));
+        v->selectBlock({{5, 1}, {5, kMaxCols}});
+        h.trigger("insertRows");
+        const std::pair<const char*, Value> typed[] = {
+            {"2", 2.0}, {"0603", "0603"}, {"0805", "0805"}, {"3", 3.0}, {"R99", "R99"}};
+        goTo(v, 5, 1);
+        for (const auto& [text, value] : typed) {
+            type(v, text);
+            key(Qt::Key_Tab);
+        }
+        for (std::size_t c = 1; c <= std::size(typed); ++c)
+            QCOMPARE(h.bom().value(5, c), typed[c - 1].second);
+    }
+
     // Save As leaves the user where they were, typing into the sheet.
     void saveAsKeepsTheSheetInFocus() {
         BomHarness h;

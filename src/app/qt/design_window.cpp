@@ -223,6 +223,8 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
         if (!m_restoring) {
             m_undo->clear();
             showChanges({}, {});
+            const pads::Document* doc = m_app.activeDocument();
+            m_saved = doc ? std::optional(doc->currentLines()) : std::nullopt;
         }
         refresh();
     };
@@ -408,6 +410,10 @@ void DesignWindow::restoreDesign(pads::LineStore lines, const std::vector<std::s
     pads::Document* now = m_app.activeDocument();
     if (!now)
         return;
+    // Lines that are those last saved are the saved design; any others are changes to save.
+    const bool saved = m_saved && lines.sameLines(*m_saved);
+    if (saved)
+        lines = *m_saved;
     // The file is where the design is now (Save As may have moved it); the view and the layers
     // shown are the user's, not part of the change.
     lines.setPath(now->path());
@@ -418,7 +424,7 @@ void DesignWindow::restoreDesign(pads::LineStore lines, const std::vector<std::s
             layers.emplace_back(now->layerName(layer), now->layerVisible(now->layerName(layer)));
     std::unique_ptr<pads::Document> doc;
     try {
-        doc = pads::Document::restored(lines);
+        doc = pads::Document::restored(lines, saved);
     } catch (const Error& e) {
         m_dialogs.notify(e.what());
         return;
@@ -492,6 +498,7 @@ bool DesignWindow::saveDesign() {
         m_dialogs.notify(e.what());
         return false;
     }
+    m_saved = doc->currentLines();
     refresh();
     return true;
 }
@@ -512,6 +519,7 @@ bool DesignWindow::saveDesignAs() {
         m_dialogs.notify(e.what());
         return false;
     }
+    m_saved = doc->currentLines();
     refresh();
     return true;
 }

@@ -127,6 +127,8 @@ private:
     bool m_discarding = false;
     bool m_restoring = false;
     QUndoStack* m_undo;
+    // The design's lines as last opened or saved: an undo or redo back to them is no change.
+    std::optional<pads::LineStore> m_saved;
     QTableWidget* m_changes;
     QDockWidget* m_changesPanel;
 };

@@ -26,6 +26,7 @@
 #include <QUndoStack>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace tw::qt {
@@ -151,6 +152,11 @@ WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* 
     resize(std::min(960, screen.width() * 3 / 4), std::min(640, screen.height() * 3 / 4));
 }
 
+WorkbookWindow::~WorkbookWindow() {
+    for (const auto& [book, stack] : m_stacks)
+        stack->disconnect(this);
+}
+
 SheetView* WorkbookWindow::sheetView(std::size_t book, std::size_t sheet) const {
     if (book < 1 || book > static_cast<std::size_t>(m_books->count()))
         return nullptr;
@@ -274,20 +280,39 @@ QUndoStack& WorkbookWindow::undoStack(const sheet::Workbook& book) {
         stack = new QUndoStack(m_undo);
         stack->setUndoLimit(kUndoSteps);
         m_undo->addStack(stack);
+        // The stack's clean state is the saved workbook: one never saved, or changed before its
+        // first step, has none to come back to.
+        if (book.unsaved())
+            stack->resetClean();
+        connect(stack, &QUndoStack::cleanChanged, this, [this, key = &book](bool clean) {
+            const std::size_t b = bookIndex(key); // compared only: the book may be gone
+            if (!clean || b == 0)
+                return;
+            m_app.workbook(b).markSaved();
+            updateTitles();
+        });
     }
     return *stack;
 }
 
+void WorkbookWindow::forgetStack(const sheet::Workbook& book) {
+    const auto it = m_stacks.find(&book);
+    if (it == m_stacks.end())
+        return;
+    // A stack going away says it is clean; that says nothing of the workbook.
+    it->second->disconnect(this);
+    m_undo->removeStack(it->second);
+    delete it->second;
+    m_stacks.erase(it);
+}
+
 void WorkbookWindow::forgetClosedBooks() {
-    for (auto it = m_stacks.begin(); it != m_stacks.end();) {
-        if (bookIndex(it->first) == 0) {
-            m_undo->removeStack(it->second);
-            delete it->second;
-            it = m_stacks.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<const sheet::Workbook*> closed;
+    for (const auto& [book, stack] : m_stacks)
+        if (bookIndex(book) == 0)
+            closed.push_back(book);
+    for (const sheet::Workbook* book : closed)
+        forgetStack(*book);
 }
 
 SheetView* WorkbookWindow::currentView() const {
@@ -419,6 +444,13 @@ void WorkbookWindow::afterCommand(Before before, const QString& command) {
                 [this](sheet::Workbook& w, std::size_t s, const RangeRef* cells) { showChange(w, s, cells); },
                 command));
     }
+    // A workbook the command made may sit where a closed one was: the steps kept there are not its.
+    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b) {
+        const sheet::Workbook* book = &m_app.workbook(b);
+        if (std::none_of(before.books.begin(), before.books.end(),
+                         [book](const auto& was) { return was.first == book; }))
+            forgetStack(*book);
+    }
     forgetClosedBooks();
     updateTitles();
 }
@@ -455,6 +487,7 @@ bool WorkbookWindow::saveTo(sheet::Workbook& book, const QString& path) {
         sheet::saveXlsx(book, target);
         book.setPath(target);
         book.markSaved();
+        undoStack(book).setClean();
         m_recent.add(path);
     } catch (const Error& e) {
         m_dialogs.notify(e.what());

@@ -34,6 +34,7 @@ class WorkbookWindow final : public QMainWindow {
     Q_OBJECT
 public:
     WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~WorkbookWindow() override;
 
     // Shows the workbooks as they are now, with the active workbook and sheet in front.
     void refresh();
@@ -99,6 +100,7 @@ private:
     void showChange(sheet::Workbook& book, std::size_t sheet, const RangeRef* cells);
     void updateTitles();
     void forgetClosedBooks();
+    void forgetStack(const sheet::Workbook& book);
     bool saveTo(sheet::Workbook& book, const QString& path);
     bool saveBook(sheet::Workbook& book);   // to its file, asking for one when it has none
     bool askAndSave(sheet::Workbook& book); // asks for the file

@@ -485,6 +485,38 @@ private slots:
         QCOMPARE(readBytes(board), original);
     }
 
+    // The "*" follows the design against the file: undo and redo back to what was saved leave
+    // none, away from it one.
+    void undoAndRedoKnowTheSavedDesign() {
+        QTemporaryDir dir;
+        const QString board = dir.filePath("labels.asc");
+        QVERIFY(QFile::copy(toQt(fixture("pads_layout_label_alignment_cases.asc")), board));
+        QFile::setPermissions(board, QFile::ReadOwner | QFile::WriteOwner);
+        PadsHarness h;
+        QVERIFY(h.openBoard(fromQt(board)));
+        DesignWindow& w = h.layout();
+        QTest::keyClick(w.table(), Qt::Key_A, Qt::ControlModifier);
+        h.dialogs.answer(question::kCenterRefDes, "yes");
+        h.window->findChild<QComboBox*>("Combo1")->setEditText("Layout");
+        h.window->findChild<QPushButton*>("Command7")->click();
+        const auto starred = [&] { return w.windowTitle().endsWith(" *"); };
+        QVERIFY(starred());
+        auto* undo = w.findChild<QAction*>("undo");
+        auto* redo = w.findChild<QAction*>("redo");
+        undo->trigger();
+        QVERIFY(!starred());
+        redo->trigger();
+        QVERIFY(starred());
+        QVERIFY(w.saveDesign());
+        QVERIFY(!starred());
+        undo->trigger();
+        QVERIFY2(starred(), "the file holds the aligned labels");
+        QVERIFY(h.board().modified());
+        redo->trigger();
+        QVERIFY(!starred());
+        QVERIFY(!h.board().modified());
+    }
+
     void droppedBoardOpens() {
         PadsHarness h;
         QVERIFY(h.openBoard());

@@ -204,7 +204,7 @@ private slots:
         for (std::size_t r = 5; r <= 7; ++r)
             for (std::size_t c = 2; c <= 5; ++c)
                 QCOMPARE(h.ws().value(r, c), r == 6 && c == 3 ? Value("under") : Value());
-        QVERIFY(h.book->unsaved());
+        QVERIFY(!h.book->unsaved()); // back where it was saved
         h.trigger("redo");
         QCOMPARE(h.ws().value(7, 4), Value(7.0));
         QCOMPARE(h.ws().value(6, 3), Value(2.0));
@@ -321,6 +321,57 @@ private slots:
         }
         for (std::size_t c = 1; c <= std::size(typed); ++c)
             QCOMPARE(h.bom().value(5, c), typed[c - 1].second);
+    }
+
+    // The "*" goes when undo or redo comes back to what was saved, and stays on a workbook never
+    // saved.
+    void undoBackToTheSavedStateIsSaved() {
+        BomHarness h;
+        QVERIFY(QTest::qWaitForWindowActive(&h.w()));
+        SheetView* v = h.w().sheetView(1, 1);
+        v->setFocus();
+        const auto title = [&] { return h.w().bookTabs()->tabText(0); };
+        const auto typeAt = [&](int row, const char* text) {
+            goTo(v, row, 2);
+            type(v, text);
+            key(Qt::Key_Return);
+        };
+        typeAt(3, "never saved");
+        h.trigger("undo");
+        QCOMPARE(title(), QString("board-bom *"));
+
+        QTemporaryDir dir;
+        h.w().chooseSavePath = [&](const QString&) { return dir.filePath("kept.xlsx"); };
+        fileAction(h.w(), "Save As...")->trigger();
+        QCOMPARE(title(), QString("kept.xlsx"));
+        typeAt(3, "one");
+        v->selectBlock({{6, 1}, {6, kMaxCols}});
+        h.trigger("insertRows");
+        QCOMPARE(title(), QString("kept.xlsx *"));
+        h.trigger("undo");
+        h.trigger("undo");
+        QCOMPARE(title(), QString("kept.xlsx"));
+        QVERIFY(!h.excel.workbook(1).unsaved());
+        QCOMPARE(h.w().windowTitle(), QString("Tallowin - kept.xlsx"));
+        h.trigger("redo");
+        QCOMPARE(title(), QString("kept.xlsx *"));
+
+        // Saved one step on, that step is the saved state.
+        fileAction(h.w(), "Save")->trigger();
+        QCOMPARE(title(), QString("kept.xlsx"));
+        h.trigger("undo");
+        QCOMPARE(title(), QString("kept.xlsx *"));
+        h.trigger("redo");
+        QCOMPARE(title(), QString("kept.xlsx"));
+        h.trigger("redo");
+        QCOMPARE(title(), QString("kept.xlsx *"));
+        h.trigger("undo");
+        QCOMPARE(title(), QString("kept.xlsx"));
+        // A step made after undoing past the saved state drops that state for good.
+        h.trigger("undo");
+        typeAt(4, "two");
+        h.trigger("undo");
+        QCOMPARE(title(), QString("kept.xlsx *"));
     }
 
     // Save As leaves the user where they were, typing into the sheet.

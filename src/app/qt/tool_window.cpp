@@ -336,6 +336,17 @@ void ToolWindow::usePads(pads::PadsHosts& hosts) {
     m_layout = std::make_unique<DesignWindow>(hosts.layout, m_ctx.dialogs);
     addAssemblyViewAction(*m_layout, m_ctx);
     m_logic = std::make_unique<DesignWindow>(hosts.logic, m_ctx.dialogs);
+    // However the application starts (a command, a design named on the command line or dropped),
+    // its window comes up beside this one, not over the buttons.
+    for (const auto& [app, w] :
+         {std::pair{&hosts.layout, m_layout.get()}, std::pair{&hosts.logic, m_logic.get()}}) {
+        std::function<void()> shows = std::move(app->onStart);
+        app->onStart = [this, w, shows] {
+            if (shows)
+                shows();
+            present(*w);
+        };
+    }
 }
 
 void ToolWindow::refreshDesigns() {
@@ -354,8 +365,6 @@ Status ToolWindow::run(Button button) {
     const std::size_t booksBefore = m_ctx.excel.workbookCount();
     // What the command may change is taken first, so its change is one step of undo. Find only
     // selects and moves the view.
-    const bool layoutShown = m_layout && m_layout->isVisible();
-    const bool logicShown = m_logic && m_logic->isVisible();
     const bool undoable = button != Button::Find;
     WorkbookWindow::Before books = undoable ? m_workbooks->beforeCommand() : WorkbookWindow::Before{};
     std::optional<DesignWindow::Before> layout, logic;
@@ -385,11 +394,6 @@ Status ToolWindow::run(Button button) {
         m_ctx.excel.workbookCount() > booksBefore || (status == Status::Done && changesWorkbooks(button));
     if (m_ctx.excel.running() && m_ctx.excel.workbookCount() > 0 && booksChanged)
         present(*m_workbooks);
-    // A design window a command started came forward by itself; it moves beside this one too.
-    for (const auto& [w, was] :
-         {std::pair{m_layout.get(), layoutShown}, std::pair{m_logic.get(), logicShown}})
-        if (w && w->isVisible() && !was)
-            present(*w);
     if (status == Status::Done)
         for (DesignWindow* w : changedDesignWindows(button)) {
             present(*w);

@@ -180,6 +180,31 @@ private slots:
         QCOMPARE(model(w).rowCount(), 3);
     }
 
+    // A design opened as the program starts (`tallowin --layout`, a file named or dropped) comes
+    // up beside the tool window, its buttons and find box in view.
+    void aDesignOpenedAtStartIsBesideTheButtons_data() {
+        QTest::addColumn<bool>("board");
+        QTest::newRow("--layout") << true;
+        QTest::newRow("--logic") << false;
+    }
+
+    void aDesignOpenedAtStartIsBesideTheButtons() {
+        QFETCH(bool, board);
+        PadsHarness h;
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        const QRect area = h.window->screen()->availableGeometry();
+        h.window->move(area.topLeft());
+        pads::PadsApp& app = board ? h.pads.layout : h.pads.logic;
+        app.start();
+        app.visible = true;
+        app.open(fixture(board ? kBoard : "pads_logic_gates_and_values.txt"));
+        DesignWindow& w = board ? h.layout() : *h.window->logicWindow();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.frameGeometry().intersects(h.window->frameGeometry()));
+        QVERIFY(area.contains(w.frameGeometry()));
+    }
+
     // A text viewer that cannot start is a notice: both reports are written and the BOM is built,
     // and Save As proposes the board's name with -bom.xlsx beside it.
     void createBomKeepsTheBomWhenNoViewerStarts() {

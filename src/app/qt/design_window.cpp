@@ -1,8 +1,11 @@
 #include "app/qt/design_window.h"
 
+#include "app/qt/design_print.h"
 #include "app/qt/pads_design_model.h"
 #include "app/qt/pads_plan.h"
+#include "app/qt/print_pages.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/sheet_print.h"
 #include "app/qt/workbook_window.h"
 #include "command/host_attach.h"
 #include "common/errors.h"
@@ -20,6 +23,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -158,11 +162,13 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
     statusBar()->addWidget(m_status);
     connect(m_plan, &DesignPlan::partClicked, this, &DesignWindow::planClicked);
 
-    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QMenu* file = m_file = menuBar()->addMenu(tr("&File"));
     addDocumentActions(file, m_recent,
                        {[this] { openDesign(); }, [this](const QString& path) { openFile(path); },
                         [this] { saveDesign(); }, [this] { saveDesignAs(); }});
     file->addSeparator();
+    file->addAction(tr("&Print…"), QKeySequence::Print, this, &DesignWindow::print)->setObjectName("print");
+    m_afterPrint = file->addSeparator();
     file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
     addQuitAction(file);
 
@@ -211,6 +217,7 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
         return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, filter);
     };
     askUnsaved = unsavedQuestionOver(this);
+    choosePrinter = printDialogOver(this);
 
     // "PADS is running" is this window being open.
     m_app.onStart = [this] {
@@ -522,6 +529,26 @@ bool DesignWindow::saveDesignAs() {
     m_saved = doc->currentLines();
     refresh();
     return true;
+}
+
+void DesignWindow::addFileActions(const QList<QAction*>& actions) {
+    m_file->insertActions(m_afterPrint, actions);
+}
+
+void DesignWindow::print() {
+    const pads::Document* doc = m_app.activeDocument();
+    if (!doc) {
+        m_dialogs.notify(fromQt(tr("No design open")));
+        return;
+    }
+    const sheet::Worksheet parts = tableSheet(*m_sorted, fromQt(tr("Parts")), doc->name());
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, parts);
+    if (!choosePrinter(printer))
+        return;
+    printPages(printer, m_dialogs, [&](QPainter& painter) {
+        printSheet(printer, painter, parts, {toQt(doc->name()), shortDate()});
+    });
 }
 
 bool DesignWindow::hasUnsavedDesign() const {

@@ -104,6 +104,8 @@ ToolWindow::ToolWindow(Workspace& workspace, QWidget* parent)
         present(*m_workbooks);
     };
     load();
+    m_workbooks->addFileActions({makeExportAction(m_workbooks.get(), m_ctx, fileQuestions),
+                                 makeAssemblyViewAction(m_workbooks.get(), m_ctx, fileQuestions)});
     if (workspace.pads())
         usePads(*workspace.pads());
 }
@@ -193,8 +195,8 @@ void ToolWindow::addWindowActions() {
     quit->setObjectName("quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
-    addActions(
-        {addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx), makeExportAction(this, m_ctx), quit});
+    addActions({addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx, fileQuestions),
+                makeExportAction(this, m_ctx, fileQuestions), quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     askUnsaved = unsavedQuestionOver(this);
@@ -334,8 +336,11 @@ void ToolWindow::usePads(pads::PadsHosts& hosts) {
     m_ctx.pads = &hosts;
     setTextEncoding(m_ctx, m_ctx.textEncoding); // the hosts read as the window chose
     m_layout = std::make_unique<DesignWindow>(hosts.layout, m_ctx.dialogs);
-    addAssemblyViewAction(*m_layout, m_ctx);
+    addAssemblyViewAction(*m_layout, m_ctx, fileQuestions);
     m_logic = std::make_unique<DesignWindow>(hosts.logic, m_ctx.dialogs);
+    for (DesignWindow* w : {m_layout.get(), m_logic.get()})
+        w->addFileActions(
+            {makeExportAction(w, m_ctx, fileQuestions), makeAssemblyViewAction(w, m_ctx, fileQuestions)});
     // However the application starts (a command, a design named on the command line or dropped),
     // its window comes up beside this one, not over the buttons.
     for (const auto& [app, w] :

@@ -1,7 +1,9 @@
 #include "app/qt/workbook_window.h"
 
+#include "app/qt/print_pages.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/sheet_model.h"
+#include "app/qt/sheet_print.h"
 #include "app/qt/sheet_view.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
@@ -19,6 +21,7 @@
 #include <QHash>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -102,12 +105,14 @@ WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* 
     m_books->setDocumentMode(true);
     setCentralWidget(m_books);
 
-    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QMenu* file = m_file = menuBar()->addMenu(tr("&File"));
     addDocumentActions(file, m_recent,
                        {[this] { openWorkbook(); }, [this](const QString& path) { openFile(path); },
                         [this] { saveWorkbook(); }, [this] { saveWorkbookAs(); }});
     file->addAction(tr("Open in Spreadsheet &Application"), this, &WorkbookWindow::openInSpreadsheetApp);
     file->addSeparator();
+    file->addAction(tr("&Print…"), QKeySequence::Print, this, &WorkbookWindow::print)->setObjectName("print");
+    m_afterPrint = file->addSeparator();
     file->addAction(tr("&Close Workbook"), QKeySequence::Close, this, &WorkbookWindow::closeWorkbook);
     file->addAction(tr("Close &Window"), this, &QWidget::close);
     file->addSeparator();
@@ -147,6 +152,7 @@ WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* 
         return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, tr("Excel workbook (*.xlsx)"));
     };
     askUnsaved = unsavedQuestionOver(this);
+    choosePrinter = printDialogOver(this);
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(std::min(960, screen.width() * 3 / 4), std::min(640, screen.height() * 3 / 4));
@@ -548,6 +554,29 @@ void WorkbookWindow::openInSpreadsheetApp() {
         return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQt(book->path()))))
         m_dialogs.notify(book->path().string() + ": the desktop has no application to open it");
+}
+
+void WorkbookWindow::addFileActions(const QList<QAction*>& actions) {
+    m_file->insertActions(m_afterPrint, actions);
+}
+
+void WorkbookWindow::print() {
+    commitEditing();
+    sheet::Workbook* book = currentBook();
+    if (!book)
+        return;
+    const sheet::Worksheet& ws = book->sheet(book->activeIndex());
+    if (!hasPrintArea(ws)) {
+        m_dialogs.notify(fromQt(tr("\"%1\" is blank: there is nothing to print.").arg(toQt(ws.name()))));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, ws);
+    if (!choosePrinter(printer))
+        return;
+    printPages(printer, m_dialogs, [&](QPainter& painter) {
+        printSheet(printer, painter, ws, {displayName(*book), shortDate()});
+    });
 }
 
 bool WorkbookWindow::settleUnsaved(const std::vector<sheet::Workbook*>& books) {

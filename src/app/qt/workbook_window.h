@@ -15,7 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QMimeData;
+class QPrinter;
 class QTabWidget;
 class QUndoGroup;
 class QUndoStack;
@@ -49,6 +52,11 @@ public:
     std::function<QString(const QString& suggested)> chooseSavePath;
     // Asks what to do with unsaved workbooks before they are closed.
     AskUnsaved askUnsaved;
+    // The print dialogue over the printer, set up for the sheet; false for a cancel. Tests
+    // replace it.
+    std::function<bool(QPrinter& printer)> choosePrinter;
+    // Puts actions into the File menu, after Print.
+    void addFileActions(const QList<QAction*>& actions);
 
     void openWorkbook();
     // Opens an .xlsx as a new workbook; false after saying why it could not.
@@ -60,6 +68,8 @@ public:
     // The name Save As proposes: beside the design a BOM was made from, else the saved file.
     QString suggestedPath(const sheet::Workbook& book) const;
     void openInSpreadsheetApp();
+    // Prints the current sheet as its page setup says, through the print dialogue.
+    void print();
     void closeWorkbook();
 
     // The undo steps of a workbook (made on first use); Edit > Undo works on the current one's.
@@ -110,6 +120,8 @@ private:
     sheet::SheetApp& m_app;
     Dialogs& m_dialogs;
     QTabWidget* m_books;
+    QMenu* m_file = nullptr;
+    QAction* m_afterPrint = nullptr; // the separator after Print and what goes with it
     RecentFiles m_recent{"workbooks"};
     bool m_discarding = false;
     bool m_refreshing = false;

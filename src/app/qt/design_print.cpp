@@ -28,7 +28,8 @@ sheet::Worksheet tableSheet(const QAbstractItemModel& table, const std::string& 
                       Value(fromQt(table.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString())));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (const QString text = table.data(table.index(r, c), Qt::DisplayRole).toString(); !text.isEmpty())
+            if (const QString text = table.data(table.index(r, c), Qt::DisplayRole).toString();
+                !text.isEmpty())
                 ws.storeValue(static_cast<std::size_t>(r) + 2, static_cast<std::size_t>(c) + 1,
                               Value(fromQt(text)));
     const RangeRef all{{1, 1}, {static_cast<std::size_t>(rows) + 1, static_cast<std::size_t>(cols)}};

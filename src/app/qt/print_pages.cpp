@@ -25,7 +25,8 @@ std::function<bool(QPrinter& printer)> printDialogOver(QWidget* parent) {
 void printPages(QPrinter& printer, Dialogs& dialogs, const std::function<void(QPainter& painter)>& draw) {
     QPainter painter;
     if (!painter.begin(&printer)) {
-        const QString where = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        const QString where =
+            printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
         dialogs.notify(fromQt(QObject::tr("Cannot print to %1.").arg(where)));
         return;
     }

@@ -94,7 +94,8 @@ public:
                 m_merges.push_back(m);
         const double perPoint = printer.resolution() / 72.0;
         for (std::size_t r = m_area.first.row; r <= m_area.last.row; ++r) {
-            double height = r <= ws.storedRows() && ws.storedCols(r) > 0 ? 0 : lineHeight(ws.sheetFormat().fontSize);
+            double height =
+                r <= ws.storedRows() && ws.storedCols(r) > 0 ? 0 : lineHeight(ws.sheetFormat().fontSize);
             for (std::size_t c = m_area.first.col; c <= std::min(m_area.last.col, ws.storedCols(r)); ++c) {
                 const sheet::CellFormat& f = ws.format(r, c);
                 height = std::max(height, lineHeight(f.fontSize));
@@ -184,8 +185,8 @@ private:
         if (merge) {
             lastCol = std::min(merge->last.col, m_pages.area().last.col);
             const auto at = std::find(m_rows.begin(), m_rows.end(), row);
-            for (auto next = at + 1; next != m_rows.end() && *next == *(next - 1) + 1 && *next <= merge->last.row;
-                 ++next)
+            for (auto next = at + 1;
+                 next != m_rows.end() && *next == *(next - 1) + 1 && *next <= merge->last.row; ++next)
                 height += m_pages.height(*next);
         }
         const double right = lastCol < m_pages.area().last.col ? m_pages.left(lastCol + 1) : m_pages.width();
@@ -205,7 +206,8 @@ private:
         // A merge is drawn from its first cell, or where it goes on at the top of a page.
         if (merge && (merge->first.col != col || (row > merge->first.row && continuesAbove(row))))
             return;
-        const sheet::CellFormat& f = m_ws.format(merge ? merge->first.row : row, merge ? merge->first.col : col);
+        const sheet::CellFormat& f =
+            m_ws.format(merge ? merge->first.row : row, merge ? merge->first.col : col);
         const QRectF r = box(row, col, merge);
         if (borders)
             return drawBorders(f, r);
@@ -216,7 +218,9 @@ private:
         if (text.isEmpty() || (merge && merge->first.row != row))
             return;
         const Value& v = m_ws.value(valueRow, col);
-        const Qt::Alignment across = v.isNumber() ? Qt::AlignRight : v.isBool() ? Qt::AlignHCenter : Qt::AlignLeft;
+        const Qt::Alignment across = v.isNumber() ? Qt::AlignRight
+                                     : v.isBool() ? Qt::AlignHCenter
+                                                  : Qt::AlignLeft;
         m_p.save();
         m_p.setClipRect(r);
         m_p.setFont(cellFont(f, m_scale));
@@ -354,9 +358,10 @@ int printSheet(QPrinter& printer, QPainter& painter, const sheet::Worksheet& ws,
         for (std::size_t r = pages[n].first; r <= pages[n].second; ++r)
             rows.push_back(r);
         PageDrawer(painter, ws, sheet, QPointF(kSideMargin * k, kTopMargin * k), scale, k).draw(rows);
-        const QRectF header(kSideMargin * k, kHeaderMargin * k, across * k, (kTopMargin - kHeaderMargin) * k / 2);
-        const QRectF footer(kSideMargin * k, (paper.height() - kHeaderMargin) * k - header.height(), across * k,
-                            header.height());
+        const QRectF header(kSideMargin * k, kHeaderMargin * k, across * k,
+                            (kTopMargin - kHeaderMargin) * k / 2);
+        const QRectF footer(kSideMargin * k, (paper.height() - kHeaderMargin) * k - header.height(),
+                            across * k, header.height());
         const int page = static_cast<int>(n) + 1;
         drawHeader(painter, headerTexts(toQt(sheet.setup().header), name, names, page, count), header);
         drawHeader(painter, headerTexts(toQt(sheet.setup().footer), name, names, page, count), footer);

@@ -144,18 +144,21 @@ private slots:
         printer.asked = false;
         fileAction(w, "Print…")->trigger();
         QVERIFY(!printer.asked);
-        QCOMPARE(h.dialogs.messages(), std::vector<std::string>{"\"Sheet2\" is blank: there is nothing to print."});
+        QCOMPARE(h.dialogs.messages(),
+                 std::vector<std::string>{"\"Sheet2\" is blank: there is nothing to print."});
     }
 
     void headerAndFooterCodes_data() {
         QTest::addColumn<QString>("codes");
         QTest::addColumn<QStringList>("printed"); // left, centre, right
-        QTest::newRow("the setup's header") << "&Lboard.net&R&A" << QStringList{"board.net", "", "BOM Report"};
-        QTest::newRow("the setup's footer") << "&L&D&Rpage &P of &N" << QStringList{"4/1/27", "", "page 2 of 3"};
+        QTest::newRow("the setup's header")
+            << "&Lboard.net&R&A" << QStringList{"board.net", "", "BOM Report"};
+        QTest::newRow("the setup's footer")
+            << "&L&D&Rpage &P of &N" << QStringList{"4/1/27", "", "page 2 of 3"};
         QTest::newRow("no section is the centre") << "&F" << QStringList{"", "bom.xlsx", ""};
         QTest::newRow("a doubled & is one") << "&LR&&D &&P" << QStringList{"R&D &P", "", ""};
-        QTest::newRow("font, size, style, colour") << "&C&\"Arial,Bold\"&12&B&KFF0000Title&RX"
-                                                   << QStringList{"", "Title", "X"};
+        QTest::newRow("font, size, style, colour")
+            << "&C&\"Arial,Bold\"&12&B&KFF0000Title&RX" << QStringList{"", "Title", "X"};
     }
 
     void headerAndFooterCodes() {
@@ -176,7 +179,8 @@ private slots:
         PadsWindows h;
         pads::PadsApp& app = board ? h.pads.layout : h.pads.logic;
         app.start();
-        app.open(fixture(board ? "pads_layout_top_and_bottom_at_x12_5.asc" : "pads_logic_gates_and_values.txt"));
+        app.open(
+            fixture(board ? "pads_layout_top_and_bottom_at_x12_5.asc" : "pads_logic_gates_and_values.txt"));
         DesignWindow& w = board ? *h.window->layoutWindow() : *h.window->logicWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QTemporaryDir dir;
@@ -187,7 +191,8 @@ private slots:
         QCOMPARE(pdfPages(printer.file), 1);
         const QString parts = pdfPage(printer.file, 1);
         const QString name = toQt(app.activeDocument()->name());
-        QVERIFY2(parts.contains(name) && parts.contains("Parts") && parts.contains("page 1 of 1"), qPrintable(parts));
+        QVERIFY2(parts.contains(name) && parts.contains("Parts") && parts.contains("page 1 of 1"),
+                 qPrintable(parts));
         for (std::size_t i = 0; i < app.activeDocument()->componentCount(); ++i)
             QVERIFY2(parts.contains(toQt(app.activeDocument()->component(i).name())), qPrintable(parts));
     }
@@ -197,7 +202,8 @@ private slots:
     void exportAndAssemblyViewFromTheFileMenus() {
         PadsWindows h;
         QTemporaryDir dir;
-        QVERIFY(QFile::copy(toQt(fixture("pads_layout_top_and_bottom_at_x12_5.asc")), dir.filePath("board.asc")));
+        QVERIFY(
+            QFile::copy(toQt(fixture("pads_layout_top_and_bottom_at_x12_5.asc")), dir.filePath("board.asc")));
         h.pads.layout.start();
         h.pads.layout.open(pathFromQt(dir.filePath("board.asc")));
         h.dialogs.answer(question::kPlacementReport, "no");

@@ -310,8 +310,10 @@ private slots:
         QTest::keyClick(v, Qt::Key_F2);
         key(Qt::Key_Return);
         QCOMPARE(h.bom().value(4, 4), Value(1.0));
-        v->selectBlock({{5, 1}, {5, kMaxCols}});
+        const Value moved = h.bom().value(5, 3);
+        v->selectBlock({{5, 1}, {5, 1}});
         h.trigger("insertRows");
+        QCOMPARE(h.bom().value(6, 3), moved);
         const std::pair<const char*, Value> typed[] = {
             {"2", 2.0}, {"0603", "0603"}, {"0805", "0805"}, {"3", 3.0}, {"R99", "R99"}};
         goTo(v, 5, 1);
@@ -345,7 +347,7 @@ private slots:
         fileAction(h.w(), "Save As...")->trigger();
         QCOMPARE(title(), QString("kept.xlsx"));
         typeAt(3, "one");
-        v->selectBlock({{6, 1}, {6, kMaxCols}});
+        v->selectBlock({{6, 1}, {6, 1}});
         h.trigger("insertRows");
         QCOMPARE(title(), QString("kept.xlsx *"));
         h.trigger("undo");
@@ -393,6 +395,24 @@ private slots:
         type(v, "0805");
         key(Qt::Key_Return);
         QCOMPARE(h.bom().value(10, 3), Value("0805"));
+    }
+
+    // A row's height goes with its row: deleting the row above a tall wrapped one leaves no tall
+    // blank row below it, and undone, the tall row is back in its place.
+    void rowHeightsGoWithTheirRows() {
+        EditHarness h;
+        h.ws().setValue(2, 1, Value("C1,C2,C3,C4,C5,C6,C7,C8,C9,C10,C11,C12,C13,C14,C15,C16"));
+        h.ws().cell(2, 1).setWrap(true);
+        SheetView* v = h.view();
+        const int plain = v->rowHeight(0);
+        QVERIFY(v->rowHeight(1) > plain);
+        v->selectBlock({{1, 1}, {1, 1}});
+        h.trigger("deleteRows");
+        QVERIFY(v->rowHeight(0) > plain);
+        QCOMPARE(v->rowHeight(1), plain);
+        h.trigger("undo");
+        QVERIFY(v->rowHeight(1) > plain);
+        QCOMPARE(v->rowHeight(0), plain);
     }
 
     // A command's change of a workbook is one step: undone, the sheets are as they were.

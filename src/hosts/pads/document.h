@@ -48,10 +48,10 @@ public:
     static std::unique_ptr<Document> open(const std::filesystem::path& path,
                                           const std::string& encoding = {});
     // The design's lines as they stand, sharing the unchanged ones with the design, and a design
-    // made again from such lines, as unsaved: the window's undo. Saving it writes the bytes the
-    // first would have; lines.path() names it.
+    // made again from such lines, as unsaved unless they are the lines last saved: the window's
+    // undo. Saving it writes the bytes the first would have; lines.path() names it.
     LineStore currentLines() const { return m_lines; }
-    static std::unique_ptr<Document> restored(const LineStore& lines);
+    static std::unique_ptr<Document> restored(const LineStore& lines, bool saved = false);
     // Public for make_unique only: no one but open() and restored() has a Key.
     Document(Key, LineStore lines, FileHeader header);
     ~Document();

@@ -22,9 +22,9 @@ namespace {
 
 constexpr const char* kBomReport = "BOM Report";
 
-constexpr std::array<const char*, 12> kTitles = {"No",     "Value",           "Decal",  "QTY", "Name",
-                                                 "Part Number", "Manufacturer", "MPN", "Supplier",
-                                                 "Supplier Number", "Status", "Note"};
+constexpr std::array<const char*, 12> kTitles = {"No",       "Value",           "Decal",        "QTY",
+                                                 "Name",     "Part Number",     "Manufacturer", "MPN",
+                                                 "Supplier", "Supplier Number", "Status",       "Note"};
 constexpr std::size_t kNameColumn = 5, kStatusColumn = 11;
 
 // Lines a person must decide: light yellow; a design that disagrees: light red.
@@ -82,11 +82,21 @@ std::size_t writeLine(sheet::Worksheet& ws, std::size_t row, const BomLine& line
 
 void count(AttachSummary& s, Outcome o) {
     switch (o) {
-    case Outcome::Matched: ++s.matched; break;
-    case Outcome::NoMatch: ++s.noMatch; break;
-    case Outcome::SeveralMatches: ++s.several; break;
-    case Outcome::FromDesign: ++s.fromDesign; break;
-    case Outcome::Disagrees: ++s.disagree; break;
+    case Outcome::Matched:
+        ++s.matched;
+        break;
+    case Outcome::NoMatch:
+        ++s.noMatch;
+        break;
+    case Outcome::SeveralMatches:
+        ++s.several;
+        break;
+    case Outcome::FromDesign:
+        ++s.fromDesign;
+        break;
+    case Outcome::Disagrees:
+        ++s.disagree;
+        break;
     }
 }
 
@@ -105,7 +115,8 @@ AttachSummary attachPartNumbers(Context& ctx, const AttachRequest& request) {
     const sheet::Worksheet& report = bomReportOf(*book);
     const std::vector<BomLine> lines = bomLines(readBomSheet(report, BomSheetEnd::LastFilledInA));
     if (lines.empty())
-        throw Error(book->name() + ", sheet \"" + report.name() + "\": no BOM lines to match; nothing written");
+        throw Error(book->name() + ", sheet \"" + report.name() +
+                    "\": no BOM lines to match; nothing written");
     Catalogue catalogue = Catalogue::open(catalogueLocation(request.catalogue), OpenMode::Existing);
 
     std::vector<DesignPart> parts;

@@ -44,7 +44,8 @@ std::vector<Part> partsOf(const std::vector<SqlRow>& rows) {
     out.reserve(rows.size());
     for (const SqlRow& r : rows)
         out.push_back(partOf(r));
-    std::sort(out.begin(), out.end(), [](const Part& a, const Part& b) { return a.partNumber < b.partNumber; });
+    std::sort(out.begin(), out.end(),
+              [](const Part& a, const Part& b) { return a.partNumber < b.partNumber; });
     return out;
 }
 
@@ -105,7 +106,8 @@ std::string classKey(std::string_view name) {
     std::string key = upperCase(trimBlanks(name));
     const std::size_t dash = key.rfind('-');
     if (dash != std::string::npos && dash + 1 < key.size() &&
-        std::all_of(key.begin() + static_cast<long>(dash) + 1, key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        std::all_of(key.begin() + static_cast<long>(dash) + 1, key.end(),
+                    [](char c) { return c >= '0' && c <= '9'; }))
         key.resize(dash);
     for (const auto& [spelling, house] : kClassSpellings)
         if (key == spelling)
@@ -131,8 +133,8 @@ ImportCount Catalogue::importParts(const std::vector<Part>& parts) {
         params.reserve(n * width);
         for (std::size_t i = from; i < from + n; ++i) {
             const Part& p = parts[i];
-            for (const std::string* f : {&p.partNumber, &p.partClass, &p.value, &p.decal, &p.manufacturer, &p.mpn,
-                                         &p.supplier, &p.supplierNumber, &p.description})
+            for (const std::string* f : {&p.partNumber, &p.partClass, &p.value, &p.decal, &p.manufacturer,
+                                         &p.mpn, &p.supplier, &p.supplierNumber, &p.description})
                 params.push_back(*f);
             params.push_back(attributesText(p.attributes));
             params.push_back(houseValue(p.value, false));
@@ -140,15 +142,16 @@ ImportCount Catalogue::importParts(const std::vector<Part>& parts) {
             params.push_back(houseDecal(p.decal));
             params.push_back(classKey(p.partClass));
         }
-        m_db->run("INSERT INTO tallowin_parts (" + std::string(kPartColumns) +
-                      ", house_value, house_value_n, house_decal, class_key) VALUES " + valuesList(n, width) +
-                      " ON CONFLICT (part_number) DO UPDATE SET class = excluded.class, value = excluded.value,"
-                      " decal = excluded.decal, manufacturer = excluded.manufacturer, mpn = excluded.mpn,"
-                      " supplier = excluded.supplier, supplier_number = excluded.supplier_number,"
-                      " description = excluded.description, attributes = excluded.attributes,"
-                      " house_value = excluded.house_value, house_value_n = excluded.house_value_n,"
-                      " house_decal = excluded.house_decal, class_key = excluded.class_key",
-                  params);
+        m_db->run(
+            "INSERT INTO tallowin_parts (" + std::string(kPartColumns) +
+                ", house_value, house_value_n, house_decal, class_key) VALUES " + valuesList(n, width) +
+                " ON CONFLICT (part_number) DO UPDATE SET class = excluded.class, value = excluded.value,"
+                " decal = excluded.decal, manufacturer = excluded.manufacturer, mpn = excluded.mpn,"
+                " supplier = excluded.supplier, supplier_number = excluded.supplier_number,"
+                " description = excluded.description, attributes = excluded.attributes,"
+                " house_value = excluded.house_value, house_value_n = excluded.house_value_n,"
+                " house_decal = excluded.house_decal, class_key = excluded.class_key",
+            params);
     }
     const std::size_t after = countParts(*m_db);
     t.commit();
@@ -162,19 +165,21 @@ std::vector<Part> Catalogue::parts() {
 
 std::vector<Part> Catalogue::find(std::string_view text) {
     const std::string t(trimBlanks(text));
-    return partsOf(m_db->run("SELECT " + std::string(kPartColumns) +
-                                 " FROM tallowin_parts WHERE lower(part_number) LIKE $1 ESCAPE '!'"
-                                 " OR lower(class) LIKE $1 ESCAPE '!' OR lower(value) LIKE $1 ESCAPE '!'"
-                                 " OR lower(decal) LIKE $1 ESCAPE '!' OR lower(manufacturer) LIKE $1 ESCAPE '!'"
-                                 " OR lower(mpn) LIKE $1 ESCAPE '!' OR lower(supplier_number) LIKE $1 ESCAPE '!'"
-                                 " OR lower(description) LIKE $1 ESCAPE '!' OR lower(attributes) LIKE $1 ESCAPE '!'"
-                                 " OR house_value = $2 OR house_value_n = $2 OR house_decal = $3",
-                             {containsPattern(t), houseValue(t, false), houseDecal(t)}));
+    return partsOf(
+        m_db->run("SELECT " + std::string(kPartColumns) +
+                      " FROM tallowin_parts WHERE lower(part_number) LIKE $1 ESCAPE '!'"
+                      " OR lower(class) LIKE $1 ESCAPE '!' OR lower(value) LIKE $1 ESCAPE '!'"
+                      " OR lower(decal) LIKE $1 ESCAPE '!' OR lower(manufacturer) LIKE $1 ESCAPE '!'"
+                      " OR lower(mpn) LIKE $1 ESCAPE '!' OR lower(supplier_number) LIKE $1 ESCAPE '!'"
+                      " OR lower(description) LIKE $1 ESCAPE '!' OR lower(attributes) LIKE $1 ESCAPE '!'"
+                      " OR house_value = $2 OR house_value_n = $2 OR house_decal = $3",
+                  {containsPattern(t), houseValue(t, false), houseDecal(t)}));
 }
 
 std::optional<Part> Catalogue::part(std::string_view partNumber) {
-    const auto rows = m_db->run("SELECT " + std::string(kPartColumns) + " FROM tallowin_parts WHERE part_number = $1",
-                                {std::string(partNumber)});
+    const auto rows =
+        m_db->run("SELECT " + std::string(kPartColumns) + " FROM tallowin_parts WHERE part_number = $1",
+                  {std::string(partNumber)});
     if (rows.empty())
         return std::nullopt;
     return partOf(rows.front());
@@ -217,19 +222,20 @@ std::vector<std::vector<Part>> Catalogue::candidates(const std::vector<MatchKey>
         columns += ", p." + std::string(trimBlanks(rest.substr(0, comma)));
         rest.remove_prefix(std::min(comma + 1, rest.size()));
     }
-    const auto rows =
-        m_db->run("SELECT k.slot" + columns +
-                  " FROM tallowin_keys k JOIN tallowin_parts p ON p.house_decal = k.decal AND p.house_value = k.value"
-                  " WHERE k.n = '0' UNION ALL SELECT k.slot" +
-                  columns +
-                  " FROM tallowin_keys k JOIN tallowin_parts p ON p.house_decal = k.decal AND"
-                  " p.house_value_n = k.value WHERE k.n = '1'");
+    const auto rows = m_db->run(
+        "SELECT k.slot" + columns +
+        " FROM tallowin_keys k JOIN tallowin_parts p ON p.house_decal = k.decal AND p.house_value = k.value"
+        " WHERE k.n = '0' UNION ALL SELECT k.slot" +
+        columns +
+        " FROM tallowin_keys k JOIN tallowin_parts p ON p.house_decal = k.decal AND"
+        " p.house_value_n = k.value WHERE k.n = '1'");
     m_db->run("DELETE FROM tallowin_keys");
     t.commit();
     for (const SqlRow& r : rows)
         found[std::stoul(r[0].value_or("0"))].push_back(partOf(r, 1));
     for (auto& list : found)
-        std::sort(list.begin(), list.end(), [](const Part& a, const Part& b) { return a.partNumber < b.partNumber; });
+        std::sort(list.begin(), list.end(),
+                  [](const Part& a, const Part& b) { return a.partNumber < b.partNumber; });
     // A key that stands once (most do) takes its list; a repeated one gets copies.
     std::vector<std::size_t> uses(found.size());
     for (const std::size_t s : slotOf)

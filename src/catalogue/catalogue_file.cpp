@@ -183,8 +183,9 @@ std::vector<ColumnUse> columnUses(const Source& source, const SourceRow& heading
             for (const std::string& h : headings.cells)
                 if (!isBlankLine(h))
                     list += (list.empty() ? "" : ", ") + quotedText(trimBlanks(h));
-            throw Error("--map: " + source.name + " has no column " + quotedText(heading) + "; its headings (" +
-                        source.lineWord + " " + std::to_string(headings.line) + "): " + list);
+            throw Error("--map: " + source.name + " has no column " + quotedText(heading) +
+                        "; its headings (" + source.lineWord + " " + std::to_string(headings.line) +
+                        "): " + list);
         }
     std::vector<ColumnUse> uses;
     for (const std::string& cell : headings.cells) {
@@ -202,16 +203,19 @@ std::vector<ColumnUse> columnUses(const Source& source, const SourceRow& heading
             const bool same = (use.field && earlier.field == use.field) ||
                               (!use.attribute.empty() && sameName(earlier.attribute, use.attribute));
             if (same)
-                source.fail(headings.line, "the columns " + quotedText(earlier.heading) + " and " + quotedText(use.heading) +
-                                               " both give " +
-                                               (use.field ? "the " + std::string(fieldNames()[static_cast<std::size_t>(
-                                                                                    *use.field)].heading)
-                                                          : quotedText(use.attribute)) +
-                                               "; leave one out or name it with --map");
+                source.fail(
+                    headings.line,
+                    "the columns " + quotedText(earlier.heading) + " and " + quotedText(use.heading) +
+                        " both give " +
+                        (use.field ? "the " + std::string(
+                                                  fieldNames()[static_cast<std::size_t>(*use.field)].heading)
+                                   : quotedText(use.attribute)) +
+                        "; leave one out or name it with --map");
         }
         uses.push_back(std::move(use));
     }
-    if (std::none_of(uses.begin(), uses.end(), [](const ColumnUse& u) { return u.field == Field::PartNumber; })) {
+    if (std::none_of(uses.begin(), uses.end(),
+                     [](const ColumnUse& u) { return u.field == Field::PartNumber; })) {
         std::string list;
         for (const ColumnUse& u : uses)
             if (!u.heading.empty())
@@ -249,8 +253,8 @@ std::vector<Part> partsOf(const Source& source, const std::string& map) {
         if (p.partNumber.empty())
             source.fail(row->line, "no part number");
         if (const auto [it, added] = lineOf.try_emplace(p.partNumber, row->line); !added)
-            source.fail(row->line, "the part number " + quotedText(p.partNumber) + " is on " + source.lineWord + " " +
-                                       std::to_string(it->second) + " too");
+            source.fail(row->line, "the part number " + quotedText(p.partNumber) + " is on " +
+                                       source.lineWord + " " + std::to_string(it->second) + " too");
         parts.push_back(std::move(p));
     }
     return parts;
@@ -304,7 +308,8 @@ std::string csvCell(std::string_view raw) {
 } // namespace
 
 std::vector<Part> readCatalogueFile(const CatalogueFile& file) {
-    const Source source = isXlsx(file.path) ? xlsxSource(file.path, file.sheet) : csvSource(file.path, file.encoding);
+    const Source source =
+        isXlsx(file.path) ? xlsxSource(file.path, file.sheet) : csvSource(file.path, file.encoding);
     return partsOf(source, file.map);
 }
 

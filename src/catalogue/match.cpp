@@ -81,7 +81,8 @@ LineMatch fromCatalogue(std::vector<Part> found) {
 LineMatch withDesignNumber(const std::string& number, std::vector<Part> found, Catalogue& catalogue) {
     LineMatch m;
     m.partNumber = number;
-    const auto own = std::find_if(found.begin(), found.end(), [&](const Part& p) { return p.partNumber == number; });
+    const auto own =
+        std::find_if(found.begin(), found.end(), [&](const Part& p) { return p.partNumber == number; });
     for (const Part& p : found)
         if (p.partNumber != number)
             m.others.push_back(p.partNumber);
@@ -129,11 +130,16 @@ std::vector<BomLine> bomLines(const std::vector<BomSheetRow>& rows) {
 
 std::string_view outcomeText(Outcome o) {
     switch (o) {
-    case Outcome::Matched: return "matched";
-    case Outcome::NoMatch: return "no match";
-    case Outcome::SeveralMatches: return "several matches";
-    case Outcome::FromDesign: return "from the design";
-    case Outcome::Disagrees: return "design disagrees";
+    case Outcome::Matched:
+        return "matched";
+    case Outcome::NoMatch:
+        return "no match";
+    case Outcome::SeveralMatches:
+        return "several matches";
+    case Outcome::FromDesign:
+        return "from the design";
+    case Outcome::Disagrees:
+        return "design disagrees";
     }
     return "";
 }

@@ -105,11 +105,21 @@ private:
                 break;
             const char e = m_s[m_at++];
             switch (e) {
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
             case 'u': {
                 char32_t cp = hex4();
                 if (cp >= 0xD800 && cp < 0xDC00 && m_s.substr(m_at, 2) == "\\u") {
@@ -119,7 +129,8 @@ private:
                 appendUtf8(out, cp);
                 break;
             }
-            default: out += e;
+            default:
+                out += e;
             }
         }
         expect('"');
@@ -149,15 +160,24 @@ std::optional<Field> fieldOfHeading(std::string_view heading) {
 
 std::string& fieldOf(Part& p, Field f) {
     switch (f) {
-    case Field::PartNumber: return p.partNumber;
-    case Field::Class: return p.partClass;
-    case Field::Value: return p.value;
-    case Field::Decal: return p.decal;
-    case Field::Manufacturer: return p.manufacturer;
-    case Field::Mpn: return p.mpn;
-    case Field::Supplier: return p.supplier;
-    case Field::SupplierNumber: return p.supplierNumber;
-    case Field::Description: return p.description;
+    case Field::PartNumber:
+        return p.partNumber;
+    case Field::Class:
+        return p.partClass;
+    case Field::Value:
+        return p.value;
+    case Field::Decal:
+        return p.decal;
+    case Field::Manufacturer:
+        return p.manufacturer;
+    case Field::Mpn:
+        return p.mpn;
+    case Field::Supplier:
+        return p.supplier;
+    case Field::SupplierNumber:
+        return p.supplierNumber;
+    case Field::Description:
+        return p.description;
     }
     return p.description;
 }

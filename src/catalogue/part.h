@@ -10,7 +10,17 @@
 
 namespace tw::catalogue {
 
-enum class Field { PartNumber, Class, Value, Decal, Manufacturer, Mpn, Supplier, SupplierNumber, Description };
+enum class Field {
+    PartNumber,
+    Class,
+    Value,
+    Decal,
+    Manufacturer,
+    Mpn,
+    Supplier,
+    SupplierNumber,
+    Description
+};
 
 struct Part {
     std::string partNumber;

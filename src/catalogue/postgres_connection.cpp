@@ -50,8 +50,7 @@ public:
                                      values.data(), lengths.data(), nullptr, 0);
         const ExecStatusType status = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const std::string why =
-                trimmedMessage(res ? PQresultErrorMessage(res) : PQerrorMessage(m_conn));
+            const std::string why = trimmedMessage(res ? PQresultErrorMessage(res) : PQerrorMessage(m_conn));
             PQclear(res);
             throw Error("the parts catalogue " + m_name + ": " + why);
         }

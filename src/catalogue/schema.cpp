@@ -38,12 +38,12 @@ const std::vector<Migration> kMigrations = {
 };
 
 bool hasTable(SqlConnection& db, std::string_view name) {
-    const auto rows =
-        db.isPostgres()
-            ? db.run("SELECT count(*) FROM information_schema.tables WHERE table_name = $1 AND "
-                     "table_schema = current_schema()",
-                     {std::string(name)})
-            : db.run("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = $1", {std::string(name)});
+    const auto rows = db.isPostgres()
+                          ? db.run("SELECT count(*) FROM information_schema.tables WHERE table_name = $1 AND "
+                                   "table_schema = current_schema()",
+                                   {std::string(name)})
+                          : db.run("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = $1",
+                                   {std::string(name)});
     return !rows.empty() && rows[0][0] && *rows[0][0] != "0";
 }
 

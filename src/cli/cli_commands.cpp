@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 
+#include "cli/catalogue_commands.h"
 #include "cli/cli_options.h"
 #include "command/context.h"
 #include "command/questions.h"
@@ -32,7 +33,7 @@ void assemblyView(const Options& opt, Context& ctx) {
 void exportFiles(const Options& opt, Context& ctx) {
     exportForAssembly(ctx,
                       {opt.outDir.empty() ? std::filesystem::path(".") : std::filesystem::path(opt.outDir),
-                       "", opt.columns, splitList(opt.dnp)});
+                       "", opt.columns, splitList(opt.dnp), opt.catalogue});
 }
 
 // The software texts of the commands whose routine, not the routing, stops without one naming
@@ -107,6 +108,21 @@ const std::vector<Command>& commands() {
          .help = "Export for assembly: from the BOM Report or Special BOM of --workbook and, with --layout,\n"
                  "                the board, NAME-bom.csv and NAME-placement.csv into --out-dir",
          .own = &exportFiles,
+         .needs = {"--workbook"}},
+        {.name = "catalogue",
+         .button = std::nullopt,
+         .help = "The parts catalogue of --catalogue: import a CSV or an .xlsx sheet, list it, find a\n"
+                 "                text in it, export it as a CSV or .xlsx",
+         .own = &catalogueCommand,
+         .outputKind = "catalogue",
+         .operands = "import FILE | list | find TEXT | export FILE",
+         .check = &checkCatalogueCall},
+        {.name = "attach",
+         .button = std::nullopt,
+         .help = "Attach part numbers: the lines of the BOM Report of --workbook matched against the\n"
+                 "                catalogue, as the new sheet \"Purchasing\"",
+         .outputSuffix = "-purchasing.xlsx",
+         .own = &attachCommand,
          .needs = {"--workbook"}},
     };
     return table;

@@ -63,12 +63,14 @@ void usage(std::ostream& out) {
 }
 
 void commandUsage(std::ostream& out, const Command& c) {
-    out << "usage: tallowin-cli " << c.name << " [options]; tallowin-cli " << c.name
-        << " --help lists them\n";
+    out << "usage: tallowin-cli " << c.name << (c.operands ? std::string(" ") + c.operands : "")
+        << " [options]; tallowin-cli " << c.name << " --help lists them\n";
 }
 
 void commandHelp(std::ostream& out, const Command& c) {
-    out << "usage: tallowin-cli " << c.name << " [options]\n" << c.help << "\n\noptions:\n";
+    out << "usage: tallowin-cli " << c.name << (c.operands ? std::string(" ") + c.operands : "")
+        << " [options]\n"
+        << c.help << "\n\noptions:\n";
     for (const ValueOption& o : valueOptions())
         if (reads(c, o))
             optionLine(out, o);

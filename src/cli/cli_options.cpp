@@ -14,9 +14,9 @@ namespace {
 // The commands that open a PADS design as the running application, and those that write one.
 const std::vector<std::string_view> kOpenBoard = {"create-bom",    "format-bom", "compare", "modify",
                                                   "pads-protel",   "add-value",  "align",   "find",
-                                                  "assembly-view", "export"};
-const std::vector<std::string_view> kOpenSchematic = {"create-bom", "compare", "modify",
-                                                      "add-value",  "rename",  "find"};
+                                                  "assembly-view", "export",     "attach"};
+const std::vector<std::string_view> kOpenSchematic = {"create-bom", "compare", "modify", "add-value",
+                                                      "rename",     "find",    "attach"};
 const std::vector<std::string_view> kWriteDesigns = {"modify", "pads-protel", "add-value", "rename", "align"};
 const std::vector<std::string_view> kWorkOnSelection = {"rename", "align"};
 
@@ -39,8 +39,14 @@ const ValueOption kValueOptions[] = {
      "the workbook to work on",
      &Options::workbook,
      nullptr,
-     {"format-bom", "compare", "modify", "assembly-view", "export"}},
-    {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName, nullptr, {"modify"}},
+     {"format-bom", "compare", "modify", "assembly-view", "export", "attach"}},
+    {nullptr,
+     "--sheet",
+     "NAME",
+     "its active sheet (catalogue import: the sheet of an .xlsx to read)",
+     &Options::sheetName,
+     nullptr,
+     {"modify", "catalogue"}},
     {nullptr, "--find", "TEXT", "the find box text", &Options::findText, nullptr, {"find"}},
     {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile,
      "Layout", kOpenBoard},
@@ -68,7 +74,7 @@ const ValueOption kValueOptions[] = {
      &Options::encoding,
      nullptr,
      {"create-bom", "format-bom", "compare", "modify", "pads-protel", "add-value", "rename", "align", "find",
-      "assembly-view", "export"}},
+      "assembly-view", "export", "catalogue"}},
     {nullptr,
      "--out-dir",
      "DIR",
@@ -90,6 +96,29 @@ const ValueOption kValueOptions[] = {
      &Options::dnp,
      nullptr,
      {"export"}},
+    {nullptr,
+     "--catalogue",
+     "FILE",
+     "the parts catalogue: an SQLite file or a postgresql:// address (default: "
+     "$XDG_DATA_HOME/tallowin/parts.sqlite)",
+     &Options::catalogue,
+     nullptr,
+     {"catalogue", "attach", "export"}},
+    {nullptr,
+     "--map",
+     "LIST",
+     "catalogue import: what the file's headings stand for (\"P/N=Part Number,Mfr=Manufacturer\")",
+     &Options::map,
+     nullptr,
+     {"catalogue"}},
+    {nullptr,
+     "--part-number-attribute",
+     "NAMES",
+     "attach: the design's attributes that hold a part number (default: Part Number, PartNumber, "
+     "Part No, P/N, PN, Company P/N)",
+     &Options::partNumberAttribute,
+     nullptr,
+     {"attach"}},
 };
 
 const FlagOption kFlagOptions[] = {
@@ -264,7 +293,17 @@ Parsed parseArguments(const std::vector<std::string>& args) {
     if (!opt.command)
         return wrong(std::move(call), "unknown command \"" + args[0] + "\"");
     std::set<std::string> seen;
+    bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
+        // A command's words ("catalogue import FILE"); after "--" every argument is one.
+        if (opt.command->operands && (optionsEnded || !args[i].starts_with("-") || args[i] == "-")) {
+            opt.operands.push_back(args[i]);
+            continue;
+        }
+        if (opt.command->operands && args[i] == "--") {
+            optionsEnded = true;
+            continue;
+        }
         auto [name, value] = splitInline(args[i]);
         if (isHelp(name)) {
             call.kind = Parsed::Kind::CommandHelp;

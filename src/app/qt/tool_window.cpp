@@ -1,6 +1,7 @@
 #include "app/qt/tool_window.h"
 
 #include "app/qt/assembly_view_action.h"
+#include "app/qt/catalogue_action.h"
 #include "app/qt/design_window.h"
 #include "app/qt/export_action.h"
 #include "app/qt/fonts.h"
@@ -193,8 +194,8 @@ void ToolWindow::addWindowActions() {
     quit->setObjectName("quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
-    addActions(
-        {addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx), makeExportAction(this, m_ctx), quit});
+    addActions({addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx), makeExportAction(this, m_ctx),
+                makeAttachPartNumbersAction(*this), quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     askUnsaved = unsavedQuestionOver(this);

@@ -23,12 +23,12 @@ enum class Field {
 };
 
 struct Part {
-    std::string partNumber;
-    std::string partClass; // "Capacitor", as the BOM Report names its classes; empty for any
-    std::string value;     // as the file gave it ("0.1uF"); matched in the house notation
-    std::string decal;     // as the file gave it ("0603")
-    std::string manufacturer, mpn, supplier, supplierNumber, description;
-    std::vector<std::pair<std::string, std::string>> attributes; // the file's other columns, in order
+    std::string partNumber = {};
+    std::string partClass = {}; // "Capacitor", as the BOM Report names its classes; empty for any
+    std::string value = {};     // as the file gave it ("0.1uF"); matched in the house notation
+    std::string decal = {};     // as the file gave it ("0603")
+    std::string manufacturer = {}, mpn = {}, supplier = {}, supplierNumber = {}, description = {};
+    std::vector<std::pair<std::string, std::string>> attributes = {}; // the file's other columns, in order
 };
 
 struct FieldName {

@@ -86,11 +86,12 @@ void catalogueCommand(const Options& opt, Context& /*ctx*/) {
     const std::string where = openedFor(catalogue::catalogueLocation(opt.catalogue), importing);
     if (importing) {
         // The whole file is read and checked before the catalogue is touched.
-        const auto found = catalogue::readCatalogueFile({opt.operands[1], opt.map, opt.sheetName, opt.encoding});
+        const auto found =
+            catalogue::readCatalogueFile({opt.operands[1], opt.map, opt.sheetName, opt.encoding});
         Catalogue cat = Catalogue::open(where, OpenMode::Create);
         const auto count = cat.importParts(found);
-        std::cout << "imported " << parts(found.size()) << " from " << opt.operands[1] << " into " << cat.name()
-                  << ": " << count.added << " added, " << count.updated << " replaced\n";
+        std::cout << "imported " << parts(found.size()) << " from " << opt.operands[1] << " into "
+                  << cat.name() << ": " << count.added << " added, " << count.updated << " replaced\n";
         return;
     }
     Catalogue cat = Catalogue::open(where, OpenMode::Existing);
@@ -108,7 +109,8 @@ void catalogueCommand(const Options& opt, Context& /*ctx*/) {
     }
     const auto all = cat.parts();
     catalogue::writeCatalogueFile(opt.operands[1], all);
-    std::cout << "exported " << parts(all.size()) << " of " << cat.name() << " to " << opt.operands[1] << "\n";
+    std::cout << "exported " << parts(all.size()) << " of " << cat.name() << " to " << opt.operands[1]
+              << "\n";
 }
 
 std::optional<std::string> checkCatalogueCall(const Options& opt) {
@@ -127,12 +129,13 @@ std::optional<std::string> checkCatalogueCall(const Options& opt) {
         return "catalogue " + verb + ": no such thing to do; catalogue takes " + usage;
     const std::size_t wanted = found->operand.empty() ? 1 : 2;
     if (opt.operands.size() != wanted)
-        return "catalogue " + verb + (found->operand.empty() ? " takes nothing after it" : " takes one " +
-                                                                                               std::string(found->operand)) +
+        return "catalogue " + verb +
+               (found->operand.empty() ? " takes nothing after it"
+                                       : " takes one " + std::string(found->operand)) +
                (opt.operands.size() > wanted ? ", not also \"" + opt.operands[wanted] + "\"" : "");
     if (wanted == 2 && opt.operands[1].empty())
-        return "catalogue " + verb + " needs a " + std::string(found->operand == "FILE" ? "file name" : "text") +
-               ", not \"\"";
+        return "catalogue " + verb + " needs a " +
+               std::string(found->operand == "FILE" ? "file name" : "text") + ", not \"\"";
     if (verb != "import")
         for (const auto& [given, name] : {std::pair{&opt.map, "--map"}, std::pair{&opt.sheetName, "--sheet"},
                                           std::pair{&opt.encoding, "--encoding"}})

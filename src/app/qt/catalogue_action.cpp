@@ -31,7 +31,8 @@ void askAndAttach(ToolWindow& window) {
     QFileDialog dialog(&window, QObject::tr("Parts Catalogue"));
     dialog.setObjectName("catalogueDialog");
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QObject::tr("Parts catalogue (*.sqlite *.sqlite3 *.db)"), QObject::tr("All files (*)")});
+    dialog.setNameFilters(
+        {QObject::tr("Parts catalogue (*.sqlite *.sqlite3 *.db)"), QObject::tr("All files (*)")});
     startAtOwnCatalogue(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;

@@ -104,7 +104,7 @@ LineMatch withDesignNumber(const std::string& number, std::vector<Part> found, C
     if (m.part)
         m.note += " is " + shownAs(*m.part) + " in the catalogue";
     if (!m.others.empty())
-        m.note += std::string(m.part ? "; " : " ") + "the catalogue matches " + joined(m.others);
+        m.note += "; the catalogue matches " + joined(m.others);
     return m;
 }
 

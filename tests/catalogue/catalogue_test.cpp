@@ -41,10 +41,11 @@ TEST(CatalogueImport, MappedHeadingsOfACsvGiveTheFieldsAndTheRestStaysAttributes
         {fixture("catalogue_mapped_headings.csv"), "Item=Part Number, Val=Value,Notes=Description", {}, {}});
     // Category, Package, Mfr, Mfr P/N, Vendor and Vendor P/N are other names of fields; LCSC is none.
     EXPECT_EQ(partLines(parts),
-              (std::vector<std::string>{
-                  "P-100 | Capacitor | 0.1uF | 0603 | Samsung | CL10B104KB8NNNC | LCSC | C1591 | X7R, 50 V | LCSC=C1591",
-                  "P-101 | Resister | 4.7K | R0805 | Yageo | RC0805FR-074K7L | LCSC | C17673 | say \"1%\" | LCSC=C17673",
-                  "P-102 |  | LM358 | SOIC-8 | TI | LM358DR |  |  | dual\nop-amp"}));
+              (std::vector<std::string>{"P-100 | Capacitor | 0.1uF | 0603 | Samsung | CL10B104KB8NNNC | LCSC "
+                                        "| C1591 | X7R, 50 V | LCSC=C1591",
+                                        "P-101 | Resister | 4.7K | R0805 | Yageo | RC0805FR-074K7L | LCSC | "
+                                        "C17673 | say \"1%\" | LCSC=C17673",
+                                        "P-102 |  | LM358 | SOIC-8 | TI | LM358DR |  |  | dual\nop-amp"}));
 
     test::ScratchDir dir;
     Catalogue cat = Catalogue::open(dir.file("parts.sqlite").string(), OpenMode::Create);
@@ -72,7 +73,8 @@ TEST(CatalogueImport, CsvShapesOfOtherPrograms) {
     const Case cases[] = {
         {"Part Number;Value;Decal\r\nA1;4,7K;0603\r\n", "A1 |  | 4,7K | 0603 |  |  |  |  | "},
         {"Part Number\tValue\tDecal\nA1\t10K\t0603\n", "A1 |  | 10K | 0603 |  |  |  |  | "},
-        {"\xEF\xBB\xBFPart Number,Description\n A1 ,\"two\nlines\"\n", "A1 |  |  |  |  |  |  |  | two\nlines"},
+        {"\xEF\xBB\xBFPart Number,Description\n A1 ,\"two\nlines\"\n",
+         "A1 |  |  |  |  |  |  |  | two\nlines"},
         {"Part Number,Value\nA1,'=1+2\n", "A1 |  | =1+2 |  |  |  |  |  | "},
         {"Part Number,Value\nA1,'100\n", "A1 |  | '100 |  |  |  |  |  | "},
         {"Title row is blank below\n\npn,value\nA1,1K\n", nullptr},
@@ -81,7 +83,8 @@ TEST(CatalogueImport, CsvShapesOfOtherPrograms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         if (!c.line) {
-            EXPECT_TRUE(has(errorOf([&] { test::csvParts(dir, "t.csv", c.text); }), "no column of part numbers"));
+            EXPECT_TRUE(
+                has(errorOf([&] { test::csvParts(dir, "t.csv", c.text); }), "no column of part numbers"));
             continue;
         }
         const auto parts = test::csvParts(dir, "t.csv", c.text);
@@ -98,23 +101,29 @@ TEST(CatalogueImport, AnXlsxSheetAsOpenpyxlWritesIt) {
     // Numbers as numbers (a part number 300110, a value 100), the parts on the second sheet.
     const auto made = test::runProcess(
         "/usr/bin/python3",
-        {"-c", "import openpyxl,sys\nwb=openpyxl.Workbook()\nwb.active.title='Notes'\nws=wb.create_sheet('Stock')\n"
-               "ws.append(['P/N','Value','Footprint','MFR','LCSC'])\nws.append([300110,100,'0603','Yageo','C22775'])\n"
-               "ws.append([None,None,None,None,None])\nws.append(['R-1K','1K','R0805',None,'C17513'])\nwb.save(sys.argv[1])",
+        {"-c",
+         "import openpyxl,sys\nwb=openpyxl.Workbook()\nwb.active.title='Notes'\nws=wb.create_sheet('Stock')\n"
+         "ws.append(['P/"
+         "N','Value','Footprint','MFR','LCSC'])\nws.append([300110,100,'0603','Yageo','C22775'])\n"
+         "ws.append([None,None,None,None,None])\nws.append(['R-1K','1K','R0805',None,'C17513'])\nwb.save(sys."
+         "argv[1])",
          xlsx.string()});
     ASSERT_EQ(made.exitCode, 0) << made.out;
     const auto parts = catalogue::readCatalogueFile({xlsx, "", "Stock", ""});
-    EXPECT_EQ(partLines(parts), (std::vector<std::string>{"300110 |  | 100 | 0603 | Yageo |  |  |  |  | LCSC=C22775",
-                                                          "R-1K |  | 1K | R0805 |  |  |  |  |  | LCSC=C17513"}));
+    EXPECT_EQ(partLines(parts),
+              (std::vector<std::string>{"300110 |  | 100 | 0603 | Yageo |  |  |  |  | LCSC=C22775",
+                                        "R-1K |  | 1K | R0805 |  |  |  |  |  | LCSC=C17513"}));
     const std::string noSheet = errorOf([&] { catalogue::readCatalogueFile({xlsx, "", "Parts", ""}); });
     EXPECT_TRUE(has(noSheet, "has no sheet \"Parts\"; its sheets: \"Notes\", \"Stock\"")) << noSheet;
     // A bad row of a sheet is named by its row.
     const auto bad = dir.file("bad.xlsx");
-    ASSERT_EQ(test::runProcess("/usr/bin/python3",
-                               {"-c", "import openpyxl,sys\nwb=openpyxl.Workbook()\nws=wb.active\nws.title='Parts'\n"
-                                      "ws.append(['Part Number','Value'])\nws.append(['A','1K'])\nws.append([None,'2K'])\n"
-                                      "wb.save(sys.argv[1])",
-                                bad.string()})
+    ASSERT_EQ(test::runProcess(
+                  "/usr/bin/python3",
+                  {"-c",
+                   "import openpyxl,sys\nwb=openpyxl.Workbook()\nws=wb.active\nws.title='Parts'\n"
+                   "ws.append(['Part Number','Value'])\nws.append(['A','1K'])\nws.append([None,'2K'])\n"
+                   "wb.save(sys.argv[1])",
+                   bad.string()})
                   .exitCode,
               0);
     const std::string why = errorOf([&] { catalogue::readCatalogueFile({bad, "", "", ""}); });
@@ -134,21 +143,29 @@ TEST(CatalogueImport, BadFilesNameTheLineAndNothingIsImported) {
     const std::vector<Case> cases = {
         {noPn, "", noPn + ", line 4: no part number"},
         {twice, "", twice + ", line 6: the part number \"R1K\" is on line 2 too"},
-        {dir.write("q.csv", "Part Number,Value\nA,\"10K\nB,1K\n").string(), "", "q.csv, line 2: a quoted cell that never closes"},
-        {dir.write("a.csv", "Part Number,Value\nA,\"10\"K\n").string(), "", "a.csv, line 2: text after the closing quote"},
-        {dir.write("x.csv", "Part Number,Value\nA,1K,0603\n").string(), "", "x.csv, line 2: a cell under no heading: 0603"},
-        {dir.write("n.csv", "Item,Value\nA,1K\n").string(), "", "n.csv, line 1: no column of part numbers among the headings \"Item\", \"Value\""},
+        {dir.write("q.csv", "Part Number,Value\nA,\"10K\nB,1K\n").string(), "",
+         "q.csv, line 2: a quoted cell that never closes"},
+        {dir.write("a.csv", "Part Number,Value\nA,\"10\"K\n").string(), "",
+         "a.csv, line 2: text after the closing quote"},
+        {dir.write("x.csv", "Part Number,Value\nA,1K,0603\n").string(), "",
+         "x.csv, line 2: a cell under no heading: 0603"},
+        {dir.write("n.csv", "Item,Value\nA,1K\n").string(), "",
+         "n.csv, line 1: no column of part numbers among the headings \"Item\", \"Value\""},
         {dir.write("m.csv", "Item,Value\nA,1K\n").string(), "Code=Part Number", "--map: "},
         {dir.write("d.csv", "Part Number,Package,Footprint\nA,0603,0603\n").string(), "",
          "d.csv, line 1: the columns \"Package\" and \"Footprint\" both give the Decal"},
-        {dir.write("e.csv", "Part Number,Value\nA,1K\n").string(), "Value", "--map \"Value\": \"Value\" is no HEADING=FIELD pair"},
-        {dir.write("g.csv", std::string("Part Number,Value\nA,1K\xff\xfe\n")).string(), "", "g.csv, line 2: bytes that are not UTF-8"},
+        {dir.write("e.csv", "Part Number,Value\nA,1K\n").string(), "Value",
+         "--map \"Value\": \"Value\" is no HEADING=FIELD pair"},
+        {dir.write("g.csv", std::string("Part Number,Value\nA,1K\xff\xfe\n")).string(), "",
+         "g.csv, line 2: bytes that are not UTF-8"},
     };
     Catalogue cat = Catalogue::open(dir.file("parts.sqlite").string(), OpenMode::Create);
     cat.importParts({{.partNumber = "KEEP", .value = "1K", .decal = "0603"}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const std::string why = errorOf([&] { cat.importParts(catalogue::readCatalogueFile({c.file, c.map, {}, {}})); });
+        const std::string why = errorOf([&] {
+            cat.importParts(catalogue::readCatalogueFile({c.file, c.map, {}, {}}));
+        });
         EXPECT_TRUE(has(why, c.message)) << why;
         EXPECT_EQ(partNumbers(cat.parts()), std::vector<std::string>{"KEEP"});
     }
@@ -162,8 +179,9 @@ TEST(CatalogueImport, AFailedImportLeavesTheCatalogueAsItWas) {
     {
         Catalogue cat = Catalogue::open(file, OpenMode::Create);
         cat.importParts({{.partNumber = "OLD", .value = "1K", .decal = "0603", .manufacturer = "Yageo"}});
-        cat.connection().run("CREATE TRIGGER refuse BEFORE INSERT ON tallowin_parts WHEN NEW.part_number = 'P-150' "
-                             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        cat.connection().run(
+            "CREATE TRIGGER refuse BEFORE INSERT ON tallowin_parts WHEN NEW.part_number = 'P-150' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     }
     std::vector<Part> parts;
     for (int i = 0; i < 200; ++i)
@@ -229,7 +247,8 @@ TEST(CatalogueSchema, NewFilesGetTheLatestVersionOlderOnesAreBroughtForward) {
 
 TEST(CatalogueSchema, FilesThatAreNoCatalogueAreRefusedUntouched) {
     test::ScratchDir dir;
-    const auto text = dir.write("notes.txt", "not a database at all, but long enough to be read as one......");
+    const auto text =
+        dir.write("notes.txt", "not a database at all, but long enough to be read as one......");
     EXPECT_TRUE(has(errorOf([&] { Catalogue::open(text.string(), OpenMode::Existing); }), "not a database"));
     const std::string other = dir.file("other.sqlite").string();
     catalogue::openSqlite(other, OpenMode::Create)->run("CREATE TABLE invoices (n TEXT)");
@@ -266,28 +285,31 @@ TEST(CatalogueMatch, HouseNotationFindsTheBomLine) {
     std::vector<Part> parts;
     std::vector<MatchKey> keys;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        parts.push_back({.partNumber = "P" + std::to_string(i), .value = cases[i].value, .decal = cases[i].decal});
+        parts.push_back(
+            {.partNumber = "P" + std::to_string(i), .value = cases[i].value, .decal = cases[i].decal});
         keys.push_back(cases[i].line);
     }
     cat.importParts(parts);
     const auto found = cat.candidates(keys);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto& f = found[i];
-        const bool hit = std::any_of(f.begin(), f.end(), [&](const Part& p) { return p.partNumber == parts[i].partNumber; });
-        EXPECT_EQ(hit, cases[i].found) << cases[i].value << " " << cases[i].decal << " for " << cases[i].line.value
-                                       << "/" << cases[i].line.decal;
+        const bool hit = std::any_of(f.begin(), f.end(),
+                                     [&](const Part& p) { return p.partNumber == parts[i].partNumber; });
+        EXPECT_EQ(hit, cases[i].found) << cases[i].value << " " << cases[i].decal << " for "
+                                       << cases[i].line.value << "/" << cases[i].line.decal;
     }
 }
 
 TEST(CatalogueFind, AnyFieldWithoutCaseOrTheHouseNotation) {
     test::ScratchDir dir;
     Catalogue cat = Catalogue::open(dir.file("parts.sqlite").string(), OpenMode::Create);
-    cat.importParts({{.partNumber = "C-100N", .value = "0.1uF", .decal = "0603", .manufacturer = "Samsung"},
-                     {.partNumber = "R-10K", .value = "10K", .decal = "R0603", .attributes = {{"LCSC", "C25804"}}},
-                     {.partNumber = "X_1%", .value = "1%", .decal = "TO-92"}});
+    cat.importParts(
+        {{.partNumber = "C-100N", .value = "0.1uF", .decal = "0603", .manufacturer = "Samsung"},
+         {.partNumber = "R-10K", .value = "10K", .decal = "R0603", .attributes = {{"LCSC", "C25804"}}},
+         {.partNumber = "X_1%", .value = "1%", .decal = "TO-92"}});
     const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"samsung", {"C-100N"}}, {"104", {"C-100N"}},  {"100nF", {"C-100N"}},     {"O603", {"C-100N", "R-10K"}},
-        {"c25804", {"R-10K"}},   {"_1%", {"X_1%"}},    {"%", {"X_1%"}},          {"nothing", {}},
+        {"samsung", {"C-100N"}}, {"104", {"C-100N"}}, {"100nF", {"C-100N"}}, {"O603", {"C-100N", "R-10K"}},
+        {"c25804", {"R-10K"}},   {"_1%", {"X_1%"}},   {"%", {"X_1%"}},       {"nothing", {}},
     };
     for (const auto& [text, numbers] : cases)
         EXPECT_EQ(partNumbers(cat.find(text)), numbers) << text;
@@ -298,9 +320,15 @@ TEST(CatalogueFind, AnyFieldWithoutCaseOrTheHouseNotation) {
 TEST(CatalogueExport, CsvAndXlsxReadBackTheSame) {
     test::ScratchDir dir;
     const std::vector<Part> parts = {
-        {.partNumber = "=HYPERLINK(1)", .value = "-5V", .decal = "0603", .description = "a, \"b\"\nc",
+        {.partNumber = "=HYPERLINK(1)",
+         .value = "-5V",
+         .decal = "0603",
+         .description = "a, \"b\"\nc",
          .attributes = {{"LCSC", "C1"}, {"Tolerance", "1%"}}},
-        {.partNumber = "0042", .value = "0.1uF", .decal = "0603", .attributes = {{"LCSC", "C2"}, {"Tolerance", "5%"}}},
+        {.partNumber = "0042",
+         .value = "0.1uF",
+         .decal = "0603",
+         .attributes = {{"LCSC", "C2"}, {"Tolerance", "5%"}}},
     };
     Catalogue cat = Catalogue::open(dir.file("parts.sqlite").string(), OpenMode::Create);
     cat.importParts(parts);
@@ -320,7 +348,8 @@ TEST(CatalogueExport, CsvAndXlsxReadBackTheSame) {
 TEST(CatalogueAddress, PasswordsNeverShow) {
     const std::pair<const char*, const char*> cases[] = {
         {"postgresql://bob:secret@db.example/parts", "postgresql://bob@db.example/parts"},
-        {"postgresql://bob@db/parts?password=secret&sslmode=require", "postgresql://bob@db/parts?password=***&sslmode=require"},
+        {"postgresql://bob@db/parts?password=secret&sslmode=require",
+         "postgresql://bob@db/parts?password=***&sslmode=require"},
         {"postgres:///parts?host=/tmp", "postgres:///parts?host=/tmp"},
         {"/home/bob/parts.sqlite", "/home/bob/parts.sqlite"},
     };

@@ -35,8 +35,8 @@ inline std::vector<std::string> partNumbers(const std::vector<catalogue::Part>& 
 }
 
 // The parts of a CSV text written into dir.
-inline std::vector<catalogue::Part> csvParts(ScratchDir& dir, const std::string& name, const std::string& text,
-                                             const std::string& map = {}) {
+inline std::vector<catalogue::Part> csvParts(ScratchDir& dir, const std::string& name,
+                                             const std::string& text, const std::string& map = {}) {
     return catalogue::readCatalogueFile({dir.write(name, text), map, {}, {}});
 }
 

@@ -18,7 +18,8 @@ std::string serverBin() {
     std::string best;
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator("/usr/lib/postgresql", ec))
-        if (std::filesystem::exists(e.path() / "bin" / "initdb") && std::filesystem::exists(e.path() / "bin" / "pg_ctl"))
+        if (std::filesystem::exists(e.path() / "bin" / "initdb") &&
+            std::filesystem::exists(e.path() / "bin" / "pg_ctl"))
             if (best.empty() || std::stoi(e.path().filename().string()) > std::stoi(best))
                 best = e.path().filename().string();
     return best.empty() ? "" : "/usr/lib/postgresql/" + best + "/bin";
@@ -46,7 +47,8 @@ std::unique_ptr<PostgresServer> PostgresServer::start(std::string& why) {
     std::unique_ptr<PostgresServer> s(new PostgresServer);
     s->m_bin = serverBin();
     if (s->m_bin.empty()) {
-        why = "no PostgreSQL server installed (Debian's postgresql package: /usr/lib/postgresql/*/bin/initdb)";
+        why =
+            "no PostgreSQL server installed (Debian's postgresql package: /usr/lib/postgresql/*/bin/initdb)";
         return nullptr;
     }
     char folder[] = "/tmp/tallowin-pg-XXXXXX";
@@ -70,20 +72,21 @@ std::unique_ptr<PostgresServer> PostgresServer::start(std::string& why) {
         return runProcess(s->m_asUser, args);
     };
     const std::string data = s->m_folder + "/data";
-    const auto init = runAs(s->m_bin + "/initdb",
-                            {"-D", data, "-U", "tallowin", "-A", "trust", "-E", "UTF8", "--locale=C", "--no-sync"});
+    const auto init = runAs(s->m_bin + "/initdb", {"-D", data, "-U", "tallowin", "-A", "trust", "-E", "UTF8",
+                                                   "--locale=C", "--no-sync"});
     if (init.exitCode != 0) {
         why = "initdb failed: " + init.out;
         return nullptr;
     }
     s->m_port = freePort();
     const auto started =
-        runAs(s->m_bin + "/pg_ctl", {"-D", data, "-l", s->m_folder + "/server.log", "-w", "-t", "60", "-o",
-                                     "-k " + s->m_folder + " -c listen_addresses= -c fsync=off -p " +
-                                         std::to_string(s->m_port),
-                                     "start"});
+        runAs(s->m_bin + "/pg_ctl",
+              {"-D", data, "-l", s->m_folder + "/server.log", "-w", "-t", "60", "-o",
+               "-k " + s->m_folder + " -c listen_addresses= -c fsync=off -p " + std::to_string(s->m_port),
+               "start"});
     if (started.exitCode != 0) {
-        why = "pg_ctl could not start the server: " + started.out + readFileBytes(s->m_folder + "/server.log");
+        why =
+            "pg_ctl could not start the server: " + started.out + readFileBytes(s->m_folder + "/server.log");
         return nullptr;
     }
     s->m_running = true;
@@ -96,7 +99,8 @@ PostgresServer::~PostgresServer() {
         if (m_asUser.empty()) {
             runProcess(m_bin + "/pg_ctl", args);
         } else {
-            args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", "--", m_bin + "/pg_ctl"});
+            args.insert(args.begin(),
+                        {"--reuid=65534", "--regid=65534", "--clear-groups", "--", m_bin + "/pg_ctl"});
             runProcess(m_asUser, args);
         }
     }

@@ -35,7 +35,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // The cells of the sheets as openpyxl reads them: "Purchasing!F4 \"R-4K7\"", bold and fills.
-std::vector<std::string> openpyxlCells(const std::filesystem::path& xlsx, const std::vector<std::string>& sheets) {
+std::vector<std::string> openpyxlCells(const std::filesystem::path& xlsx,
+                                       const std::vector<std::string>& sheets) {
     std::vector<std::string> args = {kCells, xlsx.string()};
     args.insert(args.end(), sheets.begin(), sheets.end());
     const auto r = runProcess("/usr/bin/python3", args);
@@ -61,19 +62,22 @@ TW_SAMPLE_TEST(Attach, TheLinesOfARealBoardGetEachOutcomeOnThePurchasingSheet) {
     if (!std::filesystem::exists("/usr/bin/python3"))
         GTEST_SKIP() << "no /usr/bin/python3 with openpyxl to read the sheets";
     test::ScratchDir dir;
-    const auto made = runProcess(TALLOWIN_CLI, {"create-bom", "--software", "Layout", "--layout", board.string(),
-                                                "--prefix-mode", "0", "--placement-report", "no", "-o", "bom.xlsx"},
+    const auto made = runProcess(TALLOWIN_CLI,
+                                 {"create-bom", "--software", "Layout", "--layout", board.string(),
+                                  "--prefix-mode", "0", "--placement-report", "no", "-o", "bom.xlsx"},
                                  dir.path());
     ASSERT_EQ(made.exitCode, cli::kExitDone) << made.out;
     const auto csv = dir.write("parts.csv", kBoardCatalogue);
     const std::string cat = dir.file("parts.sqlite").string();
     const auto imported = runProcess(TALLOWIN_CLI, {"catalogue", "import", csv.string(), "--catalogue", cat});
     ASSERT_EQ(imported.exitCode, cli::kExitDone) << imported.out;
-    const auto r = runProcess(TALLOWIN_CLI, {"attach", "--workbook", "bom.xlsx", "--catalogue", cat}, dir.path());
+    const auto r =
+        runProcess(TALLOWIN_CLI, {"attach", "--workbook", "bom.xlsx", "--catalogue", cat}, dir.path());
     ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
-    EXPECT_EQ(r.stdOut, "\"Purchasing\": 12 lines of the BOM Report against the catalogue " + cat +
-                            ": 1 matched, 10 no match, 1 several matches, 0 from the design, 0 disagreeing with the "
-                            "design\nsaved bom-purchasing.xlsx\n");
+    EXPECT_EQ(r.stdOut,
+              "\"Purchasing\": 12 lines of the BOM Report against the catalogue " + cat +
+                  ": 1 matched, 10 no match, 1 several matches, 0 from the design, 0 disagreeing with the "
+                  "design\nsaved bom-purchasing.xlsx\n");
 
     const auto out = dir.file("bom-purchasing.xlsx");
     const auto cells = openpyxlCells(out, {"Purchasing"});
@@ -85,12 +89,13 @@ TW_SAMPLE_TEST(Attach, TheLinesOfARealBoardGetEachOutcomeOnThePurchasingSheet) {
           "Purchasing!K1 \"Status\" bold fill=20C5FB", "Purchasing!A4 1", "Purchasing!B4 \"4.7K\"",
           "Purchasing!C4 \"O805\"", "Purchasing!D4 16", "Purchasing!F4 \"R-4K7\"", "Purchasing!G4 \"Yageo\"",
           "Purchasing!H4 \"RC0805FR-074K7L\"", "Purchasing!I4 \"LCSC\"", "Purchasing!J4 \"C17673\"",
-          "Purchasing!K4 \"matched\"", "Purchasing!B5 \"10K\" fill=FFEB9C", "Purchasing!K5 \"several matches\" fill=FFEB9C",
-          "Purchasing!L5 \"R-10K-A, R-10K-B\" fill=FFEB9C", "Purchasing!B6 \"0\" fill=FFEB9C",
-          "Purchasing!K6 \"no match\" fill=FFEB9C"})
+          "Purchasing!K4 \"matched\"", "Purchasing!B5 \"10K\" fill=FFEB9C",
+          "Purchasing!K5 \"several matches\" fill=FFEB9C", "Purchasing!L5 \"R-10K-A, R-10K-B\" fill=FFEB9C",
+          "Purchasing!B6 \"0\" fill=FFEB9C", "Purchasing!K6 \"no match\" fill=FFEB9C"})
         EXPECT_TRUE(has(cells, line)) << line;
     EXPECT_FALSE(has(cells, "Purchasing!F6 \"C-0-0805\" fill=FFEB9C")) << "a capacitor for a resistor line";
-    EXPECT_TRUE(std::none_of(cells.begin(), cells.end(), [](const std::string& l) { return l.starts_with("Purchasing!F5 "); }));
+    EXPECT_TRUE(std::none_of(cells.begin(), cells.end(),
+                             [](const std::string& l) { return l.starts_with("Purchasing!F5 "); }));
 
     // The sheets the workbook had read as they did.
     const std::vector<std::string> own = {"BOM Report", "List Report", "Change Report"};
@@ -101,10 +106,12 @@ TW_SAMPLE_TEST(Attach, TheLinesOfARealBoardGetEachOutcomeOnThePurchasingSheet) {
     EXPECT_EQ(after, before);
 
     // Attached again, the sheet is made anew in its place.
-    const auto again =
-        runProcess(TALLOWIN_CLI, {"attach", "--workbook", out.string(), "--catalogue", cat, "-o", "again.xlsx"}, dir.path());
+    const auto again = runProcess(
+        TALLOWIN_CLI, {"attach", "--workbook", out.string(), "--catalogue", cat, "-o", "again.xlsx"},
+        dir.path());
     ASSERT_EQ(again.exitCode, cli::kExitDone) << again.out;
-    EXPECT_EQ(openpyxlCells(dir.file("again.xlsx"), {})[0], "sheets: BOM Report, List Report, Change Report, Purchasing");
+    EXPECT_EQ(openpyxlCells(dir.file("again.xlsx"), {})[0],
+              "sheets: BOM Report, List Report, Change Report, Purchasing");
 }
 
 struct DesignCase {
@@ -117,19 +124,33 @@ struct DesignCase {
 TW_SAMPLE_TEST(Attach, TheDesignsPartNumberWinsAndADisagreementIsFlagged) {
     const auto board = test::padsSample("kicad_issue23297_real.asc");
     TW_REQUIRE_SAMPLE(board);
-    const Part r1{.partNumber = "300110", .value = "1K00", .decal = "RESC1005X40N", .manufacturer = "generic"};
-    const Part diode{.partNumber = "301189", .value = "NC", .decal = "SOT95P280X100-6N", .mpn = "DT1042-04SO-7"};
+    const Part r1{
+        .partNumber = "300110", .value = "1K00", .decal = "RESC1005X40N", .manufacturer = "generic"};
+    const Part diode{
+        .partNumber = "301189", .value = "NC", .decal = "SOT95P280X100-6N", .mpn = "DT1042-04SO-7"};
     const Part other{.partNumber = "D-OTHER", .value = "NC", .decal = "SOT95P280X100-6N"};
     const Part elsewhere{.partNumber = "301189", .value = "TVS", .decal = "SOT-23-6"};
     const DesignCase cases[] = {
         {"the catalogue agrees", {r1, diode}, "matched", "301189", ""},
-        {"the design's among several", {r1, diode, other}, "matched", "301189",
+        {"the design's among several",
+         {r1, diode, other},
+         "matched",
+         "301189",
          "the design's part number, among 2 matches"},
-        {"the catalogue matches another part", {r1, other}, "design disagrees", "301189",
+        {"the catalogue matches another part",
+         {r1, other},
+         "design disagrees",
+         "301189",
          "the design's part number 301189; the catalogue matches D-OTHER"},
-        {"the catalogue knows it as another part", {r1, elsewhere}, "design disagrees", "301189",
+        {"the catalogue knows it as another part",
+         {r1, elsewhere},
+         "design disagrees",
+         "301189",
          "the design's part number 301189 is TVS/SOT-23-6 in the catalogue"},
-        {"the catalogue knows nothing of it", {r1}, "from the design", "301189",
+        {"the catalogue knows nothing of it",
+         {r1},
+         "from the design",
+         "301189",
          "the design's part number; not in the catalogue"},
     };
     for (const DesignCase& c : cases) {

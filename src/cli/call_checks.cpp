@@ -244,6 +244,8 @@ Fault checkOwnOptions(const Options& opt) {
 } // namespace
 
 std::optional<std::string> checkCall(Options& opt) {
+    if (auto fault = checkOwnOptions(opt))
+        return fault;
     if (auto fault = checkSoftware(opt))
         return fault;
     if (auto fault = checkFolder("--report-dir", opt.reportDir))
@@ -265,8 +267,6 @@ std::optional<std::string> checkCall(Options& opt) {
     if (auto fault = checkFlags(opt))
         return fault;
     if (auto fault = checkSoftwareGiven(opt))
-        return fault;
-    if (auto fault = checkOwnOptions(opt))
         return fault;
     if (opt.command->check)
         if (auto fault = opt.command->check(opt))

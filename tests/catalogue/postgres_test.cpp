@@ -48,8 +48,11 @@ TEST(PostgresCatalogue, ImportFindAndMatchAsOnSqlite) {
     EXPECT_EQ(catalogue::schemaVersion(cat.connection()), catalogue::migrations().back().version);
     EXPECT_EQ(cat.name(), where);
 
-    const auto parts = catalogue::readCatalogueFile({std::string(TALLOWIN_TEST_DATA) + "/catalogue_mapped_headings.csv",
-                                                     "Item=Part Number,Val=Value,Notes=Description", {}, {}});
+    const auto parts =
+        catalogue::readCatalogueFile({std::string(TALLOWIN_TEST_DATA) + "/catalogue_mapped_headings.csv",
+                                      "Item=Part Number,Val=Value,Notes=Description",
+                                      {},
+                                      {}});
     EXPECT_EQ(cat.importParts(parts).added, 3u);
     EXPECT_EQ(partLines(cat.parts()), partLines(parts));
     const auto again = cat.importParts(parts);
@@ -58,11 +61,15 @@ TEST(PostgresCatalogue, ImportFindAndMatchAsOnSqlite) {
 
     // A bad file never reaches the server; a failure on the server takes back the whole import.
     const auto bad = std::string(TALLOWIN_TEST_DATA) + "/catalogue_part_number_on_lines_2_and_6.csv";
-    EXPECT_TRUE(has(errorOf([&] { cat.importParts(catalogue::readCatalogueFile({bad, {}, {}, {}})); }),
+    EXPECT_TRUE(has(errorOf([&] {
+                        cat.importParts(catalogue::readCatalogueFile({bad, {}, {}, {}}));
+                    }),
                     "line 6: the part number \"R1K\" is on line 2 too"));
-    cat.connection().run("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
-                         "$$BEGIN IF NEW.part_number = 'P-150' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END$$");
-    cat.connection().run("CREATE TRIGGER refuse BEFORE INSERT ON tallowin_parts FOR EACH ROW EXECUTE FUNCTION refuse()");
+    cat.connection().run(
+        "CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN IF NEW.part_number = 'P-150' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END$$");
+    cat.connection().run(
+        "CREATE TRIGGER refuse BEFORE INSERT ON tallowin_parts FOR EACH ROW EXECUTE FUNCTION refuse()");
     std::vector<Part> many;
     for (int i = 0; i < 200; ++i)
         many.push_back({.partNumber = "P-" + std::to_string(i), .value = "10K", .decal = "0603"});
@@ -70,7 +77,8 @@ TEST(PostgresCatalogue, ImportFindAndMatchAsOnSqlite) {
     EXPECT_EQ(partLines(cat.parts()), partLines(parts));
 
     // The house notation and the find work alike.
-    const auto found = cat.candidates({{"104", "O603", false}, {"4.7K", "O805", false}, {"104", "0603", false}});
+    const auto found =
+        cat.candidates({{"104", "O603", false}, {"4.7K", "O805", false}, {"104", "0603", false}});
     EXPECT_EQ(partNumbers(found[0]), std::vector<std::string>{"P-100"});
     EXPECT_EQ(partNumbers(found[1]), std::vector<std::string>{"P-101"});
     EXPECT_TRUE(found[2].empty());
@@ -89,8 +97,8 @@ TEST(PostgresCatalogue, ImportFindAndMatchAsOnSqlite) {
     book.renameSheet(1, "BOM Report");
     sheet::Worksheet& ws = book.sheet(1);
     ws.setValue(2, 1, Value("Capacitor"));
-    for (const auto& [row, value, decal, refs] :
-         {std::tuple{std::size_t{3}, "104", "O603", "C1,C2"}, std::tuple{std::size_t{4}, "105", "O603", "C3"}}) {
+    for (const auto& [row, value, decal, refs] : {std::tuple{std::size_t{3}, "104", "O603", "C1,C2"},
+                                                  std::tuple{std::size_t{4}, "105", "O603", "C3"}}) {
         ws.setValue(row, 1, Value(row - 2));
         ws.setValue(row, 2, Value(value));
         ws.setValue(row, 3, Value(decal));
@@ -111,7 +119,9 @@ TEST(PostgresCatalogue, TheCommandLineTakesAServersAddress) {
     const std::string where = server->address("team");
     test::ScratchDir dir;
     const std::string examples = std::string(TALLOWIN_EXAMPLES) + "/parts.csv";
-    auto cli = [&](std::vector<std::string> args) { return test::runProcess(TALLOWIN_CLI, args, dir.path()); };
+    auto cli = [&](std::vector<std::string> args) {
+        return test::runProcess(TALLOWIN_CLI, args, dir.path());
+    };
     const auto imported = cli({"catalogue", "import", examples, "--catalogue", where});
     ASSERT_EQ(imported.exitCode, cli::kExitDone) << imported.out;
     EXPECT_TRUE(has(imported.stdOut, "into " + where + ": ")) << imported.out;
@@ -122,8 +132,8 @@ TEST(PostgresCatalogue, TheCommandLineTakesAServersAddress) {
     EXPECT_TRUE(has(found.stdOut, "\nC-100N-0603\tCapacitor\t0.1uF\t0603\t")) << found.out;
 
     // A server that cannot be reached is named without the password.
-    const auto refused =
-        cli({"catalogue", "list", "--catalogue", "postgresql://bob:secret@/nowhere?host=" + dir.path().string()});
+    const auto refused = cli(
+        {"catalogue", "list", "--catalogue", "postgresql://bob:secret@/nowhere?host=" + dir.path().string()});
     EXPECT_EQ(refused.exitCode, cli::kExitStopped) << refused.out;
     EXPECT_TRUE(has(refused.stdErr, "postgresql://bob@/nowhere")) << refused.out;
     EXPECT_FALSE(has(refused.out, "secret")) << refused.out;

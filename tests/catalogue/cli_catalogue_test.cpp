@@ -30,7 +30,8 @@ TEST(CliCatalogue, ImportListFindAndExportTheExample) {
     const std::string cat = dir.file("shared/parts.sqlite").string(); // its folder is made
     const auto imported = cli(dir, {"catalogue", "import", kExampleCatalogue, "--catalogue", cat});
     ASSERT_EQ(imported.exitCode, kExitDone) << imported.out;
-    EXPECT_EQ(imported.stdOut, "imported 7 parts from " + kExampleCatalogue + " into " + cat + ": 7 added, 0 replaced\n");
+    EXPECT_EQ(imported.stdOut,
+              "imported 7 parts from " + kExampleCatalogue + " into " + cat + ": 7 added, 0 replaced\n");
 
     const auto listed = cli(dir, {"catalogue", "list", "--catalogue", cat});
     ASSERT_EQ(listed.exitCode, kExitDone) << listed.out;
@@ -53,9 +54,11 @@ TEST(CliCatalogue, ImportListFindAndExportTheExample) {
     const auto exported = cli(dir, {"catalogue", "export", "out.csv", "--catalogue", cat});
     ASSERT_EQ(exported.exitCode, kExitDone) << exported.out;
     EXPECT_EQ(exported.stdOut, "exported 7 parts of " + cat + " to out.csv\n");
-    const auto back = cli(dir, {"catalogue", "import", "out.csv", "--catalogue", dir.file("again.sqlite").string()});
+    const auto back =
+        cli(dir, {"catalogue", "import", "out.csv", "--catalogue", dir.file("again.sqlite").string()});
     EXPECT_EQ(back.exitCode, kExitDone) << back.out;
-    EXPECT_EQ(cli(dir, {"catalogue", "list", "--catalogue", dir.file("again.sqlite").string()}).stdOut, listed.stdOut);
+    EXPECT_EQ(cli(dir, {"catalogue", "list", "--catalogue", dir.file("again.sqlite").string()}).stdOut,
+              listed.stdOut);
 
     // A bad row stops the import with its line on both streams; the catalogue keeps its parts.
     const auto bad = dir.write("bad.csv", "Part Number,Value\nX1,1K\nX1,2K\n");
@@ -69,14 +72,15 @@ TEST(CliCatalogue, ImportListFindAndExportTheExample) {
 TEST(CliCatalogue, TheUsersOwnCatalogueByDefault) {
     test::ScratchDir dir;
     const std::string data = dir.file("data").string();
-    const auto r = test::runProcess("/usr/bin/env", {"XDG_DATA_HOME=" + data, TALLOWIN_CLI, "catalogue", "import",
-                                                     kExampleCatalogue});
+    const auto r = test::runProcess(
+        "/usr/bin/env", {"XDG_DATA_HOME=" + data, TALLOWIN_CLI, "catalogue", "import", kExampleCatalogue});
     ASSERT_EQ(r.exitCode, kExitDone) << r.out;
     EXPECT_TRUE(std::filesystem::exists(data + "/tallowin/parts.sqlite"));
-    const auto home = test::runProcess(
-        "/usr/bin/env", {"-u", "XDG_DATA_HOME", "HOME=" + dir.path().string(), TALLOWIN_CLI, "catalogue", "list"});
+    const auto home = test::runProcess("/usr/bin/env", {"-u", "XDG_DATA_HOME", "HOME=" + dir.path().string(),
+                                                        TALLOWIN_CLI, "catalogue", "list"});
     EXPECT_EQ(home.exitCode, kExitStopped);
-    EXPECT_TRUE(has(home.stdErr, "no parts catalogue at " + dir.path().string() + "/.local/share/tallowin/parts.sqlite"))
+    EXPECT_TRUE(has(home.stdErr,
+                    "no parts catalogue at " + dir.path().string() + "/.local/share/tallowin/parts.sqlite"))
         << home.out;
 }
 
@@ -96,7 +100,8 @@ TEST(CliCatalogue, WrongCallsAreRefusedBeforeAnythingRuns) {
         {{"catalogue", "list", "--catalogue", ""}, "--catalogue needs a file name"},
         {{"attach"}, "attach needs --workbook"},
         {{"attach", "--workbook", "b.xlsx", "--map", "A=Value"}, "--map is for catalogue, not attach"},
-        {{"create-bom", "--catalogue", "p.sqlite"}, "--catalogue is for catalogue, attach or export, not create-bom"},
+        {{"create-bom", "--catalogue", "p.sqlite"},
+         "--catalogue is for catalogue, attach or export, not create-bom"},
         {{"attach", "--workbook", "b.xlsx", "extra"}, "unknown option extra"},
         {{"attach", "--workbook", "b.xlsx", "--catalogue", "c.xlsx", "-o", "c.xlsx"},
          "the workbook would be saved over --catalogue c.xlsx"},
@@ -108,7 +113,8 @@ TEST(CliCatalogue, WrongCallsAreRefusedBeforeAnythingRuns) {
         EXPECT_TRUE(has(r.stdErr, c.message)) << c.args.front() << ": " << r.out;
     }
     // catalogue find takes a text that starts like an option after "--".
-    const auto dashed = cli(dir, {"catalogue", "find", "--catalogue", dir.file("p.sqlite").string(), "--", "-5V"});
+    const auto dashed =
+        cli(dir, {"catalogue", "find", "--catalogue", dir.file("p.sqlite").string(), "--", "-5V"});
     EXPECT_EQ(dashed.exitCode, kExitStopped) << dashed.out; // the catalogue is not there
     EXPECT_TRUE(has(dashed.stdErr, "no parts catalogue at")) << dashed.out;
 }
@@ -119,16 +125,17 @@ TW_SAMPLE_TEST(CliCatalogue, ExportTakesMatchedColumnsByName) {
     const auto board = test::padsSample("kicad_issue23241_partsandattr_real.asc");
     TW_REQUIRE_SAMPLE(board);
     test::ScratchDir dir;
-    ASSERT_EQ(cli(dir, {"create-bom", "--software", "Layout", "--layout", board.string(), "--prefix-mode", "0",
-                        "--placement-report", "no", "-o", "bom.xlsx"})
+    ASSERT_EQ(cli(dir, {"create-bom", "--software", "Layout", "--layout", board.string(), "--prefix-mode",
+                        "0", "--placement-report", "no", "-o", "bom.xlsx"})
                   .exitCode,
               kExitDone);
     const auto csv = dir.write("parts.csv", "Part Number,Value,Decal,MPN,Supplier,Supplier Number,Tolerance\n"
                                             "R-4K7,4.7K,0805,RC0805FR-074K7L,LCSC,C17673,1%\n");
     const std::string cat = dir.file("parts.sqlite").string();
     ASSERT_EQ(cli(dir, {"catalogue", "import", csv.string(), "--catalogue", cat}).exitCode, kExitDone);
-    const auto r = cli(dir, {"export", "--workbook", "bom.xlsx", "--layout", board.string(), "--catalogue", cat,
-                             "--columns", "Comment,Designator,Footprint,LCSC,MPN,Part Number,Tolerance"});
+    const auto r =
+        cli(dir, {"export", "--workbook", "bom.xlsx", "--layout", board.string(), "--catalogue", cat,
+                  "--columns", "Comment,Designator,Footprint,LCSC,MPN,Part Number,Tolerance"});
     ASSERT_EQ(r.exitCode, kExitDone) << r.out;
     const std::string bom = test::readFileBytes(dir.file("kicad_issue23241_partsandattr_real-bom.csv"));
     EXPECT_TRUE(bom.starts_with("\xEF\xBB\xBF"

@@ -436,7 +436,11 @@ TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
          {"--software", "--layout", "--select", "--select-file", "--design-out", "--encoding", "--dry-run"}},
         {"find", {"--software", "--find", "--layout", "--logic", "--encoding"}},
         {"assembly-view", {"-o", "--output", "--workbook", "--layout", "--encoding"}},
-        {"export", {"--workbook", "--layout", "--encoding", "--out-dir", "--columns", "--dnp"}},
+        {"export",
+         {"--workbook", "--layout", "--encoding", "--out-dir", "--columns", "--dnp", "--catalogue"}},
+        {"catalogue", {"--sheet", "--encoding", "--catalogue", "--map"}},
+        {"attach",
+         {"-o", "--output", "--workbook", "--layout", "--logic", "--catalogue", "--part-number-attribute"}},
     };
     std::set<std::string> all;
     for (const auto& [command, options] : commands) {

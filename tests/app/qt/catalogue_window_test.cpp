@@ -80,7 +80,8 @@ private slots:
         QTemporaryDir dir;
         const std::string cat = pathFromQt(dir.filePath("parts.sqlite")).string();
         catalogue::Catalogue::open(cat, catalogue::OpenMode::Create)
-            .importParts(catalogue::readCatalogueFile({std::string(TALLOWIN_EXAMPLES) + "/parts.csv", {}, {}, {}}));
+            .importParts(
+                catalogue::readCatalogueFile({std::string(TALLOWIN_EXAMPLES) + "/parts.csv", {}, {}, {}}));
 
         WindowHarness h;
         h.dialogs.answer(question::kNetlist, fixture("bom_mixed_board.net"));

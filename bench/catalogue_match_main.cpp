@@ -35,12 +35,17 @@ std::vector<Part> catalogueParts(std::size_t lines, std::size_t parts) {
     const std::size_t one = lines * 7 / 10, two = lines * 9 / 10;
     for (std::size_t j = 0; j < two && out.size() < parts; ++j)
         for (std::size_t k = 0; k < (j < one ? 1u : 2u); ++k)
-            out.push_back({.partNumber = "P" + std::to_string(out.size()), .partClass = "Resistor",
-                           .value = valueOf(j), .decal = std::string("R") + kDecals[j % 4],
-                           .manufacturer = "Yageo", .mpn = "RC" + std::to_string(j), .supplier = "LCSC",
+            out.push_back({.partNumber = "P" + std::to_string(out.size()),
+                           .partClass = "Resistor",
+                           .value = valueOf(j),
+                           .decal = std::string("R") + kDecals[j % 4],
+                           .manufacturer = "Yageo",
+                           .mpn = "RC" + std::to_string(j),
+                           .supplier = "LCSC",
                            .supplierNumber = "C" + std::to_string(out.size())});
     while (out.size() < parts)
-        out.push_back({.partNumber = "P" + std::to_string(out.size()), .value = "X" + std::to_string(out.size()),
+        out.push_back({.partNumber = "P" + std::to_string(out.size()),
+                       .value = "X" + std::to_string(out.size()),
                        .decal = "SOT-23"});
     return out;
 }
@@ -90,7 +95,8 @@ int main(int argc, char** argv) {
     writeBomReport(book, lines);
 
     std::vector<catalogue::BomLine> bom;
-    const double read = bench::timeIt([&] { bom = catalogue::bomLines(readBomSheet(book.sheet(1), BomSheetEnd::LastFilledInA)); });
+    const double read = bench::timeIt(
+        [&] { bom = catalogue::bomLines(readBomSheet(book.sheet(1), BomSheetEnd::LastFilledInA)); });
     std::vector<catalogue::LineMatch> matches;
     const double match = bench::timeIt([&] { matches = catalogue::matchLines(cat, bom); }, 3);
 
@@ -101,7 +107,8 @@ int main(int argc, char** argv) {
             std::unordered_multimap<std::string, const Part*> byKey;
             byKey.reserve(stock.size());
             for (const Part& p : stock)
-                byKey.emplace(catalogue::houseValue(p.value, false) + '\n' + catalogue::houseDecal(p.decal), &p);
+                byKey.emplace(catalogue::houseValue(p.value, false) + '\n' + catalogue::houseDecal(p.decal),
+                              &p);
             floorHits = 0;
             for (const auto& l : bom)
                 floorHits += byKey.count(l.value + '\n' + l.decal);
@@ -109,14 +116,17 @@ int main(int argc, char** argv) {
         3);
     std::size_t matched = 0, several = 0, none = 0;
     for (const auto& m : matches)
-        matched += m.outcome == catalogue::Outcome::Matched, several += m.outcome == catalogue::Outcome::SeveralMatches,
+        matched += m.outcome == catalogue::Outcome::Matched,
+            several += m.outcome == catalogue::Outcome::SeveralMatches,
             none += m.outcome == catalogue::Outcome::NoMatch;
-    std::printf("  %zu matched, %zu several matches, %zu no match (the floor finds %zu candidates)\n", matched,
-                several, none, floorHits);
+    std::printf("  %zu matched, %zu several matches, %zu no match (the floor finds %zu candidates)\n",
+                matched, several, none, floorHits);
     bench::printStep("read the BOM Report's lines", read, read + match);
     bench::printRatio("match (indexed lookups, one read)", match, "in-memory hash match", floor);
 
-    const double attach = bench::timeIt([&] { catalogue::attachPartNumbers(session.ctx, {file.string(), {}}); });
+    const double attach = bench::timeIt([&] {
+        catalogue::attachPartNumbers(session.ctx, {file.string(), {}});
+    });
     bench::printStep("attach: read, match, write the sheet", attach, attach);
     const double save = bench::timeIt([&] { sheet::saveXlsx(book, folder / "purchasing.xlsx"); });
     bench::printStep("save the workbook", save, attach + save);

@@ -31,7 +31,7 @@ TEST(CliCatalogue, ImportListFindAndExportTheExample) {
     const auto imported = cli(dir, {"catalogue", "import", kExampleCatalogue, "--catalogue", cat});
     ASSERT_EQ(imported.exitCode, kExitDone) << imported.out;
     EXPECT_EQ(imported.stdOut,
-              "imported 7 parts from " + kExampleCatalogue + " into " + cat + ": 7 added, 0 replaced\n");
+              "imported 11 parts from " + kExampleCatalogue + " into " + cat + ": 11 added, 0 replaced\n");
 
     const auto listed = cli(dir, {"catalogue", "list", "--catalogue", cat});
     ASSERT_EQ(listed.exitCode, kExitDone) << listed.out;
@@ -39,7 +39,7 @@ TEST(CliCatalogue, ImportListFindAndExportTheExample) {
         "Part Number\tClass\tValue\tDecal\tManufacturer\tMPN\tSupplier\tSupplier Number\tDescription\n"
         "C-100N-0603\tCapacitor\t0.1uF\t0603\tSamsung\tCL10B104KB8NNNC\tLCSC\tC1591\t"))
         << listed.out;
-    EXPECT_EQ(std::count(listed.stdOut.begin(), listed.stdOut.end(), '\n'), 8);
+    EXPECT_EQ(std::count(listed.stdOut.begin(), listed.stdOut.end(), '\n'), 12);
 
     // "104" in "O603" is how the BOM writes the example's 0.1uF capacitor in 0603.
     for (const char* text : {"104", "CL10B104"}) {
@@ -53,7 +53,7 @@ TEST(CliCatalogue, ImportListFindAndExportTheExample) {
 
     const auto exported = cli(dir, {"catalogue", "export", "out.csv", "--catalogue", cat});
     ASSERT_EQ(exported.exitCode, kExitDone) << exported.out;
-    EXPECT_EQ(exported.stdOut, "exported 7 parts of " + cat + " to out.csv\n");
+    EXPECT_EQ(exported.stdOut, "exported 11 parts of " + cat + " to out.csv\n");
     const auto back =
         cli(dir, {"catalogue", "import", "out.csv", "--catalogue", dir.file("again.sqlite").string()});
     EXPECT_EQ(back.exitCode, kExitDone) << back.out;

@@ -113,7 +113,7 @@ void catalogueCommand(const Options& opt, Context& /*ctx*/) {
               << "\n";
 }
 
-std::optional<std::string> checkCatalogueCall(const Options& opt) {
+std::optional<std::string> checkCatalogueCall(Options& opt) {
     std::string usage;
     for (const Verb& v : kVerbs)
         usage += (usage.empty() ? "" : ", ") + std::string(v.name) + (v.operand.empty() ? "" : " ") +

@@ -14,7 +14,7 @@ struct Options;
 
 // catalogue import FILE | list | find TEXT | export FILE, on the catalogue of --catalogue.
 void catalogueCommand(const Options& opt, Context& ctx);
-std::optional<std::string> checkCatalogueCall(const Options& opt);
+std::optional<std::string> checkCatalogueCall(Options& opt);
 
 // attach: the "Purchasing" sheet into the --workbook opened, saved to opt.savePath.
 void attachCommand(const Options& opt, Context& ctx);

@@ -115,7 +115,7 @@ const std::vector<Command>& commands() {
                  "                text in it, export it as a CSV or .xlsx",
          .own = &catalogueCommand,
          .outputKind = "catalogue",
-         .operands = "import FILE | list | find TEXT | export FILE",
+         .operands = {"import|list|find|export", "FILE|TEXT"},
          .check = &checkCatalogueCall},
         {.name = "attach",
          .button = std::nullopt,

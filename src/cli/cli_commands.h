@@ -46,13 +46,11 @@ struct Command {
     // For a command no button starts: what it runs, with the call's options; one with an output
     // suffix saves its file to opt.savePath.
     void (*own)(const Options& opt, Context& ctx) = nullptr;
-    std::vector<std::string_view> needs = {}; // the options it cannot run without ("--layout")
-    const char* outputKind = "workbook";      // what -o saves, as the messages name it
-    // The words it takes after its name, as its usage shows them ("import FILE | list"); null for
-    // a command that takes options only.
-    const char* operands = nullptr;
-    // Its own check of the call, after the common ones: what is wrong, or nothing.
-    std::optional<std::string> (*check)(const Options& opt) = nullptr;
+    std::vector<std::string_view> needs = {};    // the options it cannot run without ("--layout")
+    const char* outputKind = "workbook";         // what -o saves, as the messages name it
+    std::vector<std::string_view> operands = {}; // what it takes by place: "import|list|...", "FILE|TEXT"
+    // The checks of the command's own options, after the common ones; what is wrong, or nothing.
+    std::optional<std::string> (*check)(Options& opt) = nullptr;
 };
 
 // The command that takes --out-dir, --columns and --dnp.

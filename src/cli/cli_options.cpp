@@ -271,6 +271,9 @@ std::vector<std::pair<std::string, std::string>> namedFiles(const Options& opt) 
     for (const auto& [id, text] : opt.answers)
         if (const Question* q = findQuestion(id); q && q->kind == QuestionKind::File)
             out.emplace_back("--" + id, text);
+    if (opt.command)
+        for (std::size_t i = 0; i < opt.operands.size() && i < opt.command->operands.size(); ++i)
+            out.emplace_back(std::string(opt.command->operands[i]), opt.operands[i]);
     return out;
 }
 
@@ -293,15 +296,15 @@ Parsed parseArguments(const std::vector<std::string>& args) {
     if (!opt.command)
         return wrong(std::move(call), "unknown command \"" + args[0] + "\"");
     std::set<std::string> seen;
-    bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        // A command's words ("catalogue import FILE"); after "--" every argument is one.
-        if (opt.command->operands && (optionsEnded || !args[i].starts_with("-") || args[i] == "-")) {
+        // A file given by place, for a command that takes them.
+        if (!args[i].starts_with("-") && !opt.command->operands.empty()) {
+            const auto& places = opt.command->operands;
+            if (opt.operands.size() == places.size())
+                return wrong(std::move(call), std::string(opt.command->name) + " takes " +
+                                                  enumerate({places.begin(), places.end()}) +
+                                                  ", not a further \"" + args[i] + "\"");
             opt.operands.push_back(args[i]);
-            continue;
-        }
-        if (opt.command->operands && args[i] == "--") {
-            optionsEnded = true;
             continue;
         }
         auto [name, value] = splitInline(args[i]);

@@ -22,14 +22,15 @@ struct Options {
     std::string output, workbook, sheetName, layoutFile, logicFile, selection, selectionFile, designOut;
     std::vector<std::pair<std::string, std::string>> answers; // question id, answer, in order
     std::string reportDir;
-    std::string encoding;              // "" for the automatic choice
-    std::string outDir, columns, dnp;  // export's
-    std::string catalogue;             // the parts catalogue: a file or a PostgreSQL address
-    std::string map;                   // catalogue import's headings: "P/N=Part Number,..."
-    std::string partNumberAttribute;   // attach: the design's attributes that hold a part number
-    std::vector<std::string> operands; // the words after the command's name: "import", "parts.csv"
-    std::string savePath;              // where the workbook goes: -o, or the design's name and the suffix
+    std::string encoding;             // "" for the automatic choice
+    std::string outDir, columns, dnp; // export's
+    std::string savePath;             // where the workbook goes: -o, or the design's name and the suffix
     bool dryRun = false;
+    std::vector<std::string> operands; // the files given by place, for a command that takes them
+    // catalogue's and attach's
+    std::string catalogue;           // the parts catalogue: a file or a PostgreSQL address
+    std::string map;                 // catalogue import's headings: "P/N=Part Number,..."
+    std::string partNumberAttribute; // attach: the design's attributes that hold a part number
 };
 
 // An option that takes a value into Options; a new option is one row in cli_options.cpp.

@@ -94,7 +94,8 @@ TEST(CliCatalogue, WrongCallsAreRefusedBeforeAnythingRuns) {
         {{"catalogue", "drop"}, "catalogue drop: no such thing to do"},
         {{"catalogue", "import"}, "catalogue import takes one FILE"},
         {{"catalogue", "list", "x"}, "catalogue list takes nothing after it, not also \"x\""},
-        {{"catalogue", "find", "a", "b"}, "catalogue find takes one TEXT, not also \"b\""},
+        {{"catalogue", "find", "a", "b"},
+         "catalogue takes import|list|find|export and FILE|TEXT, not a further \"b\""},
         {{"catalogue", "list", "--map", "A=Value"}, "--map is for catalogue import, not catalogue list"},
         {{"catalogue", "export", "p.sqlite", "--catalogue", "p.sqlite"}, "that is the catalogue itself"},
         {{"catalogue", "list", "--catalogue", ""}, "--catalogue needs a file name"},
@@ -112,11 +113,6 @@ TEST(CliCatalogue, WrongCallsAreRefusedBeforeAnythingRuns) {
         EXPECT_EQ(r.exitCode, kExitUsage) << r.out;
         EXPECT_TRUE(has(r.stdErr, c.message)) << c.args.front() << ": " << r.out;
     }
-    // catalogue find takes a text that starts like an option after "--".
-    const auto dashed =
-        cli(dir, {"catalogue", "find", "--catalogue", dir.file("p.sqlite").string(), "--", "-5V"});
-    EXPECT_EQ(dashed.exitCode, kExitStopped) << dashed.out; // the catalogue is not there
-    EXPECT_TRUE(has(dashed.stdErr, "no parts catalogue at")) << dashed.out;
 }
 
 // A column export does not know by name takes the design's attribute, else the matched part's

@@ -233,9 +233,22 @@ Fault checkDesignKind(const Options& opt) {
     return std::nullopt;
 }
 
+// The options of a few commands only are refused by the others, which would pass over them.
+Fault checkOwnOptions(const Options& opt) {
+    for (const char* name : {"--catalogue", "--map", "--part-number-attribute"}) {
+        const ValueOption* o = findValueOption(name);
+        if (givenValue(opt, name) && !reads(*opt.command, *o))
+            return std::string(name) + " is for " + enumerate(o->readBy, " or ") + ", not " +
+                   opt.command->name;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> checkCall(Options& opt) {
+    if (auto fault = checkOwnOptions(opt))
+        return fault;
     if (auto fault = checkSoftware(opt))
         return fault;
     if (auto fault = checkFolder("--report-dir", opt.reportDir))

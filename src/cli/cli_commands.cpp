@@ -1,5 +1,6 @@
 #include "cli/cli_commands.h"
 
+#include "cli/catalogue_commands.h"
 #include "cli/cli_diff.h"
 #include "cli/cli_options.h"
 #include "cli/exit_codes.h"
@@ -37,7 +38,7 @@ int assemblyView(const Options& opt, Context& ctx) {
 int exportFiles(const Options& opt, Context& ctx) {
     exportForAssembly(ctx,
                       {opt.outDir.empty() ? std::filesystem::path(".") : std::filesystem::path(opt.outDir),
-                       "", opt.columns, splitList(opt.dnp)});
+                       "", opt.columns, splitList(opt.dnp), opt.catalogue});
     return kExitDone;
 }
 
@@ -123,6 +124,21 @@ const std::vector<Command>& commands() {
          .own = &diffFiles,
          .operands = {"OLD", "NEW"},
          .check = &checkDiffCall},
+        {.name = "catalogue",
+         .button = std::nullopt,
+         .help = "The parts catalogue of --catalogue: import a CSV or an .xlsx sheet, list it, find a\n"
+                 "                text in it, export it as a CSV or .xlsx",
+         .own = &catalogueCommand,
+         .outputKind = "catalogue",
+         .operands = {"import|list|find|export", "FILE|TEXT"},
+         .check = &checkCatalogueCall},
+        {.name = "attach",
+         .button = std::nullopt,
+         .help = "Attach part numbers: the lines of the BOM Report of --workbook matched against the\n"
+                 "                catalogue, as the new sheet \"Purchasing\"",
+         .outputSuffix = "-purchasing.xlsx",
+         .own = &attachCommand,
+         .needs = {"--workbook"}},
     };
     return table;
 }

@@ -38,7 +38,8 @@ std::string softwareOf(const FileNeed& n) {
     return n.route->software.empty() ? std::string("any") : "containing " + quoted;
 }
 
-// "diff OLD NEW": the command and the files it takes by place.
+// "diff OLD NEW", "catalogue import|list|find|export FILE|TEXT": the command and what it takes by
+// place.
 std::string called(const Command& c) {
     std::string out = c.name;
     for (const auto& o : c.operands)

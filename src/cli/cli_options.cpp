@@ -14,9 +14,9 @@ namespace {
 // The commands that open a PADS design as the running application, and those that write one.
 const std::vector<std::string_view> kOpenBoard = {"create-bom",    "format-bom", "compare", "modify",
                                                   "pads-protel",   "add-value",  "align",   "find",
-                                                  "assembly-view", "export"};
-const std::vector<std::string_view> kOpenSchematic = {"create-bom", "compare", "modify",
-                                                      "add-value",  "rename",  "find"};
+                                                  "assembly-view", "export",     "attach"};
+const std::vector<std::string_view> kOpenSchematic = {"create-bom", "compare", "modify", "add-value",
+                                                      "rename",     "find",    "attach"};
 const std::vector<std::string_view> kWriteDesigns = {"modify", "pads-protel", "add-value", "rename", "align"};
 const std::vector<std::string_view> kWorkOnSelection = {"rename", "align"};
 
@@ -39,14 +39,16 @@ const ValueOption kValueOptions[] = {
      "the workbook to work on",
      &Options::workbook,
      nullptr,
-     {"format-bom", "compare", "modify", "assembly-view", "export"}},
+     {"format-bom", "compare", "modify", "assembly-view", "export", "attach"}},
     {nullptr,
      "--sheet",
      "NAME",
-     "its active sheet (diff: the sheet of a workbook compared; default \"BOM Report\")",
+     "its active sheet (diff: the sheet of a workbook compared, default \"BOM Report\"; catalogue import: "
+     "the\n"
+     "sheet of an .xlsx to read)",
      &Options::sheetName,
      nullptr,
-     {"modify", "diff"}},
+     {"modify", "diff", "catalogue"}},
     {nullptr, "--find", "TEXT", "the find box text", &Options::findText, nullptr, {"find"}},
     {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile,
      "Layout", kOpenBoard},
@@ -74,7 +76,7 @@ const ValueOption kValueOptions[] = {
      &Options::encoding,
      nullptr,
      {"create-bom", "format-bom", "compare", "modify", "pads-protel", "add-value", "rename", "align", "find",
-      "assembly-view", "export", "diff"}},
+      "assembly-view", "export", "diff", "catalogue"}},
     {nullptr,
      "--out-dir",
      "DIR",
@@ -118,6 +120,29 @@ const ValueOption kValueOptions[] = {
      &Options::build,
      nullptr,
      {"diff"}},
+    {nullptr,
+     "--catalogue",
+     "FILE",
+     "the parts catalogue: an SQLite file or a postgresql:// address (default: "
+     "$XDG_DATA_HOME/tallowin/parts.sqlite)",
+     &Options::catalogue,
+     nullptr,
+     {"catalogue", "attach", "export"}},
+    {nullptr,
+     "--map",
+     "LIST",
+     "catalogue import: what the file's headings stand for (\"P/N=Part Number,Mfr=Manufacturer\")",
+     &Options::map,
+     nullptr,
+     {"catalogue"}},
+    {nullptr,
+     "--part-number-attribute",
+     "NAMES",
+     "attach: the design's attributes that hold a part number (default: Part Number, PartNumber, "
+     "Part No, P/N, PN, Company P/N)",
+     &Options::partNumberAttribute,
+     nullptr,
+     {"attach"}},
 };
 
 const FlagOption kFlagOptions[] = {

@@ -180,9 +180,14 @@ std::string bomCsv(const std::vector<Group>& groups, const std::vector<Column>& 
             case Field::Quantity:
                 fields.push_back(std::to_string(g.designators.size()));
                 break;
-            case Field::Attribute:
-                fields.push_back(attributeOf(g, c.title, byDesignator));
+            case Field::Attribute: {
+                std::string text = attributeOf(g, c.title, byDesignator);
+                for (const auto& [name, fromCatalogue] : g.catalogue)
+                    if (text.empty() && sameNoCase(name, c.title))
+                        text = fromCatalogue;
+                fields.push_back(std::move(text));
                 break;
+            }
             }
         }
         out += csvLine(fields);

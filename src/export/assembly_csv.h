@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tw {
@@ -21,6 +22,9 @@ struct Group {
     std::string decal;
     std::vector<std::string> designators;
     bool dnp = false; // not to be placed: listed at the end, marked "DNP"
+    // The catalogue's part for the group, as the columns named so take it: what an attribute
+    // column holds where the design's parts give none.
+    std::vector<std::pair<std::string, std::string>> catalogue = {};
 };
 
 // The groups of a BOM sheet's rows: rows with the same value and decal make one group (a board
@@ -48,7 +52,7 @@ std::string commentOf(const Group& g);
 
 // The BOM file: the titles, then a line per group. An attribute column holds the attribute's
 // values over the group's parts on board (the name, or the name with " #1"), distinct, in the
-// group's order, joined by ", "; empty without a board.
+// group's order, joined by ", "; where they give none, the group's catalogue text of that name.
 std::string bomCsv(const std::vector<Group>& groups, const std::vector<Column>& columns,
                    const std::vector<DesignPart>* board);
 

@@ -1,5 +1,8 @@
 #include "export/export_assembly.h"
 
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogue_location.h"
+#include "catalogue/match.h"
 #include "command/context.h"
 #include "common/errors.h"
 #include "common/utf8.h"
@@ -15,6 +18,8 @@
 #include "sources/placement_report.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 
 namespace tw {
 namespace {
@@ -45,6 +50,42 @@ std::string lines(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " line" : " lines");
 }
 
+// The catalogue's part of each group, for the columns no field of the BOM gives: from the catalogue
+// asked for, else the user's own where there is one.
+void addCatalogueParts(std::vector<assembly::Group>& groups, const std::vector<BomSheetRow>& rows,
+                       const std::vector<assembly::Column>& columns, const std::vector<DesignPart>& board,
+                       std::string where) {
+    std::vector<std::string> names;
+    for (const auto& c : columns)
+        if (c.field == assembly::Field::Attribute)
+            names.push_back(c.title);
+    if (names.empty())
+        return;
+    if (where.empty()) {
+        std::error_code ec;
+        const char* home = std::getenv("HOME");
+        if (!std::getenv("XDG_DATA_HOME") && !(home && *home))
+            return;
+        const auto own = catalogue::defaultCatalogueFile();
+        if (!std::filesystem::exists(own, ec))
+            return;
+        where = own.string();
+    }
+    catalogue::Catalogue cat = catalogue::Catalogue::open(where, catalogue::OpenMode::Existing);
+    const auto lines = catalogue::bomLines(rows);
+    const auto matches =
+        catalogue::matchLines(cat, lines, {&board, catalogue::defaultPartNumberAttributes()});
+    std::map<std::pair<std::string, std::string>, const catalogue::Part*> partOf;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (matches[i].part)
+            partOf.try_emplace({lines[i].value, lines[i].decal}, &*matches[i].part);
+    for (assembly::Group& g : groups)
+        if (const auto it = partOf.find({g.value, g.decal}); it != partOf.end())
+            for (const auto& name : names)
+                if (const auto text = catalogue::columnOf(*it->second, name))
+                    g.catalogue.emplace_back(name, *text);
+}
+
 } // namespace
 
 std::string assemblyName(const std::filesystem::path& board, const std::filesystem::path& workbook) {
@@ -68,7 +109,7 @@ AssemblyFiles exportForAssembly(Context& ctx, const AssemblyExport& request) {
         named(ws, kSpecialBom) ? readSpecialBomSheet(ws) : readBomSheet(ws, BomSheetEnd::LastFilledInA);
     const auto columns = assembly::parseColumns(request.columns.empty() ? assembly::kDefaultColumns
                                                                         : std::string_view(request.columns));
-    const std::vector<assembly::Group> groups = assembly::assemblyGroups(rows, request.dnpValues);
+    std::vector<assembly::Group> groups = assembly::assemblyGroups(rows, request.dnpValues);
     if (groups.empty())
         throw Error(book->name() + ", sheet \"" + ws.name() + "\": no parts to export; nothing written");
 
@@ -80,6 +121,7 @@ AssemblyFiles exportForAssembly(Context& ctx, const AssemblyExport& request) {
     std::filesystem::path source = book->source();
     if (source.empty())
         source = book->path().empty() ? std::filesystem::path(book->name()) : book->path();
+    addCatalogueParts(groups, rows, columns, board, request.catalogue);
     const std::string name = !request.name.empty()
                                  ? request.name
                                  : assemblyName(doc ? doc->path() : std::filesystem::path(), source);

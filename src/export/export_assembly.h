@@ -15,6 +15,9 @@ struct AssemblyExport {
     std::string name;                   // "<name>-bom.csv"; empty: the design's or workbook's name
     std::string columns;                // the BOM's columns, comma-separated; empty: the default
     std::vector<std::string> dnpValues; // values not placed besides "NC"
+    // The parts catalogue whose parts fill the columns the design leaves empty ("LCSC"); empty:
+    // the user's own catalogue, where there is one.
+    std::string catalogue = {};
 };
 
 struct AssemblyFiles {

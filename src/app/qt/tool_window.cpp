@@ -1,6 +1,7 @@
 #include "app/qt/tool_window.h"
 
 #include "app/qt/assembly_view_action.h"
+#include "app/qt/catalogue_action.h"
 #include "app/qt/design_window.h"
 #include "app/qt/export_action.h"
 #include "app/qt/fonts.h"
@@ -201,7 +202,8 @@ void ToolWindow::addWindowActions() {
         present(*m_workbooks);
     });
     addActions({addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx, fileQuestions),
-                makeExportAction(this, m_ctx, fileQuestions), revisions, quit});
+                makeExportAction(this, m_ctx, fileQuestions), revisions, makeAttachPartNumbersAction(*this),
+                quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     askUnsaved = unsavedQuestionOver(this);

@@ -12,7 +12,12 @@ samples="${TALLOWIN_SAMPLES:-$(pwd)/../shared/samples}"
 
 CXX="${CXX_FUZZ:-clang++-14}" cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALLOWIN_FUZZ=ON -DTALLOWIN_TESTS=OFF -DTALLOWIN_BENCH=OFF -DTALLOWIN_GUI=OFF >/dev/null
-ninja -C "$dir" >/dev/null
+# Quiet unless the build fails: then what failed, not a silent exit.
+if ! built=$(ninja -C "$dir" 2>&1); then
+  printf '%s\n' "$built" | grep -v '^\[' | tail -60
+  echo "fuzz: the fuzz targets do not build" >&2
+  exit 1
+fi
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -178,7 +178,7 @@ std::vector<ColumnUse> columnUses(const Source& source, const SourceRow& heading
     const auto pairs = parseMap(map);
     for (const auto& [heading, target] : pairs)
         if (std::none_of(headings.cells.begin(), headings.cells.end(),
-                         [&](const std::string& h) { return sameName(h, heading); })) {
+                         [&heading = heading](const std::string& h) { return sameName(h, heading); })) {
             std::string list;
             for (const std::string& h : headings.cells)
                 if (!isBlankLine(h))
@@ -273,7 +273,7 @@ std::vector<std::string> headingsOf(const std::vector<Part>& parts) {
     for (const Part& p : parts)
         for (const auto& [name, value] : p.attributes)
             if (std::none_of(out.begin() + static_cast<long>(fields), out.end(),
-                             [&](const std::string& h) { return sameName(h, name); }))
+                             [&name = name](const std::string& h) { return sameName(h, name); }))
                 out.push_back(name);
     return out;
 }

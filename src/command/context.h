@@ -16,7 +16,7 @@ class SheetApp;
 class Workbook;
 } // namespace sheet
 namespace pads {
-class PadsHosts;
+struct PadsHosts;
 }
 
 struct Context {

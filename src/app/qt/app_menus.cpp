@@ -6,11 +6,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
+#include <QUrl>
 
 namespace tw::qt {
 
@@ -86,6 +89,18 @@ AskUnsaved unsavedQuestionOver(QWidget* parent) {
             return UnsavedChoice::Cancel;
         }
     };
+}
+
+QStringList droppedFiles(const QMimeData* data, const QStringList& endings) {
+    QStringList out;
+    if (!data || !data->hasUrls())
+        return out;
+    for (const QUrl& url : data->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && endings.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive))
+            out << path;
+    }
+    return out;
 }
 
 } // namespace tw::qt

@@ -1,8 +1,9 @@
 #pragma once
-// What every window of the program offers alike: File > Quit, Help > About, and the question
-// asked before unsaved work is closed.
+// What every window of the program offers alike: File > Quit, Help > About, the question asked
+// before unsaved work is closed, and the files dropped on it.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@ class QAction;
 class QMenu;
 class QMenuBar;
 class QMessageBox;
+class QMimeData;
 class QWidget;
 
 namespace tw::qt {
@@ -45,5 +47,8 @@ enum class UnsavedChoice { Save, Discard, Cancel };
 using AskUnsaved = std::function<UnsavedChoice(const QString& text)>;
 // Save / Discard / Cancel over parent; Save is the default, Escape cancels.
 AskUnsaved unsavedQuestionOver(QWidget* parent);
+
+// The local files among dropped URLs whose ending is one of endings (without the dot, any case).
+QStringList droppedFiles(const QMimeData* data, const QStringList& endings);
 
 } // namespace tw::qt

@@ -110,15 +110,22 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    bool isBoard() const; // PADS Layout's window, not PADS Logic's
+    void setLayerShown(int layer, bool shown);
+    void updateStatus();
+
+    // The parts table.
+    void buildTable();
     void tableSelectionChanged();
     void planClicked(int part, Qt::KeyboardModifiers modifiers);
-    void setLayerShown(int layer, bool shown);
     void showSelectionInTable();
     void widenColumnsToFit();
-    void updateStatus();
-    void showChanges(const QString& command, const ChangeLog& changes);
     int designRow(int tableRow) const;
     QModelIndex tableIndex(int designRow, int column) const;
+
+    // The undo steps and the "Changes" panel.
+    void buildChangesPanel();
+    void showChanges(const QString& command, const ChangeLog& changes);
 
     pads::PadsApp& m_app;
     Dialogs& m_dialogs;

@@ -6,12 +6,9 @@
 #include "app/qt/export_action.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
-#include "app/qt/recent_files.h"
 #include "app/qt/revisions_action.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
-#include "common/text_encoding.h"
-#include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
 
@@ -25,9 +22,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -65,26 +60,6 @@ protected:
 };
 
 const QStringList kDropEndings = {"xlsx", "asc", "txt"};
-
-// The encodings the menu offers by name; any other that iconv knows is typed under "Other...".
-const char* const kEncodings[] = {"UTF-8",  "GB18030", "Big5",   "Shift_JIS",  "EUC-KR", "CP1250",
-                                  "CP1251", "CP1252",  "KOI8-R", "ISO-8859-1", "UTF-16"};
-
-class BusyCursor final {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-// The narrowest a result window is made to fit beside this one.
-constexpr int kNarrowestBeside = 400;
-constexpr int kGap = 8;
-
-bool changesWorkbooks(Button button) {
-    return button == Button::CreateBom || button == Button::FormatBom || button == Button::Compare;
-}
 
 } // namespace
 
@@ -209,64 +184,6 @@ void ToolWindow::addWindowActions() {
     askUnsaved = unsavedQuestionOver(this);
 }
 
-QAction* ToolWindow::addEncodingMenu() {
-    m_encodings = new QMenu(tr("Text &encoding"), this);
-    m_encodings->setObjectName("textEncoding");
-    auto add = [this](const QString& text, const QString& name) {
-        QAction* a = m_encodings->addAction(text, this, [this, name] { chooseTextEncoding(name); });
-        a->setCheckable(true);
-        a->setData(name);
-    };
-    add(tr("&Automatic (UTF-8 or GB18030)"), QString());
-    m_encodings->addSeparator();
-    for (const char* name : kEncodings)
-        add(QString::fromLatin1(name), QString::fromLatin1(name));
-    m_encodings->addSeparator();
-    QAction* other = m_encodings->addAction(tr("&Other..."), this, [this] {
-        if (const auto name = askEncodingName())
-            if (!chooseTextEncoding(name->trimmed()))
-                QMessageBox::warning(this, "Tallowin",
-                                     tr("\"%1\" is no encoding iconv knows.").arg(name->trimmed()));
-    });
-    other->setObjectName("otherEncoding");
-    askEncodingName = [this]() -> std::optional<QString> {
-        bool ok = false;
-        const QString name = QInputDialog::getText(this, "Tallowin", tr("Encoding name (as iconv knows it):"),
-                                                   QLineEdit::Normal, toQt(m_ctx.textEncoding), &ok);
-        return ok ? std::optional<QString>(name) : std::nullopt;
-    };
-    // The choice of the last run, unless iconv no longer knows it.
-    const QString saved = savedTextEncoding();
-    if (knownEncoding(fromQt(saved)))
-        setTextEncoding(m_ctx, fromQt(saved));
-    markEncoding();
-    return m_encodings->menuAction();
-}
-
-bool ToolWindow::chooseTextEncoding(const QString& name) {
-    if (!knownEncoding(fromQt(name)))
-        return false;
-    setTextEncoding(m_ctx, fromQt(name));
-    saveTextEncoding(name);
-    markEncoding();
-    return true;
-}
-
-// The chosen entry checked; a typed name shows on "Other...".
-void ToolWindow::markEncoding() {
-    const QString chosen = toQt(m_ctx.textEncoding);
-    bool listed = false;
-    for (QAction* a : m_encodings->actions()) {
-        if (!a->isCheckable())
-            continue;
-        const bool on = a->data().toString() == chosen;
-        a->setChecked(on);
-        listed = listed || on;
-    }
-    if (QAction* other = m_encodings->findChild<QAction*>("otherEncoding"))
-        other->setText(listed ? tr("&Other...") : tr("&Other (%1)...").arg(chosen));
-}
-
 void ToolWindow::load() {
     m_combo->clear();
     for (const std::string& item : softwareList())
@@ -295,48 +212,6 @@ void ToolWindow::showEvent(QShowEvent* event) {
     move(frame.topLeft());
 }
 
-void ToolWindow::present(QWidget& w) {
-    // A result in a window the user put away is no result to them: it comes back from the task bar.
-    w.setWindowState(w.windowState() & ~Qt::WindowMinimized);
-    const bool place = !w.isVisible() || w.frameGeometry().intersects(frameGeometry());
-    w.show(); // first, so its frame is known
-    if (place)
-        placeBeside(w);
-    w.raise();
-    // Where there was no room beside, this window stays over the result, its buttons in reach.
-    if (isVisible())
-        raise();
-}
-
-void ToolWindow::placeBeside(QWidget& w) const {
-    if (!isVisible())
-        return;
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!s)
-        return;
-    const QRect area = s->availableGeometry();
-    const QRect tool = frameGeometry();
-    // The window frame around the client area, as the window manager draws it.
-    const QSize frame = w.frameGeometry().size() - w.geometry().size();
-    const int right = area.right() - tool.right() - kGap - frame.width();
-    const int left = tool.left() - area.left() - kGap - frame.width();
-    const bool toRight = right >= left;
-    const int room = std::min(toRight ? right : left, area.width());
-    if (room < std::min(w.width(), kNarrowestBeside))
-        return;
-    const int width = std::min(w.width(), room);
-    w.resize(width, std::min(w.height(), area.height() - frame.height()));
-    const int x = toRight ? tool.right() + kGap + 1 : tool.left() - kGap - width - frame.width();
-    const int y =
-        std::clamp(tool.top(), area.top(), std::max(area.top(), area.bottom() - w.height() - frame.height()));
-    w.move(x, y);
-}
-
-void ToolWindow::refreshWorkbooks() {
-    if (m_ctx.excel.running())
-        m_workbooks->refresh();
-}
-
 void ToolWindow::usePads(pads::PadsHosts& hosts) {
     m_logic.reset();
     m_layout.reset();
@@ -359,95 +234,6 @@ void ToolWindow::usePads(pads::PadsHosts& hosts) {
             present(*w);
         };
     }
-}
-
-void ToolWindow::refreshDesigns() {
-    for (DesignWindow* w : {m_layout.get(), m_logic.get()})
-        if (w && w->isVisible())
-            w->refresh();
-}
-
-Status ToolWindow::run(Button button) {
-    // One command at a time: a click that arrives while a box of a command is open waits.
-    if (m_running)
-        return Status::Stopped;
-    m_running = true;
-    m_ctx.software = fromQt(m_combo->currentText());
-    m_ctx.findText = fromQt(m_find->text());
-    const std::size_t booksBefore = m_ctx.excel.workbookCount();
-    // What the command may change is taken first, so its change is one step of undo. Find only
-    // selects and moves the view.
-    const bool undoable = button != Button::Find;
-    WorkbookWindow::Before books = undoable ? m_workbooks->beforeCommand() : WorkbookWindow::Before{};
-    std::optional<DesignWindow::Before> layout, logic;
-    if (undoable && m_layout)
-        layout = m_layout->beforeCommand();
-    if (undoable && m_logic)
-        logic = m_logic->beforeCommand();
-    Status status;
-    {
-        const BusyCursor busy;
-        status = press(m_ctx, button);
-    }
-    m_running = false;
-    if (undoable) {
-        const QString name = toQt(std::string(buttonName(button)));
-        m_workbooks->afterCommand(std::move(books), name);
-        if (m_layout)
-            m_layout->afterCommand(std::move(layout), name, m_ctx.changes);
-        if (m_logic)
-            m_logic->afterCommand(std::move(logic), name, m_ctx.changes);
-    }
-    // Find part empties the box once it has searched.
-    m_find->setText(toQt(m_ctx.findText));
-    refreshWorkbooks();
-    refreshDesigns();
-    const bool booksChanged =
-        m_ctx.excel.workbookCount() > booksBefore || (status == Status::Done && changesWorkbooks(button));
-    if (m_ctx.excel.running() && m_ctx.excel.workbookCount() > 0 && booksChanged)
-        present(*m_workbooks);
-    if (status == Status::Done)
-        for (DesignWindow* w : changedDesignWindows(button)) {
-            present(*w);
-            // Find keeps the rest of the selection: the table goes to the part found.
-            if (button == Button::Find)
-                w->showPart(m_ctx.state.LastFoundPart);
-        }
-    // A cancelled dialogue ends the command only: the open workbooks live in this program and
-    // ending it would take them with it.
-    return status;
-}
-
-std::vector<DesignWindow*> ToolWindow::changedDesignWindows(Button button) const {
-    const std::string& software = m_ctx.software;
-    DesignWindow* chosen = software.find("Layout") != std::string::npos  ? m_layout.get()
-                           : software.find("Logic") != std::string::npos ? m_logic.get()
-                                                                         : nullptr;
-    std::vector<DesignWindow*> out;
-    switch (button) {
-    case Button::Rename:
-        out = {m_logic.get()};
-        break;
-    case Button::Align:
-        out = {m_layout.get()};
-        break;
-    case Button::Find:
-        // With no software chosen, Find searches both designs.
-        if (software.empty() || software == kInitialSoftwareText)
-            out = {m_layout.get(), m_logic.get()};
-        else
-            out = {chosen};
-        break;
-    case Button::AddValue:
-    case Button::Modify:
-        out = {chosen};
-        break;
-    default:
-        break;
-    }
-    // Only a running application has a design to show.
-    std::erase_if(out, [](const DesignWindow* w) { return !w || !w->isVisible(); });
-    return out;
 }
 
 bool ToolWindow::saveAll() {

@@ -77,21 +77,24 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Brings a result window forward without hiding this window's buttons: beside this window
-    // where the screen has room, else under it.
-    void present(QWidget& w);
-    void placeBeside(QWidget& w) const;
     void buildControls();
     void addWindowActions();
-    QAction* addEncodingMenu();
-    void markEncoding();
-    bool saveAll();
-    // The design windows whose design a finished command has changed or searched.
-    std::vector<DesignWindow*> changedDesignWindows(Button button) const;
     void load();
     QPushButton* addButton(QWidget* container, const char* name, const char* caption, QRect twips,
                            Button button);
     QRect placed(QRect twips) const;
+    bool saveAll();
+
+    // "Text encoding".
+    QAction* addEncodingMenu();
+    void markEncoding();
+
+    // A command's results: a result window brought forward without hiding this window's
+    // buttons, beside this window where the screen has room, else under it.
+    void present(QWidget& w);
+    void placeBeside(QWidget& w) const;
+    // The design windows whose design a finished command has changed or searched.
+    std::vector<DesignWindow*> changedDesignWindows(Button button) const;
 
     Context& m_ctx;
     std::unique_ptr<WorkbookWindow> m_workbooks;

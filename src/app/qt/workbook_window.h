@@ -8,7 +8,6 @@
 #include "hosts/sheet/workbook.h"
 
 #include <QMainWindow>
-#include <QStringList>
 
 #include <cstddef>
 #include <functional>
@@ -17,7 +16,6 @@
 
 class QAction;
 class QMenu;
-class QMimeData;
 class QPrinter;
 class QTabWidget;
 class QUndoGroup;
@@ -99,18 +97,23 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The tabs.
     sheet::Workbook* currentBook() const;
     // True when the tabs show the sheets of the open workbooks, each in its place.
     bool showsOpenSheets() const;
     void rebuildViews();
     std::size_t bookIndex(const sheet::Workbook* book) const; // from 1; 0 when not open
+    void updateTitles();
+
+    // The undo steps.
     SheetEditHooks editHooks(std::size_t book, std::size_t sheet);
     void enter(std::size_t book, std::size_t sheet, std::vector<CellBlock> blocks, const QString& what);
     void changeRows(std::size_t book, std::size_t sheet, std::size_t row, std::size_t count, bool insert);
     void showChange(sheet::Workbook& book, std::size_t sheet, const RangeRef* cells);
-    void updateTitles();
     void forgetClosedBooks();
     void forgetStack(const sheet::Workbook& book);
+
+    // The files.
     bool saveTo(sheet::Workbook& book, const QString& path);
     bool saveBook(sheet::Workbook& book);   // to its file, asking for one when it has none
     bool askAndSave(sheet::Workbook& book); // asks for the file
@@ -131,7 +134,5 @@ private:
 
 // Names of the workbooks with unsaved changes, one a line; empty when all are saved.
 QString unsavedWorkbooks(sheet::SheetApp& app);
-// The local files among dropped URLs whose ending is one of endings (without the dot, any case).
-QStringList droppedFiles(const QMimeData* data, const QStringList& endings);
 
 } // namespace tw::qt

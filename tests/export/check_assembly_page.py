@@ -5,8 +5,10 @@
 PAGES lists them: [{"page": "board.html", "bom": "board-bom.xlsx"}, ...], the workbook being
 Create BOM's for the same board. For each page: its lines are the BOM Report's groups; clicking a
 line highlights exactly its parts; clicking a part selects its line; the wheel zooms around the
-cursor; the arrow key moves on; a search filters the lines; a tick survives a reload; and the
-page logs no error and asks the network for nothing. Exit 0 when all hold, 1 when one fails, 77 when Chromium cannot run here.
+cursor; the arrow key moves on; a search filters the lines; ticks and the scheme are kept through
+reloads and in a new tab, in localStorage where IndexedDB is refused; and the page logs no error
+and asks the network for nothing. Exit 0 when all hold, 1 when one fails, 77 when Chromium cannot
+run here.
 """
 
 import asyncio
@@ -15,6 +17,7 @@ import os
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 
 import openpyxl  # noqa: E402
@@ -56,6 +59,19 @@ def report_groups(path):
             continue
         groups.append((text(a), text(b), text(c), text(d), text(e).split(",") if e is not None else []))
     return [(g[0], g[1], g[2], g[3], g[4]) for g in groups]
+
+
+def rows(lines, ticked=None):
+    """The rows, counted from 1, of the lines ticked; with ticked, of the lines it holds."""
+    return [i + 1 for i, l in enumerate(lines) if (i in ticked if ticked is not None else l["placed"])]
+
+
+async def kept(page, name, fail):
+    """Waits for the page to have read its kept ticks and written every change; it must not note
+    that it cannot keep them."""
+    await page.eval("assemblyView.kept()")
+    notes = await page.eval("document.getElementById('notes').textContent")
+    fail.check("ticks" not in notes, "%s: the page notes %r" % (name, notes))
 
 
 class Failures:
@@ -139,9 +155,12 @@ async def check_page(browser, page_path, bom_path, fail):
     await page.eval("(function(){var s=document.getElementById('search');s.value='';"
                     "s.dispatchEvent(new Event('input'));})()")
 
-    # A tick survives a reload, and the count says so.
+    # A tick is kept through a reload at once after it, the count saying so; a tick made in the
+    # reloaded page through another; and both show in a new tab of the page. After a load the
+    # page reads the kept ticks in the background: the wait is for its word that it has.
     await page.click_element('tbody tr.line[data-line="%d"] input' % big)
     await page.reload()
+    await kept(page, name, fail)
     after = await page.eval("assemblyView.lines()")
     fail.check(after[big]["placed"] and sum(l["placed"] for l in after) == 1,
                "%s: the tick of line %s is lost on reload" % (name, lines[big]["no"]))
@@ -149,10 +168,60 @@ async def check_page(browser, page_path, bom_path, fail):
     total = sum(len(l["refs"]) for l in lines)
     fail.check(count == "Placed %d of %d parts" % (len(lines[big]["refs"]), total),
                "%s: the count reads %r" % (name, count))
+    ticked = {big}
+    if len(lines) > 1:
+        second = 0 if big else 1
+        await page.click_element('tbody tr.line[data-line="%d"] input' % second)
+        ticked.add(second)
+    # The scheme chosen is kept as the ticks are.
+    scheme = "document.getElementById('scheme').textContent"
+    was = await page.eval(scheme)
+    await page.click_element("#scheme")
+    chosen = await page.eval(scheme)
+    await page.reload()
+    await kept(page, name, fail)
+    after = await page.eval("assemblyView.lines()")
+    fail.check(rows(after) == rows(lines, ticked),
+               "%s: after a tick in the reloaded page rows %s are ticked, not %s"
+               % (name, rows(after), rows(lines, ticked)))
+    now = await page.eval(scheme)
+    fail.check(chosen != was and now == chosen, "%s: %r chosen, %r after a reload" % (name, chosen, now))
+    tab = await browser.page()
+    await tab.open(url)
+    await kept(tab, name + " in a new tab", fail)
+    seen = await tab.eval("assemblyView.lines()")
+    fail.check(rows(seen) == rows(lines, ticked),
+               "%s: a new tab shows rows %s ticked, not %s" % (name, rows(seen), rows(lines, ticked)))
+    fail.check(await tab.eval(scheme) == chosen, "%s: a new tab shows %r" % (name, await tab.eval(scheme)))
+    fail.check(not tab.errors, "%s: the new tab logged errors: %s" % (name, tab.errors))
+    await tab.close()
 
     fail.check(not page.errors, "%s: the page logged errors: %s" % (name, page.errors))
     outside = [u for u in page.requests if not u.startswith(("file:", "data:", "about:"))]
     fail.check(not outside, "%s: the page asked the network for %s" % (name, outside))
+
+
+async def check_without_indexeddb(browser, page_path, fail):
+    """Where the browser refuses IndexedDB to a page opened from a file, localStorage keeps the
+    ticks: one made in a tab shows in the next one opened."""
+    name = os.path.basename(page_path) + " without IndexedDB"
+    url = "file://" + os.path.abspath(page_path)
+    tabs = []
+    for _ in range(2):
+        tab = await browser.page()
+        await tab.send("Page.addScriptToEvaluateOnNewDocument",
+                       source="Object.defineProperty(window, 'indexedDB', {value: undefined})")
+        await tab.open(url)
+        await kept(tab, name, fail)
+        tabs.append(tab)
+        if len(tabs) == 1:
+            await tab.click_element('tbody tr.line[data-line="0"] input')
+            await kept(tab, name, fail)
+    seen = await tabs[1].eval("assemblyView.lines()")
+    fail.check(rows(seen) == [1], "%s: the next tab shows rows %s ticked, not [1]" % (name, rows(seen)))
+    for tab in tabs:
+        fail.check(not tab.errors, "%s: the page logged errors: %s" % (name, tab.errors))
+        await tab.close()
 
 
 async def main(pages_path):
@@ -168,6 +237,7 @@ async def main(pages_path):
     try:
         for entry in pages:
             await check_page(browser, entry["page"], entry["bom"], fail)
+        await check_without_indexeddb(browser, pages[0]["page"], fail)
     finally:
         await browser.close()
     for f in fail.items:

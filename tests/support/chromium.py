@@ -30,8 +30,9 @@ def find_chromium():
 
 
 class Page:
-    def __init__(self, browser, session):
+    def __init__(self, browser, target, session):
         self._browser = browser
+        self._target = target
         self._session = session
         self.errors = []
         self.requests = []
@@ -63,6 +64,10 @@ class Page:
         self._load = asyncio.get_running_loop().create_future()
         await self.send("Page.reload")
         await asyncio.wait_for(self._load, 30)
+
+    async def close(self):
+        await self._browser.send("Target.closeTarget", {"targetId": self._target})
+        self._browser._pages.pop(self._session, None)
 
     async def eval(self, expression):
         """The value of a script expression; an exception in it raises."""
@@ -135,7 +140,7 @@ class Browser:
     async def page(self, width=1400, height=900):
         target = await self.send("Target.createTarget", {"url": "about:blank"})
         attached = await self.send("Target.attachToTarget", {"targetId": target["targetId"], "flatten": True})
-        page = Page(self, attached["sessionId"])
+        page = Page(self, target["targetId"], attached["sessionId"])
         self._pages[attached["sessionId"]] = page
         for domain in ("Page", "Runtime", "Log", "Network"):
             await page.send(domain + ".enable")

@@ -115,6 +115,17 @@ void saveDesigns(const Options& opt, Workspace& ws, const std::vector<pads::Pads
     }
 }
 
+// What saveDesigns would refuse, for a preview that saves nothing: Error when a design it would
+// write cannot be written back without losing bytes.
+void requireDesignsWritable(const Options& opt, Workspace& ws, const std::vector<pads::PadsApp*>& opened) {
+    const bool designOut = !opt.designOut.empty() && ws.context().netlistSaved.empty();
+    for (auto* app : {&ws.pads()->layout, &ws.pads()->logic})
+        if (const pads::Document* doc = app->activeDocument())
+            if (doc->modified() ||
+                (designOut && std::find(opened.begin(), opened.end(), app) != opened.end()))
+                doc->currentLines().requireWritable();
+}
+
 // A stop: its message on standard output, where the system's messages go, and on standard error.
 int stopped(const std::string& message) {
     std::cout << message << "\n" << std::flush;
@@ -227,7 +238,14 @@ int run(const Options& opt) {
             printChange(c);
         for (const auto& s : shown)
             printShown(s);
-        return status == Status::Done ? kExitDone : commandStopped(dialogs, status);
+        if (status != Status::Done)
+            return commandStopped(dialogs, status);
+        try {
+            requireDesignsWritable(opt, ws, opened);
+        } catch (const std::exception& e) {
+            return stopped(e.what());
+        }
+        return kExitDone;
     }
     listReports(platform);
     if (status != Status::Done)

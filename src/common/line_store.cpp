@@ -128,8 +128,12 @@ bool LineStore::sameLines(const LineStore& other) const {
     return same && i == mine.size();
 }
 
-void LineStore::save(const std::filesystem::path& target) {
+void LineStore::requireWritable() const {
     requireLosslessRewrite(m_file.path, m_file.encoding, m_file.encodingName, m_file.damagedLines);
+}
+
+void LineStore::save(const std::filesystem::path& target) {
+    requireWritable();
     TextWriter out(m_file.encoding, m_file.encodingName, m_file.bom);
     const std::size_t read = m_file.bytes     ? m_file.bytes->size()
                              : m_file.decoded ? m_file.decoded->size()

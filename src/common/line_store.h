@@ -65,6 +65,9 @@ public:
     // holds its lines as saved. Error, and the target as it was, when a rewrite would lose bytes
     // (requireLosslessRewrite) or a text has no form in the file's encoding.
     void save(const std::filesystem::path& target);
+    // The check save makes first, for a preview that writes nothing: Error when a rewrite of the
+    // file would lose bytes decoding could not read.
+    void requireWritable() const;
     void markChanged() noexcept { m_changed = true; }
 
 private:

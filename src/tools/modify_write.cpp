@@ -109,8 +109,7 @@ bool Netlist::save(const std::filesystem::path& to) {
     if (!lines.differsFromRead() && to.empty())
         return false;
     // Before any other check: its message names the file read, not the one written.
-    const TextLines& read = lines.asRead();
-    requireLosslessRewrite(read.path, read.encoding, read.encodingName, read.damagedLines);
+    lines.requireWritable();
     const std::filesystem::path target = to.empty() ? lines.path() : to;
     try {
         lines.save(target);
@@ -130,8 +129,13 @@ void saveNetlist(Context& ctx, Netlist&& net) {
     std::vector<Protel99seEntry>().swap(net.entries);
     std::unordered_map<std::string, std::vector<std::size_t>>().swap(net.byDesignator);
     try {
-        if (!ctx.preview && net.save(ctx.netlistOut))
+        // A preview stops where the real run would, writing nothing either way.
+        if (ctx.preview) {
+            if (net.lines.differsFromRead() || !ctx.netlistOut.empty())
+                net.lines.requireWritable();
+        } else if (net.save(ctx.netlistOut)) {
             ctx.netlistSaved = ctx.netlistOut.empty() ? net.lines.path() : ctx.netlistOut;
+        }
     } catch (...) {
         ctx.state.PartArray = std::move(net).takeLineTable();
         throw;

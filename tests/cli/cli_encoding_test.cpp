@@ -129,6 +129,18 @@ TEST(CliEncoding, ACommandStopsBeforeRewritingAFileItCouldNotDecodeWhole) {
          {"modify", "--software", "Protel99se", "--workbook", book.string(), "--sheet", "BOM Report",
           "--netlist"},
          4},
+        {"Modify's dry run on a netlist",
+         "design.net",
+         test::readFileBytes(kLoneSurrogate),
+         {"modify", "--dry-run", "--software", "Protel99se", "--workbook", book.string(), "--sheet",
+          "BOM Report", "--netlist"},
+         4},
+        {"Add Value's dry run on a board",
+         "board.asc",
+         utf16BoardWithALoneSurrogate(
+             test::readFileBytes(kData + "/pads_layout_comment_own_and_from_part_type.asc"), "Comment 4.7K"),
+         {"add-value", "--dry-run", "--software", "Layout", "--layout"},
+         29},
         {"Add Value on a board",
          "board.asc",
          utf16BoardWithALoneSurrogate(

@@ -5,7 +5,8 @@
 namespace tw::qt {
 
 bool NaturalSort::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const int order = naturalCompare(left.data().toString().toStdString(), right.data().toString().toStdString());
+    const int order =
+        naturalCompare(left.data().toString().toStdString(), right.data().toString().toStdString());
     // Equal texts keep the source's order.
     return order != 0 ? order < 0 : left.row() < right.row();
 }

@@ -161,7 +161,7 @@ std::vector<std::pair<std::string, std::string>> designAttributes(const DesignPa
         if (pads::equalsNoCase(name, "Value"))
             continue;
         const bool known =
-            std::any_of(out.begin(), out.end(), [&](const auto& kv) { return kv.first == name; });
+            std::any_of(out.begin(), out.end(), [&name = name](const auto& kv) { return kv.first == name; });
         if (!known)
             out.emplace_back(name, value);
     }

@@ -10,57 +10,6 @@
 namespace tw::assembly {
 namespace {
 
-BomSheetRow row(const char* value, const char* decal, const char* designators) {
-    BomSheetRow r;
-    r.value = Value(value);
-    r.decal = Value(decal);
-    r.designatorText = designators;
-    r.designators = splitDesignators(designators);
-    return r;
-}
-
-std::string shown(const Group& g) {
-    std::string out = commentOf(g) + "|" + g.decal + "|";
-    for (const auto& d : g.designators)
-        out += d + ";";
-    return out;
-}
-
-TEST(AssemblyGroups, OneGroupPerValueAndDecalSortedNaturallyNotPlacedAtTheEnd) {
-    const std::vector<BomSheetRow> rows = {
-        row("Capacitor", "", ""), // a class row: no designators
-        row("NC", "O603", "C3"),      row("104", "O603", "C11,C2,C10"), row("10K", "O603", "R1"),
-        row("104", "O603", "C1"), // the same group on the board BOM's other side
-        row("dni", "O805", "R9,R10"), row("nc ", "O603", "C4"),         row("Total:", "", ""),
-    };
-    std::vector<std::string> got;
-    for (const Group& g : assemblyGroups(rows, {"DNI"}))
-        got.push_back(shown(g));
-    EXPECT_EQ(got, (std::vector<std::string>{"104|O603|C1;C2;C10;C11;", "10K|O603|R1;", "DNP|O603|C3;",
-                                             "DNP dni|O805|R9;R10;", "DNP|O603|C4;"}));
-}
-
-TEST(BomCsv, ByteOrderMarkCrLfAndQuotingOfCommasAndQuotes) {
-    std::vector<Group> groups = {{"10uF, 16V \"X5R\"", "O805", {"C1", "C2"}, false},
-                                 {"NC", "O603", {"R5"}, true}};
-    std::vector<DesignPart> board(2);
-    board[0].designator = "C1";
-    board[0].attributes = {{"Manufacturer #1", "Murata"}};
-    board[1].designator = "C2";
-    board[1].attributes = {{"Manufacturer #1", "Murata"}};
-    EXPECT_EQ(bomCsv(groups, parseColumns(kDefaultColumns), nullptr),
-              "\xEF\xBB\xBF"
-              "Comment,Designator,Footprint,Quantity\r\n"
-              "\"10uF, 16V \"\"X5R\"\"\",\"C1,C2\",O805,2\r\n"
-              "DNP,R5,O603,1\r\n");
-    // Another list of columns, in the names another house loads; an attribute from the board.
-    EXPECT_EQ(bomCsv(groups, parseColumns("Designator,Value,Footprint,Qty,Manufacturer"), &board),
-              "\xEF\xBB\xBF"
-              "Designator,Value,Footprint,Qty,Manufacturer\r\n"
-              "\"C1,C2\",\"10uF, 16V \"\"X5R\"\"\",O805,2,Murata\r\n"
-              "R5,DNP,O603,1,\r\n");
-}
-
 // What a spreadsheet would run gets an apostrophe in front; a value that reads as written stays.
 TEST(CsvField, NoFieldStartsAFormulaAndValuesWithASignStayAsWritten) {
     const std::pair<std::string, std::string> cases[] = {

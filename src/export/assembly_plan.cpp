@@ -158,7 +158,9 @@ Plan makePlan(const std::vector<BomSheetRow>& rows, const std::vector<DesignPart
                 if (!options.includeVirtual)
                     continue;
             }
-            const Fitting fitting = fittingOf(part, value, options.fit);
+            // A designator the design does not know is no part of it: the checks name it, and no
+            // "NC" of a sheet keeps it from them.
+            const Fitting fitting = design && !part ? Fitting{} : fittingOf(part, value, options.fit);
             if (first && !fitting.warning.empty())
                 plan.warnings.push_back(fitting.warning);
             if (first && fitting.fitted)

@@ -40,9 +40,9 @@ struct Placement {
     double rotation = 0;         // as PADS turns the part, the correction's rotation added; 0 to 360
     double sizeX = 0, sizeY = 0; // the pads' box before the part is turned
     Mount mount = Mount::Smd;
-    Fitting fitting;
-    std::string virtualWhy;               // not placed by a machine: "no pads", "designator FID*"
-    std::optional<Correction> correction; // one that changed something
+    Fitting fitting{};
+    std::string virtualWhy{};               // not placed by a machine: "no pads", "designator FID*"
+    std::optional<Correction> correction{}; // one that changed something
 };
 
 // Each part of the board, in its order.
@@ -55,7 +55,7 @@ struct Line {
     std::string footprint;
     std::vector<std::string> designators; // sorted naturally
     bool fitted = true;
-    std::vector<const DesignPart*> parts; // of the designators, those the design knows
+    std::vector<const DesignPart*> parts{}; // of the designators, those the design knows
 };
 
 // Not fitted, or in neither file, for one reason.

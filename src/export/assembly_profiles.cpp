@@ -164,14 +164,23 @@ struct Alias {
 };
 // Names as houses and other programs head these columns.
 constexpr Alias kBomAliases[] = {
-    {"Comment", Source::Comment},        {"Value", Source::Comment},
-    {"Designator", Source::Designators}, {"Designators", Source::Designators},
-    {"RefDes", Source::Designators},     {"Reference", Source::Designators},
-    {"Footprint", Source::Footprint},    {"Decal", Source::Footprint},
-    {"PartDecal", Source::Footprint},    {"Package", Source::Footprint},
-    {"Quantity", Source::Quantity},      {"Qty", Source::Quantity},
-    {"Part Type", Source::PartType},     {"PartType", Source::PartType},
+    {"Comment", Source::Comment},
+    {"Value", Source::Comment},
+    {"Designator", Source::Designators},
+    {"Designators", Source::Designators},
+    {"RefDes", Source::Designators},
+    {"Reference", Source::Designators},
+    {"Footprint", Source::Footprint},
+    {"Decal", Source::Footprint},
+    {"PartDecal", Source::Footprint},
+    {"Package", Source::Footprint},
+    {"Quantity", Source::Quantity},
+    {"Qty", Source::Quantity},
+    {"Part Type", Source::PartType},
+    {"PartType", Source::PartType},
     {"Part_Type", Source::PartType},
+    {"Ref", Source::Designators},
+    {"Val", Source::Comment},
 };
 constexpr Alias kPlacementAliases[] = {
     {"Comment", Source::Comment},
@@ -303,17 +312,15 @@ public:
             const bool has = std::any_of(f.columns.begin(), f.columns.end(),
                                          [&](const Column& c) { return c.source == needed; });
             if (!has)
-                throw ParseError(m_source, m_line, "",
-                                 std::string("the [") + (kind == FileKind::Bom ? "bom" : "placement") +
-                                     "] section needs a column of the " +
-                                     (kind == FileKind::Bom ? "designators" : "designator"));
+                throw Error(m_source + ": the [" + (kind == FileKind::Bom ? "bom" : "placement") +
+                            "] section needs a column of the " +
+                            (kind == FileKind::Bom ? "designators" : "designator"));
             if (f.suffix.empty())
-                throw ParseError(m_source, m_line, "",
-                                 std::string("the [") + (kind == FileKind::Bom ? "bom" : "placement") +
-                                     "] section needs a suffix, the end of the file's name (\"-bom.csv\")");
+                throw Error(m_source + ": the [" + (kind == FileKind::Bom ? "bom" : "placement") +
+                            "] section needs a suffix, the end of the file's name (\"-bom.csv\")");
         }
         if (m_p.bom.suffix == m_p.placement.suffix)
-            throw ParseError(m_source, m_line, "", "the two files have the same suffix " + m_p.bom.suffix);
+            throw Error(m_source + ": the two files have the same suffix " + m_p.bom.suffix);
     }
 
 private:

@@ -29,9 +29,10 @@ void AssemblyView(Context& ctx, const AssemblyViewJob& job) {
     assembly::Plan plan;
     assembly_view::HousePreview house;
     if (preview) {
-        profile = !job.profileFile.empty() ? assembly::readProfileFile(job.profileFile)
-                                           : assembly::builtInProfile(job.profile.empty() ? assembly::kDefaultProfile
-                                                                                          : std::string_view(job.profile));
+        profile = !job.profileFile.empty()
+                      ? assembly::readProfileFile(job.profileFile)
+                      : assembly::builtInProfile(job.profile.empty() ? assembly::kDefaultProfile
+                                                                     : std::string_view(job.profile));
         assembly::PartOptions options;
         options.position = job.originPositions ? assembly::Position::Origin : assembly::Position::PadsCentre;
         if (!job.rotations.empty())
@@ -43,8 +44,8 @@ void AssemblyView(Context& ctx, const AssemblyViewJob& job) {
     }
     const std::vector<assembly_view::Group> groups =
         job.workbook ? assembly_view::workbookGroups(*job.workbook) : assembly_view::createBomGroups(ctx);
-    replaceFile(job.output,
-                assembly_view::assemblyPage(*board, groups, ctx.platform.shortDate(), preview ? &house : nullptr));
+    replaceFile(job.output, assembly_view::assemblyPage(*board, groups, ctx.platform.shortDate(),
+                                                        preview ? &house : nullptr));
 }
 
 } // namespace tw

@@ -170,8 +170,8 @@ AssemblyFiles exportForAssembly(Context& ctx, const AssemblyExport& request) {
     }
 
     const std::size_t notFitted = count(plan.notFitted);
-    std::string message = std::to_string(plan.parts) + " parts: " + std::to_string(plan.fitted) + " fitted, " +
-                          std::to_string(notFitted) + " not fitted";
+    std::string message = std::to_string(plan.parts) + " parts: " + std::to_string(plan.fitted) +
+                          " fitted, " + std::to_string(notFitted) + " not fitted";
     if (!plan.notFitted.empty())
         message += ": " + reasons(plan.notFitted);
     if (!plan.virtualParts.empty())
@@ -189,8 +189,9 @@ AssemblyFiles exportForAssembly(Context& ctx, const AssemblyExport& request) {
         std::vector<std::string> some;
         for (const auto& r : plan.notFitted)
             some.insert(some.end(), r.designators.begin(), r.designators.end());
-        warnings.push_back("more than half of the parts are not fitted (" + std::to_string(notFitted) + " of " +
-                           std::to_string(plan.fitted + notFitted) + "): " + assembly::someOf(some, 5));
+        warnings.push_back("more than half of the parts are not fitted (" + std::to_string(notFitted) +
+                           " of " + std::to_string(plan.fitted + notFitted) +
+                           "): " + assembly::someOf(some, 5));
     }
     warnings.insert(warnings.end(), checked.warnings.begin(), checked.warnings.end());
     for (const auto& w : warnings)

@@ -435,8 +435,13 @@ TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
         {"align",
          {"--software", "--layout", "--select", "--select-file", "--design-out", "--encoding", "--dry-run"}},
         {"find", {"--software", "--find", "--layout", "--logic", "--encoding"}},
-        {"assembly-view", {"-o", "--output", "--workbook", "--layout", "--encoding"}},
-        {"export", {"--workbook", "--layout", "--encoding", "--out-dir", "--columns", "--dnp"}},
+        {"assembly-view",
+         {"-o", "--output", "--workbook", "--layout", "--encoding", "--profile", "--profile-file",
+          "--rotations", "--position"}},
+        {"export",
+         {"--workbook", "--layout", "--logic", "--encoding", "--out-dir", "--columns", "--dnp",
+          "--fit-attribute", "--profile", "--profile-file", "--rotations", "--position",
+          "--placement-columns", "--virtual", "--include-virtual", "--verbose"}},
     };
     std::set<std::string> all;
     for (const auto& [command, options] : commands) {

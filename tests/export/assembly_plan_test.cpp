@@ -59,7 +59,8 @@ TEST(Fitting, OnlyTheDesignsOwnValueOrFitAttributeSaysNotFitted) {
         {part("R15", "10K", {{"Fitted", "DNP"}}), "10K", false, "attribute Fitted = DNP"},
         {part("R16", "10K", {{"Populate", "0"}}), "10K", false, "attribute Populate = 0"},
         {part("R17", "10K", {{"POPULATE", "1"}}), "10K", true, ""},
-        {part("R18", "10K", {{"Assemble", "false"}}), "10K", false, "attribute Assemble = false"}, // --fit-attribute
+        {part("R18", "10K", {{"Assemble", "false"}}), "10K", false,
+         "attribute Assemble = false"},                               // --fit-attribute
         {part("R19", "10K", {{"Tolerance", "no"}}), "10K", true, ""}, // no fit attribute
     };
     for (const Case& c : cases) {
@@ -80,15 +81,21 @@ TEST(Fitting, OnlyTheDesignsOwnValueOrFitAttributeSaysNotFitted) {
 TEST(Plan, EveryLineHasAComment_ValueElsePartTypeElseFootprint) {
     // Create BOM grouped the parts without a value as one "NC" line; they are three part numbers.
     const std::vector<DesignPart> design = {
-        part("U1", std::nullopt, {}, "74LCX244MSA"), part("U2", std::nullopt, {}, "AD5142ABRUZ10"),
-        part("U3", std::nullopt, {}, "74LCX244MSA"), part("J1", std::nullopt, {}, ""),
-        part("R1", "10K"),                           part("R2", "10K", {{"DNP", "1"}}),
+        part("U1", std::nullopt, {}, "74LCX244MSA"),
+        part("U2", std::nullopt, {}, "AD5142ABRUZ10"),
+        part("U3", std::nullopt, {}, "74LCX244MSA"),
+        part("J1", std::nullopt, {}, ""),
+        part("R1", "10K"),
+        part("R2", "10K", {{"DNP", "1"}}),
         part("R3", "NC"),
     };
     const std::vector<BomSheetRow> rows = {
         row("Chip", "", ""), // a class row
-        row("NC", "SOP16", "U3,U1,U2"), row("10K", "O603", "R2,R1"), row("NC", "O603", "R3"),
-        row("NC", "HDR4", "J1"),        row("10K", "O603", "R10"), // R10: in the sheet only
+        row("NC", "SOP16", "U3,U1,U2"),
+        row("10K", "O603", "R2,R1"),
+        row("NC", "O603", "R3"),
+        row("NC", "HDR4", "J1"),
+        row("10K", "O603", "R10"), // R10: in the sheet only
     };
     const Plan plan = makePlan(rows, &design, nullptr, nullptr, {});
     std::vector<std::string> got;
@@ -96,7 +103,8 @@ TEST(Plan, EveryLineHasAComment_ValueElsePartTypeElseFootprint) {
         std::string refs;
         for (const auto& d : l.designators)
             refs += d + ";";
-        got.push_back(std::string(l.fitted ? "" : "not fitted ") + l.comment + "|" + l.footprint + "|" + refs);
+        got.push_back(std::string(l.fitted ? "" : "not fitted ") + l.comment + "|" + l.footprint + "|" +
+                      refs);
     }
     EXPECT_EQ(got, (std::vector<std::string>{"74LCX244MSA|SOP16|U1;U3;", "AD5142ABRUZ10|SOP16|U2;",
                                              "10K|O603|R1;R10;", "HDR4|HDR4|J1;", "not fitted 10K|O603|R2;",

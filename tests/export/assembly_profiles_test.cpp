@@ -20,7 +20,8 @@ std::vector<std::string> titles(const std::vector<Column>& columns) {
 TEST(Profiles, TheBuiltInOnesHoldWhatEachHouseReads) {
     EXPECT_EQ(profileNames(), (std::vector<std::string>{"generic", "jlcpcb", "macrofab", "kicad"}));
     const Profile generic = builtInProfile("generic");
-    EXPECT_EQ(titles(generic.bom.columns), (std::vector<std::string>{"Comment", "Designator", "Footprint", "Quantity"}));
+    EXPECT_EQ(titles(generic.bom.columns),
+              (std::vector<std::string>{"Comment", "Designator", "Footprint", "Quantity"}));
     EXPECT_EQ(titles(generic.placement.columns),
               (std::vector<std::string>{"Designator", "Mid X", "Mid Y", "Layer", "Rotation"}));
     EXPECT_EQ(generic.placement.suffix, "-placement.csv");
@@ -28,7 +29,8 @@ TEST(Profiles, TheBuiltInOnesHoldWhatEachHouseReads) {
     EXPECT_EQ(generic.bom.notFitted, NotFitted::Keep);
 
     const Profile jlc = builtInProfile("jlcpcb");
-    EXPECT_EQ(titles(jlc.bom.columns), (std::vector<std::string>{"Comment", "Designator", "Footprint", "LCSC Part #"}));
+    EXPECT_EQ(titles(jlc.bom.columns),
+              (std::vector<std::string>{"Comment", "Designator", "Footprint", "LCSC Part #"}));
     EXPECT_EQ(jlc.bom.columns[3].attributes,
               (std::vector<std::string>{"LCSC Part #", "LCSC Part", "LCSC", "JLCPCB Part #"}));
     EXPECT_EQ(jlc.designatorsPerLine, 200u);
@@ -96,14 +98,16 @@ TEST(Profiles, AFileTheUserKeepsSaysAllTheBuiltInOnesSay) {
     const Case cases[] = {
         {head + "unit = furlong\n", "p.ini, line 7: takes one of mm, mil, inch: unit = furlong"},
         {head + "colum = X: x\n", "p.ini, line 7: unknown key \"colum\" in [placement]"},
-        {head + "column = X: xx\n", "p.ini, line 7: unknown source \"xx\"; the sources are comment, part-type"},
+        {head + "column = X: xx\n",
+         "p.ini, line 7: unknown source \"xx\"; the sources are comment, part-type"},
         {head + "column = Q: quantity\n", "p.ini, line 7: \"quantity\" is no column of the placement file"},
         {head + "column = d: designator\n", "p.ini, line 7: the column \"d\" is given twice"},
         {head + "decimals = 9\n", "p.ini, line 7: takes a whole number from 0 to 6"},
         {head + "decimals = 2\ndecimals = 3\n", "p.ini, line 8: \"decimals\" is given twice in [placement]"},
         {head + "[pcb]\n", "p.ini, line 7: the sections are [bom] and [placement]"},
         {head + "just words\n", "p.ini, line 7: a line is \"key = value\""},
-        {"[bom]\nsuffix = -b.csv\ncolumn = C: comment\n[placement]\nsuffix = -p.csv\ncolumn = D: designator\n",
+        {"[bom]\nsuffix = -b.csv\ncolumn = C: comment\n[placement]\nsuffix = -p.csv\ncolumn = D: "
+         "designator\n",
          "p.ini: the [bom] section needs a column of the designators"},
         {head + "populate = yes\n", "p.ini, line 7: takes two tokens, fitted and not fitted"},
         {head + "column = M: attribute\n", "p.ini, line 7: an attribute column names its attributes"},
@@ -112,7 +116,8 @@ TEST(Profiles, AFileTheUserKeepsSaysAllTheBuiltInOnesSay) {
         const std::string message = test::errorOf([&] { readProfileFile(dir.write("p.ini", c.text)); });
         EXPECT_TRUE(message.starts_with(c.message)) << message;
     }
-    EXPECT_NE(test::errorOf([&] { readProfileFile(dir.file("none.ini")); }).find("none.ini"), std::string::npos);
+    EXPECT_NE(test::errorOf([&] { readProfileFile(dir.file("none.ini")); }).find("none.ini"),
+              std::string::npos);
 }
 
 TEST(ParseColumns, KnownNamesAttributesAndTheOtherFilesColumns) {
@@ -123,14 +128,17 @@ TEST(ParseColumns, KnownNamesAttributesAndTheOtherFilesColumns) {
     EXPECT_EQ(bom[2].source, Source::PartType);
     EXPECT_EQ(bom[3].source, Source::Attribute);
     EXPECT_EQ(bom[3].attributes, (std::vector<std::string>{"LCSC", "LCSC #1"}));
-    const auto placement = parseColumns("Ref,Mid X,PosY,Side,Rot,Type,Populate,Manufacturer", FileKind::Placement);
+    const auto placement =
+        parseColumns("Ref,Mid X,PosY,Side,Rot,Type,Populate,Manufacturer", FileKind::Placement);
     EXPECT_EQ(placement[0].source, Source::Designator);
     EXPECT_EQ(placement[1].source, Source::X);
     EXPECT_EQ(placement[5].source, Source::MountType);
     EXPECT_EQ(placement[7].attributes, (std::vector<std::string>{"Manufacturer", "Manufacturer #1"}));
 
-    EXPECT_NE(test::errorOf([] { parseColumns("Designator,,Qty"); }).find("a column has no name"), std::string::npos);
-    EXPECT_NE(test::errorOf([] { parseColumns("Qty,qty"); }).find("\"qty\" is given twice"), std::string::npos);
+    EXPECT_NE(test::errorOf([] { parseColumns("Designator,,Qty"); }).find("a column has no name"),
+              std::string::npos);
+    EXPECT_NE(test::errorOf([] { parseColumns("Qty,qty"); }).find("\"qty\" is given twice"),
+              std::string::npos);
     EXPECT_NE(test::errorOf([] { parseColumns(""); }).find("a column has no name"), std::string::npos);
     EXPECT_EQ(test::errorOf([] { parseColumns("Designator,Mid X"); }),
               "--columns \"Designator,Mid X\": \"Mid X\" is a column of the placement file");

@@ -30,16 +30,16 @@ bool contains(const std::string& s, const std::string& part) {
     return s.find(part) != std::string::npos;
 }
 
-#define TW_REQUIRE_PYTHON_WITH_OPENPYXL()                                                                   \
-    if (!std::filesystem::exists(kPython) || runProcess(kPython, {"-c", "import openpyxl"}).exitCode != 0)  \
+#define TW_REQUIRE_PYTHON_WITH_OPENPYXL()                                                                    \
+    if (!std::filesystem::exists(kPython) || runProcess(kPython, {"-c", "import openpyxl"}).exitCode != 0)   \
     GTEST_SKIP() << "no /usr/bin/python3 with openpyxl (python3-openpyxl) to read the files with"
 
 // The BOM workbook of a board, made by create-bom into dir.
 std::filesystem::path bomOf(const test::ScratchDir& dir, const std::filesystem::path& board) {
     const auto book = dir.file(board.stem().string() + "-bom.xlsx");
     const auto r = runProcess(TALLOWIN_CLI,
-                              {"create-bom", "--software", "Layout", "--layout", board.string(), "--prefix-mode", "0",
-                               "--placement-report", "no", "-o", book.string()},
+                              {"create-bom", "--software", "Layout", "--layout", board.string(),
+                               "--prefix-mode", "0", "--placement-report", "no", "-o", book.string()},
                               dir.path());
     EXPECT_EQ(r.exitCode, kExitDone) << r.out;
     return book;
@@ -50,22 +50,24 @@ struct Exported {
     std::filesystem::path bom, placement;
 };
 
-Exported exportIn(const test::ScratchDir& dir, const std::filesystem::path& board, const std::filesystem::path& book,
-                  const std::string& profile, std::vector<std::string> more = {}) {
+Exported exportIn(const test::ScratchDir& dir, const std::filesystem::path& board,
+                  const std::filesystem::path& book, const std::string& profile,
+                  std::vector<std::string> more = {}) {
     const auto out = dir.file("out-" + profile);
     std::vector<std::string> args = {"export",    "--workbook", book.string(), "--layout", board.string(),
                                      "--out-dir", out.string(), "--profile",   profile};
     args.insert(args.end(), more.begin(), more.end());
     const assembly::Profile p = assembly::builtInProfile(profile);
     const std::string name = board.stem().string();
-    return {runProcess(TALLOWIN_CLI, args, dir.path()), out / (name + p.bom.suffix), out / (name + p.placement.suffix)};
+    return {runProcess(TALLOWIN_CLI, args, dir.path()), out / (name + p.bom.suffix),
+            out / (name + p.placement.suffix)};
 }
 
 // What the checker says of the files; empty when all is as it works out.
 std::string checked(const std::filesystem::path& board, const std::filesystem::path& book, const Exported& e,
                     const std::string& profile, std::vector<std::string> more = {}) {
-    std::vector<std::string> args = {kChecker,          board.string(),       book.string(),
-                                     e.bom.string(),    e.placement.string(), profile};
+    std::vector<std::string> args = {kChecker,       board.string(),       book.string(),
+                                     e.bom.string(), e.placement.string(), profile};
     args.insert(args.end(), more.begin(), more.end());
     const auto r = runProcess(kPython, args);
     return r.exitCode == 0 ? "" : r.out;
@@ -96,7 +98,8 @@ TEST(CliAssemblyFiles, AFreePcbStyleBoardMarksCorrectionsAndPartsNoMachinePlaces
     TW_REQUIRE_PYTHON_WITH_OPENPYXL();
     test::ScratchDir dir;
     const auto book = bomOf(dir, kFreePcbBoard);
-    const auto rules = dir.write("rotations.csv", "pattern,rotation,dx,dy\r\nSOD123,180,0,0\r\nxtal*,180\r\n");
+    const auto rules =
+        dir.write("rotations.csv", "pattern,rotation,dx,dy\r\nSOD123,180,0,0\r\nxtal*,180\r\n");
     const std::vector<std::string> options = {"--rotations", rules.string(), "--virtual", "FID*,MH*"};
     for (const std::string& profile : assembly::profileNames()) {
         std::vector<std::string> more = options;
@@ -105,13 +108,16 @@ TEST(CliAssemblyFiles, AFreePcbStyleBoardMarksCorrectionsAndPartsNoMachinePlaces
         ASSERT_EQ(e.run.exitCode, kExitDone) << profile << ": " << e.run.out;
         EXPECT_EQ(checked(kFreePcbBoard, book, e, profile, options), "") << profile;
         const std::string& said = e.run.stdOut;
-        EXPECT_TRUE(said.starts_with("15 parts: 10 fitted, 2 not fitted: value NC in the design (1), attribute "
-                                     "Fitted = No (1)\n3 placed by no machine, in neither file: designator FID* "
-                                     "(1), designator MH* (1), no pads (1)\n"))
+        EXPECT_TRUE(
+            said.starts_with("15 parts: 10 fitted, 2 not fitted: value NC in the design (1), attribute "
+                             "Fitted = No (1)\n3 placed by no machine, in neither file: designator FID* "
+                             "(1), designator MH* (1), no pads (1)\n"))
             << said;
-        EXPECT_TRUE(contains(said, "\ncorrected D1 (SOD123): turned +180, by rotations.csv, line 2 (SOD123)\n"))
+        EXPECT_TRUE(
+            contains(said, "\ncorrected D1 (SOD123): turned +180, by rotations.csv, line 2 (SOD123)\n"))
             << said;
-        EXPECT_TRUE(contains(said, "\ncorrected Y1 (XTAL3225): turned +180, by rotations.csv, line 3 (xtal*)\n"));
+        EXPECT_TRUE(
+            contains(said, "\ncorrected Y1 (XTAL3225): turned +180, by rotations.csv, line 3 (xtal*)\n"));
         EXPECT_TRUE(contains(said, "\ncorrected U1 (SO8): turned -90, by attribute Rotation Offset\n"));
     }
     // Without the patterns the fiducial and the mounting hole are placed; with --include-virtual
@@ -122,7 +128,8 @@ TEST(CliAssemblyFiles, AFreePcbStyleBoardMarksCorrectionsAndPartsNoMachinePlaces
     const Exported all = exportIn(dir, kFreePcbBoard, book, "macrofab", {"--include-virtual"});
     ASSERT_EQ(all.run.exitCode, kExitDone) << all.run.out;
     const std::string xyrs = test::readFileBytes(all.placement);
-    EXPECT_TRUE(contains(xyrs, "\r\nLOGO1\t2500.00\t1800.00\t0\t1\t0\t0.00\t0.00\tLOGO\tLOGO\t1\t\r\n")) << xyrs;
+    EXPECT_TRUE(contains(xyrs, "\r\nLOGO1\t2500.00\t1800.00\t0\t1\t0\t0.00\t0.00\tLOGO\tLOGO\t1\t\r\n"))
+        << xyrs;
     EXPECT_TRUE(contains(xyrs, "\r\nR4\t1400.00\t1000.00\t0\t1\t1\t140.00\t50.00\tNC\tO805\t0\t\r\n"))
         << "kept as not populated";
     EXPECT_TRUE(contains(xyrs, "\r\nJ1\t2450.00\t1000.00\t0\t1\t2\t160.00\t60.00\tHDR2\tCONN2\t1\t\r\n"))
@@ -144,15 +151,17 @@ TEST(CliAssemblyFiles, FilesThatWouldDisagreeStopTheExportNamingTheDesignators) 
     ASSERT_TRUE(edited);
     const auto changed = dir.file("changed-bom.xlsx");
     sheet::saveXlsx(*workbook, changed);
-    const auto r = runProcess(TALLOWIN_CLI,
-                              {"export", "--workbook", changed.string(), "--layout", kFreePcbBoard, "--out-dir", "out"},
-                              dir.path());
+    const auto r =
+        runProcess(TALLOWIN_CLI,
+                   {"export", "--workbook", changed.string(), "--layout", kFreePcbBoard, "--out-dir", "out"},
+                   dir.path());
     EXPECT_EQ(r.exitCode, kExitStopped) << r.out;
-    EXPECT_TRUE(contains(r.stdErr, "export stopped; nothing written:\n"
-                                   "designators in the BOM twice: C1\n"
-                                   "fitted in the BOM but not in the placement file (not on the board): r2 (R2 "
-                                   "in the other file), R99\n"
-                                   "in the placement file but in no fitted BOM line: R2 (r2 in the other file)"))
+    EXPECT_TRUE(contains(r.stdErr,
+                         "export stopped; nothing written:\n"
+                         "designators in the BOM twice: C1\n"
+                         "fitted in the BOM but not in the placement file (not on the board): r2 (R2 "
+                         "in the other file), R99\n"
+                         "in the placement file but in no fitted BOM line: R2 (r2 in the other file)"))
         << r.stdErr;
     EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
 }
@@ -162,30 +171,33 @@ TEST(CliAssemblyFiles, WithoutABoardTheComponentListHoldsTheDesignsOwnTexts) {
     test::ScratchDir dir;
     // A netlist: a part without a comment is commented by its footprint; a value is a mark only
     // as the netlist writes it.
-    const auto made = runProcess(
-        TALLOWIN_CLI,
-        {"create-bom", "--software", "Pads2k.dll", "--netlist",
-         std::string(TALLOWIN_TEST_DATA) + "/pads_pcb_freepcb_value_at_footprint.net", "--prefix-mode", "0", "-o",
-         "net-bom.xlsx"},
-        dir.path());
+    const auto made =
+        runProcess(TALLOWIN_CLI,
+                   {"create-bom", "--software", "Pads2k.dll", "--netlist",
+                    std::string(TALLOWIN_TEST_DATA) + "/pads_pcb_freepcb_value_at_footprint.net",
+                    "--prefix-mode", "0", "-o", "net-bom.xlsx"},
+                   dir.path());
     ASSERT_EQ(made.exitCode, kExitDone) << made.out;
     const auto r =
-        runProcess(TALLOWIN_CLI, {"export", "--workbook", "net-bom.xlsx", "--dnp", "2.2K", "--out-dir", "net"},
-                   dir.path());
+        runProcess(TALLOWIN_CLI,
+                   {"export", "--workbook", "net-bom.xlsx", "--dnp", "2.2K", "--out-dir", "net"}, dir.path());
     ASSERT_EQ(r.exitCode, kExitDone) << r.out;
-    EXPECT_TRUE(r.stdOut.starts_with("7 parts: 6 fitted, 1 not fitted: value 2.2k in the design (1)\n")) << r.out;
+    EXPECT_TRUE(r.stdOut.starts_with("7 parts: 6 fitted, 1 not fitted: value 2.2k in the design (1)\n"))
+        << r.out;
     const std::string bom = test::readFileBytes(dir.file("net") / "net-bom.csv");
     EXPECT_TRUE(contains(bom, "\r\nHDR_1X4,J1,HDR_1X4,1\r\n")) << bom;
     EXPECT_TRUE(contains(bom, "\r\nDNP,R3,O805,1\r\n")) << bom;
 
     // A PADS board's list: "NC" is what Create BOM wrote, so it marks nothing, and export says so.
     const auto book = bomOf(dir, kFreePcbBoard);
-    const auto pads = runProcess(TALLOWIN_CLI, {"export", "--workbook", book.string(), "--out-dir", "pads"}, dir.path());
+    const auto pads =
+        runProcess(TALLOWIN_CLI, {"export", "--workbook", book.string(), "--out-dir", "pads"}, dir.path());
     ASSERT_EQ(pads.exitCode, kExitDone) << pads.out;
-    EXPECT_TRUE(contains(pads.stdOut, "15 parts: 15 fitted, 0 not fitted\n15 parts of "
-                                      "pads_layout_freepcb_style_values_in_part_types-bom.xlsx, sheet \"List "
-                                      "Report\" read \"NC\", which Create BOM writes for a part without a value: "
-                                      "taken as fitted; open the design (--layout or --logic) for its own values\n"))
+    EXPECT_TRUE(contains(pads.stdOut,
+                         "15 parts: 15 fitted, 0 not fitted\n15 parts of "
+                         "pads_layout_freepcb_style_values_in_part_types-bom.xlsx, sheet \"List "
+                         "Report\" read \"NC\", which Create BOM writes for a part without a value: "
+                         "taken as fitted; open the design (--layout or --logic) for its own values\n"))
         << pads.stdOut;
 }
 
@@ -196,8 +208,9 @@ TEST(CliAssemblyFiles, WrongCallsAndBadFilesAreRefusedNamingTheOptionFileAndLine
         int exit;
         std::string message;
     };
-    const auto profile = dir.write("house.ini", "[bom]\nsuffix = -b.csv\ncolumn = D: designators\n[placement]\n"
-                                                "suffix = -p.csv\ncolumn = D: designator\nunit = cubit\n");
+    const auto profile =
+        dir.write("house.ini", "[bom]\nsuffix = -b.csv\ncolumn = D: designators\n[placement]\n"
+                               "suffix = -p.csv\ncolumn = D: designator\nunit = cubit\n");
     const auto rules = dir.write("rot.csv", "SOT23,90\nSOT223,ninety\n");
     const auto book = bomOf(dir, kFreePcbBoard);
     const std::string b = book.string();
@@ -208,17 +221,23 @@ TEST(CliAssemblyFiles, WrongCallsAndBadFilesAreRefusedNamingTheOptionFileAndLine
         {{"export", "--workbook", b, "--profile", "jlcpcb", "--profile-file", profile.string()},
          kExitUsage,
          "give --profile or --profile-file, not both"},
-        {{"export", "--workbook", b, "--position", "middle"}, kExitUsage, "--position takes centre or origin"},
+        {{"export", "--workbook", b, "--position", "middle"},
+         kExitUsage,
+         "--position takes centre or origin"},
         {{"export", "--workbook", b, "--placement-columns", "Ref,Qty"},
          kExitUsage,
          "\"Qty\" is a column of the BOM file"},
         {{"create-bom", "--virtual", "FID*"}, kExitUsage, "--virtual is for export, not create-bom"},
-        {{"compare", "--rotations", rules.string()}, kExitUsage, "--rotations is for export and assembly-view"},
+        {{"compare", "--rotations", rules.string()},
+         kExitUsage,
+         "--rotations is for export and assembly-view"},
         {{"modify", "--include-virtual"}, kExitUsage, "--include-virtual: modify does not take it"},
-        {{"export", "--workbook", b, "--layout", kFreePcbBoard, "--profile-file", profile.string(), "--out-dir", "o"},
+        {{"export", "--workbook", b, "--layout", kFreePcbBoard, "--profile-file", profile.string(),
+          "--out-dir", "o"},
          kExitStopped,
          "house.ini, line 7: takes one of mm, mil, inch: unit = cubit"},
-        {{"export", "--workbook", b, "--layout", kFreePcbBoard, "--rotations", rules.string(), "--out-dir", "o"},
+        {{"export", "--workbook", b, "--layout", kFreePcbBoard, "--rotations", rules.string(), "--out-dir",
+          "o"},
          kExitStopped,
          "rot.csv, line 2: the rotation \"ninety\" is no number of degrees: SOT223,ninety"},
     };

@@ -259,7 +259,6 @@
       ctx.fillStyle = colours.drill;
       ctx.fill(own.holes);
       ctx.fill(other.holes);
-      drawHouseMarks(vp, s);
       if (selected >= 0) {
         // A ring around each selected part, so a small one is found at any zoom.
         ctx.lineWidth = 2 / s;
@@ -277,6 +276,7 @@
       }
       ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
       drawDesignators(vp);
+      drawHouseMarks(vp, s, dpr);
       ctx.restore();
     });
     if (view.side === 'both') {
@@ -688,8 +688,11 @@
     redraw();
   }
 
-  function drawHouseMarks(vp, s) {
+  // Over the designators, so a mark is never hidden under a name.
+  function drawHouseMarks(vp, s, dpr) {
     if (!house) return;
+    ctx.setTransform(dpr * vp.flip * s, 0, 0, -dpr * s, dpr * (vp.x + vp.w / 2 - vp.flip * s * view.cx),
+      dpr * (vp.y + vp.h / 2 + s * view.cy));
     var cs = getComputedStyle(document.documentElement);
     var markColour = cs.getPropertyValue('--mark').trim(), pinColour = cs.getPropertyValue('--pin-one').trim();
     var cross = new Path2D(), arrows = new Path2D(), pins = new Path2D(), outlines = new Path2D();

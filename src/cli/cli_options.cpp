@@ -79,7 +79,9 @@ const ValueOption kValueOptions[] = {
     {nullptr,
      "--columns",
      "LIST",
-     "export: the BOM file's columns (Comment,Designator,Footprint,Quantity; Value, Qty, a part attribute)",
+     "export: the BOM file's columns (default: the profile's; Comment, Designator, Footprint, Quantity, Part "
+     "Type, "
+     "a part attribute)",
      &Options::columns,
      nullptr,
      {"export"}},
@@ -121,15 +123,16 @@ const ValueOption kValueOptions[] = {
     {nullptr,
      "--position",
      "centre|origin",
-     "export: a part's X and Y, the centre of its pads (default) or its decal's origin",
+     "a part's X and Y: the centre of its pads (default) or its decal's origin",
      &Options::position,
      nullptr,
      {"export", "assembly-view"}},
     {nullptr,
      "--placement-columns",
      "LIST",
-     "export: the placement file's columns (Designator,Mid X,Mid Y,Layer,Rotation; Part Type, a part "
-     "attribute)",
+     "export: the placement file's columns (default: the profile's; Designator, Mid X, Mid Y, Layer, "
+     "Rotation, "
+     "Part Type, a part attribute)",
      &Options::placementColumns,
      nullptr,
      {"export"}},

@@ -13,25 +13,29 @@ namespace {
 const std::string kPython = "/usr/bin/python3";
 
 TEST(AssemblyHousePreviewInChromium, PinOneOfATurnedPartLandsWhereTheCorrectedRotationSays) {
-    if (!std::filesystem::exists(kPython) || test::runProcess(kPython, {"-c", "import websockets"}).exitCode != 0)
+    if (!std::filesystem::exists(kPython) ||
+        test::runProcess(kPython, {"-c", "import websockets"}).exitCode != 0)
         GTEST_SKIP() << "no /usr/bin/python3 with websockets (python3-websockets)";
     test::ScratchDir dir;
-    const std::string board = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_freepcb_style_values_in_part_types.asc";
+    const std::string board =
+        std::string(TALLOWIN_TEST_DATA) + "/pads_layout_freepcb_style_values_in_part_types.asc";
     const auto rules = dir.write("rotations.csv", "pattern,rotation,dx,dy\nSOD123,180,0,0\nXTAL*,180\n");
     std::string pages = "[";
     for (const std::string& profile : assembly::profileNames()) {
         const auto page = dir.file(profile + ".html");
-        const auto r = test::runProcess(TALLOWIN_CLI,
-                                        {"assembly-view", "--layout", board, "--profile", profile, "--rotations",
-                                         rules.string(), "--prefix-mode", "0", "-o", page.string()},
-                                        dir.path());
+        const auto r =
+            test::runProcess(TALLOWIN_CLI,
+                             {"assembly-view", "--layout", board, "--profile", profile, "--rotations",
+                              rules.string(), "--prefix-mode", "0", "-o", page.string()},
+                             dir.path());
         ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
-        pages += std::string(pages.size() > 1 ? "," : "") + "{\"page\":\"" + page.string() + "\",\"profile\":\"" +
-                 profile + "\"}";
+        pages += std::string(pages.size() > 1 ? "," : "") + "{\"page\":\"" + page.string() +
+                 "\",\"profile\":\"" + profile + "\"}";
     }
     pages += "]";
-    const auto r = test::runProcess(kPython, {std::string(TALLOWIN_TESTS_DIR) + "/export/check_house_preview.py",
-                                              dir.write("pages.json", pages)});
+    const auto r =
+        test::runProcess(kPython, {std::string(TALLOWIN_TESTS_DIR) + "/export/check_house_preview.py",
+                                   dir.write("pages.json", pages)});
     if (r.exitCode == 77)
         GTEST_SKIP() << r.out;
     EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -40,9 +44,11 @@ TEST(AssemblyHousePreviewInChromium, PinOneOfATurnedPartLandsWhereTheCorrectedRo
 // Without a profile the page is the view it always was: no switch, no marks.
 TEST(AssemblyHousePreview, OnlyAPageMadeWithAProfileCarriesThePreview) {
     test::ScratchDir dir;
-    const std::string board = std::string(TALLOWIN_TEST_DATA) + "/pads_layout_freepcb_style_values_in_part_types.asc";
+    const std::string board =
+        std::string(TALLOWIN_TEST_DATA) + "/pads_layout_freepcb_style_values_in_part_types.asc";
     for (const bool withProfile : {false, true}) {
-        std::vector<std::string> args = {"assembly-view", "--layout", board, "--prefix-mode", "0", "-o", "p.html"};
+        std::vector<std::string> args = {"assembly-view", "--layout", board, "--prefix-mode", "0", "-o",
+                                         "p.html"};
         if (withProfile)
             args.insert(args.end(), {"--profile", "kicad"});
         const auto r = test::runProcess(TALLOWIN_CLI, args, dir.path());

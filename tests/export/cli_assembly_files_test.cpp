@@ -201,6 +201,39 @@ TEST(CliAssemblyFiles, WithoutABoardTheComponentListHoldsTheDesignsOwnTexts) {
         << pads.stdOut;
 }
 
+// A schematic opened with --logic gives the design's own values where the list cannot tell them.
+TEST(CliAssemblyFiles, ASchematicGivesItsOwnValues) {
+    test::ScratchDir dir;
+    dir.write("sch.txt", "*PADS-LOGIC-V9.0* DESIGN EXPORT FILE FROM PADS LOGIC VVX.0\r\n"
+                         "*SHT*   1 MAIN -1 $$$NONE\r\n*PART*       ITEMS\r\n"
+                         "U1           LM358    100 200 0 0 10 10 10 10 0 1 0 0 0 0\r\n"
+                         "\"Default Font\"\r\n\"Default Font\"\r\n\"PCB DECAL\" SO8\r\n\r\n"
+                         "R1           RES      300 200 0 0 10 10 10 10 0 2 0 0 0 0\r\n"
+                         "\"Default Font\"\r\n\"Default Font\"\r\n\"Value\" NC\r\n\"PCB DECAL\" 0603\r\n\r\n"
+                         "C1           CAP      500 200 0 0 10 10 10 10 0 2 0 0 0 0\r\n"
+                         "\"Default Font\"\r\n\"Default Font\"\r\n\"Value\" 100n\r\n\"PCB DECAL\" 0402\r\n"
+                         "*END*     OF ASCII OUTPUT FILE\r\n");
+    const auto made = runProcess(
+        TALLOWIN_CLI, {"create-bom", "--software", "Logic", "--logic", "sch.txt", "--prefix-mode", "0"},
+        dir.path());
+    ASSERT_EQ(made.exitCode, kExitDone) << made.out;
+    const auto own = runProcess(
+        TALLOWIN_CLI, {"export", "--workbook", "sch-bom.xlsx", "--logic", "sch.txt", "--out-dir", "a"},
+        dir.path());
+    ASSERT_EQ(own.exitCode, kExitDone) << own.out;
+    EXPECT_TRUE(own.stdOut.starts_with("3 parts: 2 fitted, 1 not fitted: value NC in the design (1)\nwrote"))
+        << own.stdOut;
+    const std::string bom = test::readFileBytes(dir.file("a") / "sch-bom.csv");
+    EXPECT_TRUE(contains(bom, "\r\nLM358,U1,SO8,1\r\n")) << bom;
+    EXPECT_TRUE(contains(bom, "\r\nDNP,R1,O603,1\r\n")) << bom;
+    const auto list =
+        runProcess(TALLOWIN_CLI, {"export", "--workbook", "sch-bom.xlsx", "--out-dir", "b"}, dir.path());
+    EXPECT_TRUE(
+        list.stdOut.starts_with("3 parts: 3 fitted, 0 not fitted\n2 parts of sch-bom.xlsx, sheet \"List "
+                                "Report\" read \"NC\""))
+        << list.stdOut;
+}
+
 TEST(CliAssemblyFiles, WrongCallsAndBadFilesAreRefusedNamingTheOptionFileAndLine) {
     test::ScratchDir dir;
     struct Case {

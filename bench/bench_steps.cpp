@@ -1,6 +1,6 @@
 #include "bench_steps.h"
 
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "netlist_generator.h"
 #include "sources/netlist_formats.h"
 
@@ -15,10 +15,11 @@ void runPadsLayout(const Input& input);
 void runBoardBom(const Input& input);
 void runProtel2(const Input& input);
 void runAssemblyView(const Input& input);
+void runRevisions(const Input& input);
 
 const std::vector<Run>& runs() {
-    static const std::vector<Run> all = {runRawSheet, runCreateBom, runPadsLayout,
-                                         runBoardBom, runProtel2,   runAssemblyView};
+    static const std::vector<Run> all = {runRawSheet, runCreateBom,    runPadsLayout, runBoardBom,
+                                         runProtel2,  runAssemblyView, runRevisions};
     return all;
 }
 
@@ -35,7 +36,7 @@ Input makeInput(std::size_t n) {
 }
 
 double timeRead(const Input& input, ReadResult& parsed) {
-    return timeIt([&] { parsed = readProtel99seNetlist(readTextFile(input.file)); });
+    return timeIt([&] { parsed = readProtel99seNetlist(readTextLines(input.file)); });
 }
 
 double timeIt(const std::function<void()>& f, int repeat) {

@@ -96,17 +96,47 @@ std::string generateProtel2Netlist(std::size_t n, unsigned seed) {
     return out;
 }
 
-std::string generateProtel99seNetlist(std::size_t n, unsigned seed) {
-    const auto parts = generateParts(n, seed);
+std::string protel99seNetlist(const std::vector<GeneratedPart>& parts) {
     std::string out;
-    out.reserve(n * 40);
+    out.reserve(parts.size() * 40);
     for (const auto& p : parts)
         out += "[\r\n" + p.designator + "\r\n" + p.footprint + "\r\n" + p.value + "\r\n\r\n\r\n\r\n]\r\n";
     appendNets(out, parts);
     return out;
 }
 
-std::string generatePadsBoard(std::size_t n) {
+std::string generateProtel99seNetlist(std::size_t n, unsigned seed) {
+    return protel99seNetlist(generateParts(n, seed));
+}
+
+std::string generateProtel99seRevision(std::size_t n, unsigned seed) {
+    const auto parts = generateParts(n, seed);
+    std::vector<GeneratedPart> next;
+    next.reserve(parts.size() + parts.size() / 100 + 1);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        GeneratedPart p = parts[i];
+        switch (i % 100) {
+        case 17:
+            continue;
+        case 3:
+        case 53:
+            p.value = "2.2K";
+            break;
+        case 29:
+            p.footprint = "1210";
+            break;
+        case 71:
+            next.push_back({"R" + std::to_string(1000000 + i), "0603", "10K"});
+            break;
+        default:
+            break;
+        }
+        next.push_back(std::move(p));
+    }
+    return protel99seNetlist(next);
+}
+
+std::string generatePadsBoard(std::size_t n, std::size_t moveEvery) {
     std::string s = "!PADS-POWERPCB-V10.0-BASIC! DESIGN DATABASE ASCII FILE 1.0\r\n*PCB*        GENERAL\r\n"
                     "MAXIMUMLAYER 4\r\n\r\n*PARTDECAL*  ITEMS\r\n\r\n";
     const char* decals[] = {"R0603", "C0402", "SOIC8", "HDR10"};
@@ -130,8 +160,9 @@ std::string generatePadsBoard(std::size_t n) {
         const int k = i % 10 < 5 ? 0 : i % 10 < 8 ? 1 : i % 10 < 9 ? 2 : 3;
         const std::string ref = prefix[k] + std::to_string(i + 1);
         s += ref + std::string(ref.size() < 16 ? 16 - ref.size() : 1, ' ') + types[k] + " " +
-             std::to_string(19050000 + 3810000 * (i % 40)) + " " +
-             std::to_string(19050000 + 3810000 * (i / 40)) + (i % 3 ? " 0.000" : " 90.000") + " U " +
+             std::to_string(19050000 + 3810000 * (i % 40) +
+                            (moveEvery && i % moveEvery == 0 ? std::size_t{381000} : std::size_t{0})) +
+             " " + std::to_string(19050000 + 3810000 * (i / 40)) + (i % 3 ? " 0.000" : " 90.000") + " U " +
              (i % 2 ? "M" : "N") + " 0 -1 0 -1 2\r\n";
         s += "VALUE           0           0   0.000  1     1500000      150000 N   LEFT   DOWN\r\n"
              "Regular <Romansim Stroke Font>\r\nRef.Des.\r\n"

@@ -14,8 +14,14 @@ std::string generateProtel99seNetlist(std::size_t n, unsigned seed = 1);
 // OrCAD writes them with all part and library fields.
 std::string generateProtel2Netlist(std::size_t n, unsigned seed = 1);
 
+// The next revision of generateProtel99seNetlist(n, seed), as a design changes between two: of
+// every hundred parts two get another value, one another footprint, one is removed, and one new
+// part is added.
+std::string generateProtel99seRevision(std::size_t n, unsigned seed = 1);
+
 // A V10 BASIC PADS Layout board of n parts in the mix of real boards: resistors and capacitors on
-// both sides, ICs, connectors; each part with two labels and its own Value.
-std::string generatePadsBoard(std::size_t n);
+// both sides, ICs, connectors; each part with two labels and its own Value. With moveEvery, every
+// part of that many is 10 mil farther right: a revision of the same board.
+std::string generatePadsBoard(std::size_t n, std::size_t moveEvery = 0);
 
 } // namespace tw::bench

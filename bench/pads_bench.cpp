@@ -2,7 +2,6 @@
 // report, save the design unchanged.
 
 #include "bench_steps.h"
-#include "common/text_file.h"
 #include "hosts/pads/pads_hosts.h"
 #include "netlist_generator.h"
 #include "sources/readers.h"

@@ -5,7 +5,7 @@
 #include "bench_steps.h"
 #include "command/context.h"
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "hosts/sheet/xlsx.h"
 #include "netlist_generator.h"
 #include "sources/netlist_formats.h"
@@ -47,7 +47,7 @@ void runProtel2(const Input& input) {
     resetPeakMemory();
     const std::size_t before = memoryFigure("VmRSS:");
     ReadResult parsed;
-    const double read = timeIt([&] { parsed = readProtel2Netlist(readTextFile(file)); });
+    const double read = timeIt([&] { parsed = readProtel2Netlist(readTextLines(file)); });
     Session session(input);
     double sheet = -1;
     try {

@@ -5,7 +5,6 @@
 #include "command/context.h"
 #include "command/scripted_dialogs.h"
 #include "common/errors.h"
-#include "common/text_file.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/xlsx.h"
 #include "sources/netlist_formats.h"

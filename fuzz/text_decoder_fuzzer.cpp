@@ -1,9 +1,10 @@
-// The text decoder: any bytes read as either encoding or one named, as whole lines and as the
-// designs' spans, and every line written back. Read as UTF-16 or UTF-32, the lines must be those
-// of a decode by hand, so a unit skipped wrongly (the text out of step, lines and the entries'
+// The text decoder: any bytes read as either encoding or one named, the lines' spans covering
+// every byte, and every line written back. Read as UTF-16 or UTF-32, the lines must be those of a
+// decode by hand, so a unit skipped wrongly (the text out of step, lines and the entries'
 // designators lost) is found.
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/line_store.h"
+#include "common/text_lines.h"
 #include "common/utf8.h"
 
 #include <cstdint>
@@ -110,25 +111,25 @@ std::optional<HandLines> decodeByHand(std::string_view bytes, const Wide& w) {
 
 void checkWide(std::string_view bytes, const Wide& w) {
     const auto hand = decodeByHand(bytes, w);
-    std::optional<tw::TextFile> read;
+    std::optional<tw::TextLines> read;
     try {
-        read = tw::textFromBytes(bytes, "fuzz.txt", w.name);
+        read = tw::textLinesFromBytes(bytes, "fuzz.txt", w.name);
     } catch (const tw::Error&) {
     }
     if (read.has_value() != hand.has_value())
         std::abort(); // a mark of the other byte order, and only that, is refused
     if (!hand)
         return;
-    const tw::TextFile& f = *read;
-    if (f.bom != hand->bom || f.lines.size() != hand->texts.size() || f.damagedLines != hand->damaged)
+    const tw::TextLines& f = *read;
+    if (f.bom != hand->bom || f.size() != hand->texts.size() || f.damagedLines != hand->damaged)
         std::abort();
-    for (std::size_t i = 0; i < f.lines.size(); ++i)
-        if (f.lines[i].text != hand->texts[i] || f.lines[i].end() != hand->ends[i])
+    for (std::size_t i = 0; i < f.size(); ++i)
+        if (f.text(i) != hand->texts[i] || f.end(i) != hand->ends[i])
             std::abort();
     // A rewrite is refused exactly when it would lose bytes.
     bool refused = false;
     try {
-        tw::requireLosslessRewrite(f);
+        tw::requireLosslessRewrite(f.path, f.encoding, f.encodingName, f.damagedLines);
     } catch (const tw::Error&) {
         refused = true;
     }
@@ -141,23 +142,23 @@ void checkWide(std::string_view bytes, const Wide& w) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (const char* forced : {"", "UTF-8", "GB18030", "UTF-16"}) {
-        const tw::TextFile f = tw::textFromBytes(bytes, "fuzz.txt", forced);
-        // The designs' compact lines are the same lines.
-        const tw::TextLines spans = tw::textLinesFromBytes(bytes, "fuzz.txt", forced);
-        if (spans.size() != f.lines.size() || spans.damagedLines != f.damagedLines)
-            std::abort();
-        for (std::size_t i = 0; i < spans.size(); ++i)
-            if (spans.text(i) != f.lines[i].text || spans.raw(i) != f.lines[i].raw() ||
-                spans.end(i) != f.lines[i].end() || f.original(f.lines[i]) != f.lines[i].text)
-                std::abort();
+        const tw::TextLines f = tw::textLinesFromBytes(bytes, "fuzz.txt", forced);
+        // Lines cut from the bytes cover them: the mark, then each line's bytes and end. The
+        // store over them reads the same texts.
+        const tw::LineStore store(f);
+        std::string covered = f.bom ? "\xEF\xBB\xBF" : "";
         std::string all;
-        for (const auto& line : f.lines) {
-            // What the decoder hands on is UTF-8 whatever came in.
-            if (!tw::isValidUtf8(line.text) && f.encoding == tw::Encoding::Gb18030)
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            if (store.text(i) != f.text(i) || store.textAsRead(i) != f.text(i))
                 std::abort();
-            all += line.text;
-            all += '\n';
+            // What the decoder hands on is UTF-8 whatever came in.
+            if (!tw::isValidUtf8(f.text(i)) && f.encoding == tw::Encoding::Gb18030)
+                std::abort();
+            covered.append(f.raw(i)).append(f.end(i));
+            all.append(f.text(i)).append("\n");
         }
+        if (f.bytes && covered != bytes)
+            std::abort();
         if (f.encoding == tw::Encoding::Named)
             continue; // written back whole through iconv, not line by line
         try {

@@ -7,10 +7,14 @@ packages=(
   g++ cmake ninja-build pkg-config git clang-format
   # libraries
   libxlsxwriter-dev libzip-dev zlib1g-dev libpugixml-dev qt6-base-dev
+  # the parts catalogue: SQLite for a file, libpq for a team's PostgreSQL server
+  libsqlite3-dev libpq-dev
   # fuzz targets: clang with its libFuzzer and sanitizer runtimes
   clang-14 libclang-rt-14-dev
   # tests and benchmark
   googletest libgtest-dev libbenchmark-dev libexpat1-dev python3 python3-openpyxl xvfb xauth
+  # the catalogue's tests start a real PostgreSQL server in a temporary folder (initdb, pg_ctl)
+  postgresql
   # the man pages read back as man shows them
   man-db
   # the print test: LibreOffice's headless Calc prints the workbooks to PDF, poppler-utils reads

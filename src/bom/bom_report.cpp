@@ -4,6 +4,8 @@
 #include "common/number_text.h"
 #include "hosts/sheet/worksheet.h"
 
+#include <optional>
+
 namespace tw::bom {
 namespace {
 
@@ -18,15 +20,17 @@ void writeBomText(sheet::Worksheet& ws, std::size_t row, std::size_t col, const 
 }
 
 void writeBomNumber(sheet::Worksheet& ws, std::size_t row, std::size_t col, const Value& v) {
-    if (v.isNumber()) {
-        ws.storeValue(row, col, v);
+    std::optional<double> n;
+    if (v.isNumber())
+        n = v.number();
+    else if (v.isText())
+        n = parsePlainDecimal(v.text());
+    if (n) {
+        if (ws.format(row, col).isText())
+            ws.cell(row, col).setNumberFormat("General");
+        ws.storeValue(row, col, Value(*n));
         return;
     }
-    if (v.isText())
-        if (const auto n = parsePlainDecimal(v.text())) {
-            ws.storeValue(row, col, Value(*n));
-            return;
-        }
     writeBomText(ws, row, col, v); // a quantity such as "2 pcs" stays as it was written
 }
 

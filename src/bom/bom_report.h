@@ -26,7 +26,8 @@ inline constexpr double kListWidthCap = 40;
 
 // The cells of every BOM sheet, on every row, wherever the text format reaches: a value, decal,
 // name, designator or heading stays exactly its text ("007", "0201"); a serial number or quantity
-// is a number, also when it comes as the text of one, so that the column sums.
+// is a number, also when it comes as the text of one, so that the column sums; its cell takes the
+// general format, so that a number typed over it, or into a row inserted below it, is a number too.
 void writeBomText(sheet::Worksheet& ws, std::size_t row, std::size_t col, const Value& v);
 void writeBomNumber(sheet::Worksheet& ws, std::size_t row, std::size_t col, const Value& v);
 

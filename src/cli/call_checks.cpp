@@ -4,7 +4,7 @@
 #include "cli/cli_options.h"
 #include "command/questions.h"
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_encoding.h"
 #include "export/assembly_profiles.h"
 #include "hosts/dialogs.h"
 #include "routing/routing.h"
@@ -39,8 +39,11 @@ std::string ending(const std::string& path) {
     return ext;
 }
 
-// The design the workbook is named after: the first of these files the call names.
+// The design the workbook is named after: the last file given by place, else the first of these
+// files the call names.
 std::optional<std::filesystem::path> designFile(const Options& opt) {
+    if (!opt.operands.empty())
+        return std::filesystem::path(opt.operands.back());
     for (const char* option : {"--netlist", "--layout", "--logic", "--design", "--workbook"})
         if (const std::string* file = givenValue(opt, option))
             return std::filesystem::path(*file);
@@ -254,9 +257,22 @@ Fault checkDesignKind(const Options& opt) {
     return std::nullopt;
 }
 
+// The options of a few commands only are refused by the others, which would pass over them.
+Fault checkOwnOptions(const Options& opt) {
+    for (const char* name : {"--catalogue", "--map", "--part-number-attribute"}) {
+        const ValueOption* o = findValueOption(name);
+        if (givenValue(opt, name) && !reads(*opt.command, *o))
+            return std::string(name) + " is for " + enumerate(o->readBy, " or ") + ", not " +
+                   opt.command->name;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> checkCall(Options& opt) {
+    if (auto fault = checkOwnOptions(opt))
+        return fault;
     if (auto fault = checkSoftware(opt))
         return fault;
     if (auto fault = checkFolder("--report-dir", opt.reportDir))
@@ -279,6 +295,9 @@ std::optional<std::string> checkCall(Options& opt) {
         return fault;
     if (auto fault = checkSoftwareGiven(opt))
         return fault;
+    if (opt.command->check)
+        if (auto fault = opt.command->check(opt))
+            return fault;
     addImpliedAnswers(opt);
     return std::nullopt;
 }

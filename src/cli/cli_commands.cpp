@@ -1,6 +1,9 @@
 #include "cli/cli_commands.h"
 
+#include "cli/catalogue_commands.h"
+#include "cli/cli_diff.h"
 #include "cli/cli_options.h"
+#include "cli/exit_codes.h"
 #include "command/context.h"
 #include "command/questions.h"
 #include "command/tool_state.h"
@@ -12,6 +15,7 @@
 #include "tools/rename.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace tw::cli {
 namespace {
@@ -25,20 +29,22 @@ void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
 
 // The page of the board --layout opened, its lines from the --workbook opened, if any; with a
 // profile, the preview of the placement as that house reads it.
-void assemblyView(const Options& opt, Context& ctx) {
+int assemblyView(const Options& opt, Context& ctx) {
     AssemblyViewJob job{opt.savePath, ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr};
     job.profile = opt.profile;
     job.profileFile = opt.profileFile;
     job.rotations = opt.rotations;
     job.originPositions = opt.position == "origin";
     AssemblyView(ctx, job);
+    std::cout << "saved " << opt.savePath << "\n";
+    return kExitDone;
 }
 
 // The assembly house's files of the --workbook opened and the --layout board, if any.
-void exportFiles(const Options& opt, Context& ctx) {
+int exportFiles(const Options& opt, Context& ctx) {
     AssemblyExport request{opt.outDir.empty() ? std::filesystem::path(".")
                                               : std::filesystem::path(opt.outDir),
-                           "", opt.columns, splitList(opt.dnp)};
+                           "", opt.columns, splitList(opt.dnp), opt.catalogue};
     request.placementColumns = opt.placementColumns;
     request.fitAttributes = splitList(opt.fitAttribute);
     request.virtualPatterns = splitList(opt.virtualParts);
@@ -49,6 +55,7 @@ void exportFiles(const Options& opt, Context& ctx) {
     request.rotations = opt.rotations;
     request.verbose = opt.verbose;
     exportForAssembly(ctx, request);
+    return kExitDone;
 }
 
 // The software texts of the commands whose routine, not the routing, stops without one naming
@@ -124,6 +131,30 @@ const std::vector<Command>& commands() {
          .help = "Export for assembly: from the BOM Report or Special BOM of --workbook and, with --layout,\n"
                  "                the board, the BOM and placement files of the --profile into --out-dir",
          .own = &exportFiles,
+         .needs = {"--workbook"}},
+        {.name = kDiffCommand,
+         .button = std::nullopt,
+         .help = "Revisions: what changed from OLD to NEW, each a BOM workbook, a netlist or a PADS design,\n"
+                 "                part by part and BOM line by line, as NAME-diff.xlsx and a summary",
+         .asks = {question::kPrefixMode},
+         .outputSuffix = "-diff.xlsx",
+         .own = &diffFiles,
+         .operands = {"OLD", "NEW"},
+         .check = &checkDiffCall},
+        {.name = "catalogue",
+         .button = std::nullopt,
+         .help = "The parts catalogue of --catalogue: import a CSV or an .xlsx sheet, list it, find a\n"
+                 "                text in it, export it as a CSV or .xlsx",
+         .own = &catalogueCommand,
+         .outputKind = "catalogue",
+         .operands = {"import|list|find|export", "FILE|TEXT"},
+         .check = &checkCatalogueCall},
+        {.name = "attach",
+         .button = std::nullopt,
+         .help = "Attach part numbers: the lines of the BOM Report of --workbook matched against the\n"
+                 "                catalogue, as the new sheet \"Purchasing\"",
+         .outputSuffix = "-purchasing.xlsx",
+         .own = &attachCommand,
          .needs = {"--workbook"}},
     };
     return table;

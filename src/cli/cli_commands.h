@@ -43,11 +43,15 @@ struct Command {
     PriorState prior = nullptr;
     std::vector<Report> reports = {};
     std::vector<std::string_view> earlier = {}; // answers of an earlier command that prior sets
-    // For a command no button starts: what it runs, with the call's options; one with an output
-    // suffix saves its file to opt.savePath.
-    void (*own)(const Options& opt, Context& ctx) = nullptr;
+    // For a command no button starts: what it runs, with the call's options, and its exit code;
+    // one with an output suffix saves its file to opt.savePath and says so.
+    int (*own)(const Options& opt, Context& ctx) = nullptr;
     std::vector<std::string_view> needs = {}; // the options it cannot run without ("--layout")
     const char* outputKind = "workbook";      // what -o saves, as the messages name it
+    std::vector<std::string_view> operands =
+        {}; // what it takes by place: "OLD", "NEW"; "import|list|...", "FILE|TEXT"
+    // The checks of the command's own options, after the common ones; what is wrong, or nothing.
+    std::optional<std::string> (*check)(Options& opt) = nullptr;
 };
 
 // The command that takes --out-dir, --columns and --dnp.

@@ -38,6 +38,15 @@ std::string softwareOf(const FileNeed& n) {
     return n.route->software.empty() ? std::string("any") : "containing " + quoted;
 }
 
+// "diff OLD NEW", "catalogue import|list|find|export FILE|TEXT": the command and what it takes by
+// place.
+std::string called(const Command& c) {
+    std::string out = c.name;
+    for (const auto& o : c.operands)
+        out += " " + std::string(o);
+    return out;
+}
+
 void questionsOf(std::ostream& out, const std::vector<std::string_view>& ids) {
     for (const auto& id : ids)
         if (const Question* q = findQuestion(id))
@@ -63,12 +72,12 @@ void usage(std::ostream& out) {
 }
 
 void commandUsage(std::ostream& out, const Command& c) {
-    out << "usage: tallowin-cli " << c.name << " [options]; tallowin-cli " << c.name
+    out << "usage: tallowin-cli " << called(c) << " [options]; tallowin-cli " << c.name
         << " --help lists them\n";
 }
 
 void commandHelp(std::ostream& out, const Command& c) {
-    out << "usage: tallowin-cli " << c.name << " [options]\n" << c.help << "\n\noptions:\n";
+    out << "usage: tallowin-cli " << called(c) << " [options]\n" << c.help << "\n\noptions:\n";
     for (const ValueOption& o : valueOptions())
         if (reads(c, o))
             optionLine(out, o);

@@ -14,9 +14,9 @@ namespace {
 // The commands that open a PADS design as the running application, and those that write one.
 const std::vector<std::string_view> kOpenBoard = {"create-bom",    "format-bom", "compare", "modify",
                                                   "pads-protel",   "add-value",  "align",   "find",
-                                                  "assembly-view", "export"};
+                                                  "assembly-view", "export",     "attach"};
 const std::vector<std::string_view> kOpenSchematic = {"create-bom", "compare", "modify", "add-value",
-                                                      "rename",     "find",    "export"};
+                                                      "rename",     "find",    "export", "attach"};
 const std::vector<std::string_view> kWriteDesigns = {"modify", "pads-protel", "add-value", "rename", "align"};
 const std::vector<std::string_view> kWorkOnSelection = {"rename", "align"};
 
@@ -39,8 +39,16 @@ const ValueOption kValueOptions[] = {
      "the workbook to work on",
      &Options::workbook,
      nullptr,
-     {"format-bom", "compare", "modify", "assembly-view", "export"}},
-    {nullptr, "--sheet", "NAME", "its active sheet", &Options::sheetName, nullptr, {"modify"}},
+     {"format-bom", "compare", "modify", "assembly-view", "export", "attach"}},
+    {nullptr,
+     "--sheet",
+     "NAME",
+     "its active sheet (diff: the sheet of a workbook compared, default \"BOM Report\"; catalogue import: "
+     "the\n"
+     "sheet of an .xlsx to read)",
+     &Options::sheetName,
+     nullptr,
+     {"modify", "diff", "catalogue"}},
     {nullptr, "--find", "TEXT", "the find box text", &Options::findText, nullptr, {"find"}},
     {nullptr, "--layout", "FILE", "open a board (.asc) as the running PADS Layout", &Options::layoutFile,
      "Layout", kOpenBoard},
@@ -68,7 +76,7 @@ const ValueOption kValueOptions[] = {
      &Options::encoding,
      nullptr,
      {"create-bom", "format-bom", "compare", "modify", "pads-protel", "add-value", "rename", "align", "find",
-      "assembly-view", "export"}},
+      "assembly-view", "export", "diff", "catalogue"}},
     {nullptr,
      "--out-dir",
      "DIR",
@@ -143,6 +151,51 @@ const ValueOption kValueOptions[] = {
      &Options::virtualParts,
      nullptr,
      {"export"}},
+    {nullptr,
+     "--old-software",
+     "TEXT",
+     "diff: the software text of Create BOM that reads OLD (default: told from its contents)",
+     &Options::oldSoftware,
+     nullptr,
+     {"diff"}},
+    {nullptr, "--new-software", "TEXT", "diff: the same for NEW", &Options::newSoftware, nullptr, {"diff"}},
+    {nullptr,
+     "--move-tolerance",
+     "MILS",
+     "diff: how far a board part may move and count as unmoved (default 1; \"0.05mm\" in millimetres)",
+     &Options::moveTolerance,
+     nullptr,
+     {"diff"}},
+    {nullptr,
+     "--build",
+     "N",
+     "diff: boards to build: the lines to order and to return for N boards",
+     &Options::build,
+     nullptr,
+     {"diff"}},
+    {nullptr,
+     "--catalogue",
+     "FILE",
+     "the parts catalogue: an SQLite file or a postgresql:// address (default: "
+     "$XDG_DATA_HOME/tallowin/parts.sqlite)",
+     &Options::catalogue,
+     nullptr,
+     {"catalogue", "attach", "export"}},
+    {nullptr,
+     "--map",
+     "LIST",
+     "catalogue import: what the file's headings stand for (\"P/N=Part Number,Mfr=Manufacturer\")",
+     &Options::map,
+     nullptr,
+     {"catalogue"}},
+    {nullptr,
+     "--part-number-attribute",
+     "NAMES",
+     "attach: the design's attributes that hold a part number (default: Part Number, PartNumber, "
+     "Part No, P/N, PN, Company P/N)",
+     &Options::partNumberAttribute,
+     nullptr,
+     {"attach"}},
 };
 
 const FlagOption kFlagOptions[] = {
@@ -156,6 +209,15 @@ const FlagOption kFlagOptions[] = {
      "export: list each rotation correction applied, and each part not fitted",
      &Options::verbose,
      {"export"}},
+    {"--as-written",
+     "compare values and decals as written, not in the house notation",
+     &Options::asWritten,
+     {"diff"}},
+    {"--tsv",
+     "one tab-separated line a change on standard output, the summary on standard error",
+     &Options::tsv,
+     {"diff"}},
+    {"--exit-code", "exit 3 when the sides differ", &Options::exitCode, {"diff"}},
 };
 
 bool isHelp(const std::string& a) {
@@ -303,6 +365,9 @@ std::vector<std::pair<std::string, std::string>> namedFiles(const Options& opt) 
     for (const auto& [id, text] : opt.answers)
         if (const Question* q = findQuestion(id); q && q->kind == QuestionKind::File)
             out.emplace_back("--" + id, text);
+    if (opt.command)
+        for (std::size_t i = 0; i < opt.operands.size() && i < opt.command->operands.size(); ++i)
+            out.emplace_back(std::string(opt.command->operands[i]), opt.operands[i]);
     return out;
 }
 
@@ -326,6 +391,16 @@ Parsed parseArguments(const std::vector<std::string>& args) {
         return wrong(std::move(call), "unknown command \"" + args[0] + "\"");
     std::set<std::string> seen;
     for (std::size_t i = 1; i < args.size(); ++i) {
+        // A file given by place, for a command that takes them.
+        if (!args[i].starts_with("-") && !opt.command->operands.empty()) {
+            const auto& places = opt.command->operands;
+            if (opt.operands.size() == places.size())
+                return wrong(std::move(call), std::string(opt.command->name) + " takes " +
+                                                  enumerate({places.begin(), places.end()}) +
+                                                  ", not a further \"" + args[i] + "\"");
+            opt.operands.push_back(args[i]);
+            continue;
+        }
         auto [name, value] = splitInline(args[i]);
         if (isHelp(name)) {
             call.kind = Parsed::Kind::CommandHelp;

@@ -29,6 +29,14 @@ struct Options {
     bool includeVirtual = false, verbose = false;
     std::string savePath; // where the workbook goes: -o, or the design's name and the suffix
     bool dryRun = false;
+    std::vector<std::string> operands; // the files given by place, for a command that takes them
+    // diff's
+    std::string oldSoftware, newSoftware, moveTolerance, build;
+    bool asWritten = false, tsv = false, exitCode = false;
+    // catalogue's and attach's
+    std::string catalogue;           // the parts catalogue: a file or a PostgreSQL address
+    std::string map;                 // catalogue import's headings: "P/N=Part Number,..."
+    std::string partNumberAttribute; // attach: the design's attributes that hold a part number
 };
 
 // An option that takes a value into Options; a new option is one row in cli_options.cpp.

@@ -8,7 +8,7 @@
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
@@ -41,14 +41,14 @@ std::vector<std::pair<std::string, std::string>> selectedNames(const Options& op
         out.emplace_back(name, "--select");
     if (opt.selectionFile.empty())
         return out;
-    const TextFile file = readTextFile(opt.selectionFile);
-    for (std::size_t i = 0; i < file.lines.size(); ++i) {
-        const std::string& text = file.lines[i].text;
+    const TextLines file = readTextLines(opt.selectionFile);
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        const std::string_view text = file.text(i);
         const auto b = text.find_first_not_of(" \t");
-        if (b == std::string::npos)
+        if (b == std::string_view::npos)
             continue;
         const auto e = text.find_last_not_of(" \t");
-        out.emplace_back(text.substr(b, e - b + 1),
+        out.emplace_back(std::string(text.substr(b, e - b + 1)),
                          "--select-file " + opt.selectionFile + " line " + std::to_string(i + 1));
     }
     return out;
@@ -165,18 +165,15 @@ void printChange(const DesignChange& c) {
     std::cout << c.designator << "\t" << c.attribute << "\t" << c.before << "\t" << c.after << "\n";
 }
 
-// A command no button starts: its own file, or the message it stopped with.
+// A command no button starts: its own files, which it names, or the message it stopped with.
 int runOwn(const Options& opt, Context& ctx) {
     try {
-        opt.command->own(opt, ctx);
+        return opt.command->own(opt, ctx);
     } catch (const Cancelled&) {
         return stopped("tallowin-cli: cancelled");
     } catch (const std::exception& e) {
         return stopped(e.what());
     }
-    if (!opt.savePath.empty()) // export says itself what it wrote
-        std::cout << "saved " << opt.savePath << "\n";
-    return kExitDone;
 }
 
 } // namespace

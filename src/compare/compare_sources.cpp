@@ -2,7 +2,7 @@
 #include "command/file_filters.h"
 #include "command/host_attach.h"
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "compare/compare.h"
 #include "compare/compare_sheet.h"
 #include "hosts/dialogs.h"
@@ -51,15 +51,15 @@ void comparePads(Context& ctx, pads::DesignKind kind) {
     finishSources(ctx, ws);
 }
 
-std::string lineOf(const TextFile& file, std::optional<std::size_t> line) {
-    return line ? file.lines[*line].text : std::string();
+std::string lineOf(const TextLines& lines, std::optional<std::size_t> line) {
+    return line ? std::string(lines.text(*line)) : std::string();
 }
 
 // Designator, footprint and comment of every component entry, wherever the entries stand.
-std::vector<BlockRow> netlistRows(const TextFile& file) {
+std::vector<BlockRow> netlistRows(const TextLines& lines) {
     std::vector<BlockRow> rows;
-    for (const Protel99seEntry& e : requireProtel99seEntries(file))
-        rows.push_back({lineOf(file, e.designator), lineOf(file, e.footprint), lineOf(file, e.comment)});
+    for (const Protel99seEntry& e : requireProtel99seEntries(lines))
+        rows.push_back({lineOf(lines, e.designator), lineOf(lines, e.footprint), lineOf(lines, e.comment)});
     return rows;
 }
 
@@ -80,7 +80,7 @@ void CompareProtel99se(Context& ctx) {
                                            "请选择Protel99se或者Altium Designer的net文件");
     if (!path)
         throw Cancelled();
-    writeBlocks(ctx, book, ws, netlistRows(readTextFile(*path, ctx.textEncoding)));
+    writeBlocks(ctx, book, ws, netlistRows(readTextLines(*path, ctx.textEncoding)));
     finishSources(ctx, ws);
 }
 

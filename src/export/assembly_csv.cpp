@@ -84,6 +84,32 @@ template <class F> std::string distinct(const std::vector<const DesignPart*>& pa
     return out;
 }
 
+// The texts more gives the column for the designators, distinct, in their order.
+std::string moreOf(const std::vector<std::string>& designators, const Column& c, const ColumnTexts* more) {
+    if (!more)
+        return {};
+    std::vector<std::string> seen;
+    for (const auto& d : designators) {
+        const auto it = more->find(d);
+        if (it == more->end())
+            continue;
+        for (const auto& [name, text] : it->second) {
+            const bool named =
+                upperCase(name) == upperCase(c.title) ||
+                std::any_of(c.attributes.begin(), c.attributes.end(),
+                            [&](const std::string& a) { return upperCase(a) == upperCase(name); });
+            if (named && !text.empty() && std::find(seen.begin(), seen.end(), text) == seen.end()) {
+                seen.push_back(text);
+                break;
+            }
+        }
+    }
+    std::string out;
+    for (const auto& v : seen)
+        out += (out.empty() ? "" : ", ") + v;
+    return out;
+}
+
 std::string joined(const std::vector<std::string>& designators) {
     std::string out;
     for (const auto& d : designators)
@@ -175,7 +201,7 @@ std::vector<PlacementRow> placementRows(const Plan& plan, const Profile& profile
 }
 
 std::string bomCsv(const std::vector<BomFileLine>& lines, const Profile& profile,
-                   const std::vector<Column>& columns) {
+                   const std::vector<Column>& columns, const ColumnTexts* more) {
     std::string out = heading(profile.bom, columns);
     std::vector<std::string> fields;
     for (const BomFileLine& fl : lines) {
@@ -199,9 +225,11 @@ std::string bomCsv(const std::vector<BomFileLine>& lines, const Profile& profile
             case Source::Quantity:
                 fields.push_back(std::to_string(fl.designators.size()));
                 break;
-            case Source::Attribute:
-                fields.push_back(distinct(l.parts, [&](const DesignPart& p) { return attributeOf(p, c); }));
+            case Source::Attribute: {
+                std::string text = distinct(l.parts, [&](const DesignPart& p) { return attributeOf(p, c); });
+                fields.push_back(text.empty() ? moreOf(l.designators, c, more) : text);
                 break;
+            }
             default:
                 fields.emplace_back();
                 break;
@@ -213,7 +241,7 @@ std::string bomCsv(const std::vector<BomFileLine>& lines, const Profile& profile
 }
 
 std::string placementCsv(const std::vector<PlacementRow>& rows, const Profile& profile,
-                         const std::vector<Column>& columns, double mmPerUnit) {
+                         const std::vector<Column>& columns, double mmPerUnit, const ColumnTexts* more) {
     std::string out = heading(profile.placement, columns);
     std::vector<std::string> fields;
     for (const PlacementRow& r : rows) {
@@ -233,9 +261,11 @@ std::string placementCsv(const std::vector<PlacementRow>& rows, const Profile& p
             case Source::Footprint:
                 fields.push_back(r.footprint);
                 break;
-            case Source::Attribute:
-                fields.push_back(attributeOf(*p.part, c).value_or(""));
+            case Source::Attribute: {
+                std::string text = attributeOf(*p.part, c).value_or("");
+                fields.push_back(text.empty() ? moreOf({p.part->designator}, c, more) : text);
                 break;
+            }
             case Source::X:
                 fields.push_back(r.x);
                 break;

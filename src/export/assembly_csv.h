@@ -9,6 +9,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tw::assembly {
@@ -42,10 +44,17 @@ double houseRotation(const Placement& p, const Profile& profile);
 // A length in design units as the profile writes it: its unit, decimals and suffix.
 std::string lengthText(double designLength, double mmPerUnit, const Profile& profile);
 
+// What fills an attribute column where the design's parts give nothing (the parts catalogue's
+// matched part), by designator: the column's name and its text.
+using ColumnTexts = std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>>;
+
+// An attribute column holds the distinct values of the line's parts (the first of the column's
+// attribute names each part has), joined by ", "; where they give none, those of more.
 std::string bomCsv(const std::vector<BomFileLine>& lines, const Profile& profile,
-                   const std::vector<Column>& columns);
+                   const std::vector<Column>& columns, const ColumnTexts* more = nullptr);
 std::string placementCsv(const std::vector<PlacementRow>& rows, const Profile& profile,
-                         const std::vector<Column>& columns, double mmPerUnit);
+                         const std::vector<Column>& columns, double mmPerUnit,
+                         const ColumnTexts* more = nullptr);
 
 // One field as spreadsheetText gives it (an apostrophe before a formula, no NUL bytes), quoted
 // when it holds the separator, a quote or a line end, its quotes doubled.

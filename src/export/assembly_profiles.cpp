@@ -2,7 +2,7 @@
 
 #include "common/blanks.h"
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "common/utf8.h"
 
 #include <algorithm>
@@ -576,11 +576,11 @@ Profile parseProfile(std::string_view text, const std::string& source) {
 }
 
 Profile readProfileFile(const std::filesystem::path& file) {
-    const TextFile f = readTextFile(file);
+    const TextLines f = readTextLines(file);
     Profile p;
     ProfileReader reader(p, file.filename().string());
-    for (std::size_t i = 0; i < f.lines.size(); ++i)
-        reader.line(i + 1, f.lines[i].text);
+    for (std::size_t i = 0; i < f.size(); ++i)
+        reader.line(i + 1, f.text(i));
     reader.finish();
     if (p.name.empty())
         p.name = file.stem().string();

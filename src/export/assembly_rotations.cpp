@@ -3,7 +3,7 @@
 #include "common/blanks.h"
 #include "common/errors.h"
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "common/utf8.h"
 #include "common/wildcard.h"
 #include "layouts/design_parts.h"
@@ -71,12 +71,12 @@ bool matches(std::string_view text, const std::string& pattern) {
 } // namespace
 
 std::vector<RotationRule> readRotationRules(const std::filesystem::path& file) {
-    const TextFile f = readTextFile(file);
+    const TextLines f = readTextLines(file);
     const std::string name = file.filename().string();
     std::vector<RotationRule> rules;
     bool first = true;
-    for (std::size_t i = 0; i < f.lines.size(); ++i) {
-        const std::string& text = f.lines[i].text;
+    for (std::size_t i = 0; i < f.size(); ++i) {
+        const std::string text(f.text(i));
         const std::string_view t = trimBlanks(text);
         if (t.empty() || t.front() == '#')
             continue;

@@ -1,5 +1,8 @@
 #include "export/export_assembly.h"
 
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogue_location.h"
+#include "catalogue/match.h"
 #include "command/context.h"
 #include "common/blanks.h"
 #include "common/errors.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace tw {
 namespace {
@@ -76,6 +80,50 @@ std::string correctionLine(const assembly::Placement& p) {
         out += std::string(c.rotation != 0 ? "," : "") + " moved " + signedNumber(c.dx) + ", " +
                signedNumber(c.dy) + " mm";
     return out + ", by " + c.from;
+}
+
+// The catalogue's matched part of each designator, as the attribute columns name it, for the
+// columns the design's parts leave empty: from the catalogue asked for, else the user's own where
+// there is one.
+assembly::ColumnTexts catalogueTexts(const std::vector<BomSheetRow>& rows,
+                                     const std::vector<assembly::Column>& bom,
+                                     const std::vector<assembly::Column>& placement,
+                                     const std::vector<DesignPart>& design, std::string where) {
+    std::vector<std::string> names;
+    for (const auto* columns : {&bom, &placement})
+        for (const auto& c : *columns)
+            if (c.source == assembly::Source::Attribute) {
+                names.push_back(c.title);
+                names.insert(names.end(), c.attributes.begin(), c.attributes.end());
+            }
+    if (names.empty())
+        return {};
+    if (where.empty()) {
+        std::error_code ec;
+        const char* home = std::getenv("HOME");
+        if (!std::getenv("XDG_DATA_HOME") && !(home && *home))
+            return {};
+        const auto own = catalogue::defaultCatalogueFile();
+        if (!std::filesystem::exists(own, ec))
+            return {};
+        where = own.string();
+    }
+    catalogue::Catalogue cat = catalogue::Catalogue::open(where, catalogue::OpenMode::Existing);
+    const auto lines = catalogue::bomLines(rows);
+    const auto matches =
+        catalogue::matchLines(cat, lines, {&design, catalogue::defaultPartNumberAttributes()});
+    assembly::ColumnTexts out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!matches[i].part)
+            continue;
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (const auto& name : names)
+            if (const auto text = catalogue::columnOf(*matches[i].part, name))
+                texts.emplace_back(name, *text);
+        for (const auto& d : lines[i].designators)
+            out.try_emplace(std::string(trimBlanks(d)), texts);
+    }
+    return out;
 }
 
 assembly::Profile profileOf(const AssemblyExport& r) {
@@ -161,12 +209,15 @@ AssemblyFiles exportForAssembly(Context& ctx, const AssemblyExport& request) {
     out.bomLines = bomLines.size();
     out.dnpLines = static_cast<std::size_t>(
         std::count_if(bomLines.begin(), bomLines.end(), [](const auto& l) { return !l.line->fitted; }));
+    const assembly::ColumnTexts fromCatalogue =
+        catalogueTexts(rows, bomColumns, placementColumns, texts.parts, request.catalogue);
     std::vector<std::pair<std::filesystem::path, std::string>> files = {
-        {out.bom, assembly::bomCsv(bomLines, profile, bomColumns)}};
+        {out.bom, assembly::bomCsv(bomLines, profile, bomColumns, &fromCatalogue)}};
     if (board) {
         out.placement = request.folder / (name + profile.placement.suffix);
         out.placementLines = rowsOut.size();
-        files.emplace_back(out.placement, assembly::placementCsv(rowsOut, profile, placementColumns, mm));
+        files.emplace_back(out.placement,
+                           assembly::placementCsv(rowsOut, profile, placementColumns, mm, &fromCatalogue));
     }
 
     const std::size_t notFitted = count(plan.notFitted);

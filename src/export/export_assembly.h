@@ -12,10 +12,13 @@ namespace tw {
 struct Context;
 
 struct AssemblyExport {
-    std::filesystem::path folder;             // where the files go
-    std::string name;                         // "<name>-bom.csv"; empty: the design's or workbook's name
-    std::string columns;                      // the BOM's columns, comma-separated; empty: the profile's
-    std::vector<std::string> dnpValues;       // values of parts not fitted besides NC, DNP, DNI, NF, NP
+    std::filesystem::path folder;       // where the files go
+    std::string name;                   // "<name>-bom.csv"; empty: the design's or workbook's name
+    std::string columns;                // the BOM's columns, comma-separated; empty: the profile's
+    std::vector<std::string> dnpValues; // values of parts not fitted besides NC, DNP, DNI, NF, NP
+    // The parts catalogue whose parts fill the attribute columns the design leaves empty ("LCSC");
+    // empty: the user's own catalogue, where there is one.
+    std::string catalogue = {};
     std::string placementColumns{};           // the placement file's; empty: the profile's
     std::vector<std::string> fitAttributes{}; // besides DNP, Fitted, Populate
     std::vector<std::string> virtualPatterns{};

@@ -4,13 +4,11 @@
 
 #include "command/context.h"
 #include "command/file_filters.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"
 #include "sources/readers.h"
-
-#include <algorithm>
 
 namespace tw {
 namespace {
@@ -55,17 +53,18 @@ bool continues(std::string_view line) {
 
 } // namespace
 
-ReadResult readAllegroNetlist(const TextFile& file) {
-    const auto& lines = file.lines;
-    const bool hasPackages = std::any_of(lines.begin(), lines.end(),
-                                         [](const TextLine& l) { return contains(l.text, "$PACKAGES"); });
+ReadResult readAllegroNetlist(const TextLines& lines) {
+    bool hasPackages = false, anyPackageLine = false;
+    for (std::size_t i = 0; i < lines.size() && !hasPackages; ++i) {
+        hasPackages = contains(lines.text(i), "$PACKAGES");
+        anyPackageLine = anyPackageLine || isPackageLine(lines.text(i));
+    }
     ReadResult r;
-    if (!hasPackages &&
-        std::none_of(lines.begin(), lines.end(), [](const TextLine& l) { return isPackageLine(l.text); }))
+    if (!hasPackages && !anyPackageLine)
         return r;
     bool inPackages = !hasPackages; // without the section line, the file starts with its package lines
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view line = lines[i].text;
+        const std::string_view line = lines.text(i);
         if (contains(line, "$NETS"))
             break;
         if (contains(line, "$PACKAGES")) {
@@ -89,7 +88,7 @@ ReadResult readAllegroNetlist(const TextFile& file) {
         if (listed) {
             designators = designatorList(textAfterFirst(line, ';'));
             for (bool more = continues(line); more && i + 1 < lines.size(); ++i) {
-                const std::string_view next = lines[i + 1].text;
+                const std::string_view next = lines.text(i + 1);
                 if (contains(next, "$"))
                     break;
                 const auto words = designatorList(next);

@@ -1,7 +1,7 @@
 #include "sources/file_kind.h"
 
 #include "common/blanks.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 
 #include <iterator>
 
@@ -56,9 +56,9 @@ const FileKindInfo& infoOf(FileKind kind) noexcept {
     return kKinds[static_cast<std::size_t>(kind)];
 }
 
-std::optional<FileKind> kindByHeading(const TextFile& file) {
-    for (const auto& l : file.lines) {
-        const std::string_view line = trimBlanks(l.text);
+std::optional<FileKind> kindByHeading(const TextLines& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = trimBlanks(lines.text(i));
         if (line.empty() || line.front() == '(')
             continue;
         for (const auto& h : kHeadings)

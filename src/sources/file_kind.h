@@ -10,7 +10,7 @@
 
 namespace tw {
 
-struct TextFile;
+struct TextLines;
 
 // The kinds of file whose writers head them plainly.
 enum class FileKind {
@@ -34,7 +34,7 @@ const FileKindInfo& infoOf(FileKind kind) noexcept;
 
 // The kind the heading says: the first line that is neither blank nor an Allegro comment "(...)";
 // none when it is no heading the table knows.
-std::optional<FileKind> kindByHeading(const TextFile& file);
+std::optional<FileKind> kindByHeading(const TextLines& lines);
 
 // "F looks like a PADS Layout board: choose Layout"
 std::string looksLike(const std::filesystem::path& file, FileKind kind);

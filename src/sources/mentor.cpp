@@ -4,7 +4,7 @@
 // part.
 
 #include "command/context.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"
@@ -12,11 +12,11 @@
 
 namespace tw {
 
-ReadResult readMentorComponents(const TextFile& file) {
+ReadResult readMentorComponents(const TextLines& lines) {
     ReadResult r;
     bool shaped = false;
-    for (const auto& l : file.lines) {
-        const std::string_view line = trimBlanks(l.text);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = trimBlanks(lines.text(i));
         if (line.empty())
             break;
         if (contains(line, "# ") || contains(line, "#\t"))

@@ -5,13 +5,13 @@
 
 namespace tw {
 
-struct TextFile;
+struct TextLines;
 
-ReadResult readProtel99seNetlist(const TextFile& file);
-ReadResult readProtel2Netlist(const TextFile& file);   // OrCAD Protel2 "DESIGNATOR" blocks
-ReadResult readAllegroNetlist(const TextFile& file);   // OrCAD Allegro "$PACKAGES" lines
-ReadResult readMentorComponents(const TextFile& file); // OrCAD Mentor EE .CMP lines
-ReadResult readPcadNetlist(const TextFile& file);      // OrCAD PCAD "{I" lines
-ReadResult readPads2kNetlist(const TextFile& file);    // OrCAD PADS 2000 .asc part lines
+ReadResult readProtel99seNetlist(const TextLines& lines);
+ReadResult readProtel2Netlist(const TextLines& lines);   // OrCAD Protel2 "DESIGNATOR" blocks
+ReadResult readAllegroNetlist(const TextLines& lines);   // OrCAD Allegro "$PACKAGES" lines
+ReadResult readMentorComponents(const TextLines& lines); // OrCAD Mentor EE .CMP lines
+ReadResult readPcadNetlist(const TextLines& lines);      // OrCAD PCAD "{I" lines
+ReadResult readPads2kNetlist(const TextLines& lines);    // OrCAD PADS 2000 .asc part lines
 
 } // namespace tw

@@ -5,7 +5,7 @@
 
 #include "command/context.h"
 #include "common/blanks.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/file_kind.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
@@ -35,25 +35,23 @@ std::optional<RawComponent> partTypeAtDecal(std::string_view line) {
 
 } // namespace
 
-ReadResult readPads2kNetlist(const TextFile& file) {
-    const auto& lines = file.lines;
+ReadResult readPads2kNetlist(const TextLines& lines) {
     ReadResult r;
     // Every writer heads the file ("*PADS-PCB*", "*PADS2000*", "!PADS-POWERPCB-V3.0-MILS!"): the
     // first lines of a file of another format could read as parts.
-    const bool padsHeading = kindByHeading(file) == FileKind::PadsNetlist ||
-                             std::any_of(lines.begin(), lines.end(), [](const TextLine& l) {
-                                 return trimBlanks(l.text).starts_with("*PA");
-                             });
+    bool padsHeading = kindByHeading(lines) == FileKind::PadsNetlist;
+    for (std::size_t i = 0; i < lines.size() && !padsHeading; ++i)
+        padsHeading = trimBlanks(lines.text(i)).starts_with("*PA");
     if (!padsHeading)
         return r;
-    const auto partHeading = std::find_if(lines.begin(), lines.end(),
-                                          [](const TextLine& l) { return contains(l.text, "*PART*"); });
+    std::size_t partHeading = 0;
+    while (partHeading < lines.size() && !contains(lines.text(partHeading), "*PART*"))
+        ++partHeading;
     // Without the heading there is no part list to look through: the lines from the first are read
     // up to the first blank one.
-    const bool headed = partHeading != lines.end();
-    auto it = headed ? partHeading + 1 : lines.begin();
-    for (; it != lines.end(); ++it) {
-        const std::string_view text = it->text;
+    const bool headed = partHeading < lines.size();
+    for (std::size_t i = headed ? partHeading + 1 : 0; i < lines.size(); ++i) {
+        const std::string_view text = lines.text(i);
         const std::string_view line = text.substr(std::min(text.find_first_not_of(kBlanks), text.size()));
         if (line.empty() && headed)
             continue;

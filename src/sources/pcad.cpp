@@ -3,7 +3,7 @@
 
 #include "command/context.h"
 #include "command/file_filters.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"
@@ -11,11 +11,11 @@
 
 namespace tw {
 
-ReadResult readPcadNetlist(const TextFile& file) {
+ReadResult readPcadNetlist(const TextLines& lines) {
     ReadResult r;
-    for (const auto& l : file.lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         // Fields count from the marker: PCAD files indent their nested entries.
-        const std::string_view line = trimTrailingBlanks(textFrom(l.text, "{I"));
+        const std::string_view line = trimTrailingBlanks(textFrom(lines.text(i), "{I"));
         if (line.empty())
             continue;
         // The part name ends at its extension's dot, so a value such as "4.7K" stays whole.

@@ -3,7 +3,7 @@
 #include "common/errors.h"
 #include "common/file_replace.h"
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/text_encoding.h"
 #include "common/utf8.h"
 #include "hosts/dialogs.h"
 

@@ -4,12 +4,11 @@
 
 #include "command/context.h"
 #include "command/file_filters.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"
 #include "sources/readers.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace tw {
@@ -21,7 +20,7 @@ struct Block {
     std::optional<std::string> value;
 };
 
-std::optional<std::string>* fieldOf(Block& b, const std::string& keyword) {
+std::optional<std::string>* fieldOf(Block& b, std::string_view keyword) {
     if (keyword == "DESIGNATOR")
         return &b.designator;
     if (keyword == "FOOTPRINT")
@@ -45,16 +44,15 @@ void addBlock(ReadResult& r, const Block& b) {
 
 } // namespace
 
-ReadResult readProtel2Netlist(const TextFile& file) {
-    const auto& lines = file.lines;
-    const auto netStart =
-        std::find_if(lines.begin(), lines.end(), [](const TextLine& l) { return l.text == "("; });
-    const auto counted = static_cast<std::size_t>(netStart - lines.begin());
+ReadResult readProtel2Netlist(const TextLines& lines) {
+    std::size_t counted = 0;
+    while (counted < lines.size() && lines.text(counted) != "(")
+        ++counted;
 
     ReadResult r;
     std::optional<Block> block;
     for (std::size_t i = 0; i < counted; ++i) {
-        const std::string& text = lines[i].text;
+        const std::string_view text = lines.text(i);
         if (text == "[" || text == "]") {
             if (block && text == "[")
                 r.warnings.push_back("component blocks without their closing \"]\"");
@@ -70,8 +68,8 @@ ReadResult readProtel2Netlist(const TextFile& file) {
         auto* field = fieldOf(*block, text);
         if (!field || *field)
             continue;
-        const bool hasValue = i + 1 < counted && lines[i + 1].text != "]" && lines[i + 1].text != "[";
-        *field = hasValue ? lines[i + 1].text : std::string();
+        const bool hasValue = i + 1 < counted && lines.text(i + 1) != "]" && lines.text(i + 1) != "[";
+        *field = hasValue ? std::string(lines.text(i + 1)) : std::string();
         if (hasValue)
             ++i;
     }

@@ -3,23 +3,24 @@
 
 #include "command/context.h"
 #include "command/file_filters.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"
 #include "sources/readers.h"
 
 namespace tw {
 
-ReadResult readProtel99seNetlist(const TextFile& file) {
+ReadResult readProtel99seNetlist(const TextLines& lines) {
     ReadResult r;
-    const auto& lines = file.lines;
     std::size_t i = 0;
     while (i < lines.size()) {
-        if (lines[i].text != "[") {
+        if (lines.text(i) != "[") {
             ++i;
             continue;
         }
-        auto field = [&](std::size_t k) { return i + k < lines.size() ? lines[i + k].text : std::string(); };
+        auto field = [&](std::size_t k) {
+            return i + k < lines.size() ? std::string(lines.text(i + k)) : std::string();
+        };
         if (i + 3 >= lines.size())
             r.warnings.push_back("component blocks cut short by the end of the file");
         r.parts.push_back({field(1), field(2), field(3)});

@@ -2,19 +2,18 @@
 
 #include "common/blanks.h"
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/reader_run.h"
 
 #include <algorithm>
 
 namespace tw {
 
-std::vector<Protel99seEntry> protel99seEntries(const TextFile& file) {
-    const auto& lines = file.lines;
+std::vector<Protel99seEntry> protel99seEntries(const TextLines& lines) {
     std::vector<Protel99seEntry> out;
     std::size_t i = 0;
-    while (i < lines.size() && lines[i].text != "(") {
-        if (lines[i].text != "[") {
+    while (i < lines.size() && lines.text(i) != "(") {
+        if (lines.text(i) != "[") {
             ++i;
             continue;
         }
@@ -22,10 +21,10 @@ std::vector<Protel99seEntry> protel99seEntries(const TextFile& file) {
         e.open = i;
         // The entry ends at its "]"; a "[" or "(" before one means this entry was cut short.
         std::size_t end = i + 1;
-        while (end < lines.size() && lines[end].text != "]" && lines[end].text != "[" &&
-               lines[end].text != "(")
+        while (end < lines.size() && lines.text(end) != "]" && lines.text(end) != "[" &&
+               lines.text(end) != "(")
             ++end;
-        if (end < lines.size() && lines[end].text == "]")
+        if (end < lines.size() && lines.text(end) == "]")
             e.close = end;
         auto field = [&](std::size_t k) -> std::optional<std::size_t> {
             return i + k < end ? std::optional<std::size_t>(i + k) : std::nullopt;
@@ -39,12 +38,12 @@ std::vector<Protel99seEntry> protel99seEntries(const TextFile& file) {
     return out;
 }
 
-std::vector<Protel99seEntry> requireProtel99seEntries(const TextFile& file) {
-    std::vector<Protel99seEntry> entries = protel99seEntries(file);
+std::vector<Protel99seEntry> requireProtel99seEntries(const TextLines& lines) {
+    std::vector<Protel99seEntry> entries = protel99seEntries(lines);
     if (std::none_of(entries.begin(), entries.end(), [&](const Protel99seEntry& e) {
-            return e.designator && !isBlankLine(file.lines[*e.designator].text);
+            return e.designator && !isBlankLine(lines.text(*e.designator));
         }))
-        throw Error(noComponentsFound(file.path, "a Protel 99se netlist"));
+        throw Error(noComponentsFound(lines.path, "a Protel 99se netlist"));
     return entries;
 }
 

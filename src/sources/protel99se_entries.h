@@ -8,9 +8,9 @@
 
 namespace tw {
 
-struct TextFile;
+struct TextLines;
 
-// A component entry as line indices (from 0) into TextFile::lines. A field is absent when the
+// A component entry as line indices (from 0) of the file's lines. A field is absent when the
 // entry ends before it, so a "]" or a blank line after a short entry is never taken for one.
 struct Protel99seEntry {
     std::size_t open = 0;                  // the "[" line
@@ -22,11 +22,11 @@ struct Protel99seEntry {
 
 // The component entries before the first net entry (a line "("), in file order. Entries of any
 // length are found: the next entry starts at the first "[" after the previous one's "]".
-std::vector<Protel99seEntry> protel99seEntries(const TextFile& file);
+std::vector<Protel99seEntry> protel99seEntries(const TextLines& lines);
 
 // The entries of a netlist a command compares or rewrites. A file none of whose entries names a
 // designator (an empty file, another format, UTF-16) is no such netlist: Error "no components
 // found in F as a Protel 99se netlist".
-std::vector<Protel99seEntry> requireProtel99seEntries(const TextFile& file);
+std::vector<Protel99seEntry> requireProtel99seEntries(const TextLines& lines);
 
 } // namespace tw

@@ -7,7 +7,7 @@
 #include "common/blanks.h"
 #include "common/errors.h"
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "hosts/dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 #include "layouts/component_columns.h"
@@ -105,7 +105,7 @@ void runFileReader(Context& ctx, const FileReader& reader) {
     std::string damaged;
     {
         // The file's lines are let go before the workbook is built: they are most of the memory.
-        const TextFile file = readTextFile(*path, ctx.textEncoding);
+        const TextLines file = readTextLines(*path, ctx.textEncoding);
         // Read as this format, another's headings and coordinates would become parts.
         if (const auto kind = kindByHeading(file); kind && kind != reader.kind)
             throw Error(looksLike(*path, *kind));

@@ -15,7 +15,7 @@
 namespace tw {
 
 struct Context;
-struct TextFile;
+struct TextLines;
 namespace sheet {
 class Workbook;
 class Worksheet;
@@ -24,7 +24,7 @@ class Worksheet;
 struct FileReader {
     std::string title; // title of the open-file dialogue
     std::string filter = kNetlistFilter;
-    std::function<ReadResult(const TextFile&)> read;
+    std::function<ReadResult(const TextLines&)> read;
     std::string format = {};           // what the file is read as, for messages: "a Protel 99se netlist"
     std::optional<FileKind> kind = {}; // the heading of the format, where its writers give one
 };

@@ -138,14 +138,14 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
             // The first entry of that designator whose comment differs takes the value.
             bool commented = false;
             for (std::size_t i : found->second) {
-                TextLine* comment = net.comment(i);
+                const auto comment = net.comment(i);
                 commented = commented || comment;
-                if (!comment || comment->text == e.value)
+                if (!comment || net.lines.text(*comment) == e.value)
                     continue;
-                if (const auto why = commentRefusal(e.value, net.file.encoding)) {
+                if (const auto why = commentRefusal(e.value, net.lines.encoding())) {
                     refused.add(d, e.value, *why);
                 } else {
-                    comment->text = e.value;
+                    net.lines.setText({*comment}, e.value);
                     ++count;
                 }
                 break;

@@ -62,65 +62,58 @@ void replaceAttribute(pads::Component& part, std::string_view name, const std::s
 }
 
 Netlist Netlist::read(const std::filesystem::path& path, const std::string& encoding) {
-    Netlist n;
-    n.file = readTextFile(path, encoding);
-    n.entries = requireProtel99seEntries(n.file);
-    for (std::size_t i = 0; i < n.entries.size(); ++i)
-        if (const auto d = n.entries[i].designator)
-            n.byDesignator[n.file.lines[*d].text].push_back(i);
-    return n;
+    TextLines lines = readTextLines(path, encoding);
+    std::vector<Protel99seEntry> entries = requireProtel99seEntries(lines);
+    std::unordered_map<std::string, std::vector<std::size_t>> byDesignator;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (const auto d = entries[i].designator)
+            byDesignator[std::string(lines.text(*d))].push_back(i);
+    return Netlist{LineStore(std::move(lines)), std::move(entries), std::move(byDesignator)};
 }
 
-TextLine* Netlist::comment(std::size_t entry) {
-    const auto line = entries[entry].comment;
-    return line ? &file.lines[*line] : nullptr;
+namespace {
+
+Value tableOf(const LineStore& lines) {
+    Table t(lines.size(), 1);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        t(i + 1, 1) = Value(std::string(lines.text(i)));
+    return Value(std::move(t));
 }
+
+} // namespace
 
 Value Netlist::lineTable() const {
-    Table t(file.lines.size(), 1);
-    for (std::size_t i = 0; i < file.lines.size(); ++i)
-        t(i + 1, 1) = Value(file.lines[i].text);
-    return Value(std::move(t));
+    return tableOf(lines);
 }
 
 Value Netlist::takeLineTable() && {
     std::vector<Protel99seEntry>().swap(entries);
     std::unordered_map<std::string, std::vector<std::size_t>>().swap(byDesignator);
-    // The texts alone first: the lines' views and ends go before the table is made.
-    std::vector<std::string> texts;
-    texts.reserve(file.lines.size());
-    for (TextLine& line : file.lines)
-        texts.push_back(std::move(line.text));
-    std::vector<TextLine>().swap(file.lines);
-    file.bytes.reset();
-    file.decoded.reset();
-    Table t(texts.size(), 1);
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        t(i + 1, 1) = Value(std::move(texts[i]));
-    return Value(std::move(t));
+    // The lines and their bytes go as soon as the table holds their texts.
+    const LineStore done = std::move(lines);
+    return tableOf(done);
 }
 
 void Netlist::logChanges(ChangeLog& log) const {
     for (const Protel99seEntry& e : entries) {
         if (!e.comment || !e.designator)
             continue;
-        const TextLine& line = file.lines[*e.comment];
-        if (line.text != file.original(line))
-            log.push_back({file.lines[*e.designator].text, "line " + std::to_string(*e.comment + 1),
-                           std::string(file.original(line)), line.text});
+        const std::string_view now = lines.text(*e.comment), before = lines.textAsRead(*e.comment);
+        if (now != before)
+            log.push_back({std::string(lines.text(*e.designator)), "line " + std::to_string(*e.comment + 1),
+                           std::string(before), std::string(now)});
     }
 }
 
-bool Netlist::save(const std::filesystem::path& to) const {
-    const bool changed = std::any_of(file.lines.begin(), file.lines.end(),
-                                     [this](const TextLine& l) { return l.text != file.original(l); });
-    if (!changed && to.empty())
+bool Netlist::save(const std::filesystem::path& to) {
+    if (!lines.differsFromRead() && to.empty())
         return false;
     // Before any other check: its message names the file read, not the one written.
-    requireLosslessRewrite(file);
-    const std::filesystem::path& target = to.empty() ? file.path : to;
+    const TextLines& read = lines.asRead();
+    requireLosslessRewrite(read.path, read.encoding, read.encodingName, read.damagedLines);
+    const std::filesystem::path target = to.empty() ? lines.path() : to;
     try {
-        writeTextFile(file, target);
+        lines.save(target);
     } catch (const Error& e) {
         const std::string what = e.what();
         // The file's own errors name it already; an encoding failure does not.
@@ -138,7 +131,7 @@ void saveNetlist(Context& ctx, Netlist&& net) {
     std::unordered_map<std::string, std::vector<std::size_t>>().swap(net.byDesignator);
     try {
         if (!ctx.preview && net.save(ctx.netlistOut))
-            ctx.netlistSaved = ctx.netlistOut.empty() ? net.file.path : ctx.netlistOut;
+            ctx.netlistSaved = ctx.netlistOut.empty() ? net.lines.path() : ctx.netlistOut;
     } catch (...) {
         ctx.state.PartArray = std::move(net).takeLineTable();
         throw;

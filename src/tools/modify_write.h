@@ -3,7 +3,7 @@
 // a Protel 99se / Altium Designer netlist entry. Shared by Modify, PADS-Protel and Add Value.
 
 #include "command/change_log.h"
-#include "common/text_file.h"
+#include "common/line_store.h"
 #include "common/value.h"
 #include "sources/protel99se_entries.h"
 
@@ -40,17 +40,18 @@ struct Refusals {
 // differs or the part had none.
 void replaceAttribute(pads::Component& part, std::string_view name, const std::string& value, ChangeLog& log);
 
-// A netlist read whole, its component entries located by their structure.
+// A netlist read whole, its component entries located by their structure in the lines as read;
+// the commands' edits are kept apart in the store.
 struct Netlist {
-    TextFile file;
+    LineStore lines;
     std::vector<Protel99seEntry> entries;
     // Indices into entries of each designator, in file order.
     std::unordered_map<std::string, std::vector<std::size_t>> byDesignator;
 
-    // Error naming the file; encoding as readTextFile takes it.
+    // Error naming the file; encoding as readTextLines takes it.
     static Netlist read(const std::filesystem::path& path, const std::string& encoding = {});
-    // The entry's comment line, or null for an entry cut short before it.
-    TextLine* comment(std::size_t entry);
+    // The entry's comment line (from 0), or none for an entry cut short before it.
+    std::optional<std::size_t> comment(std::size_t entry) const { return entries[entry].comment; }
     // The lines as they stand, one a row from line 0: what the commands keep in PartArray.
     Value lineTable() const;
     // The same for a netlist done with: its texts move into the table, so the lines are not
@@ -60,7 +61,7 @@ struct Netlist {
     void logChanges(ChangeLog& log) const;
     // Writes the file back when a line changed, or whole to another path when one is given;
     // false when nothing was written.
-    bool save(const std::filesystem::path& to = {}) const;
+    bool save(const std::filesystem::path& to = {});
 };
 
 // Ends a command that edited the netlist: logs its changes, writes it as the context asks (not

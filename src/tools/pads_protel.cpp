@@ -62,20 +62,20 @@ void Command4(Context& ctx) {
     for (std::size_t e = 0; e < net.entries.size(); ++e) {
         const auto designatorLine = net.entries[e].designator;
         const auto found =
-            designatorLine ? firstRow.find(net.file.lines[*designatorLine].text) : firstRow.end();
+            designatorLine ? firstRow.find(std::string(net.lines.text(*designatorLine))) : firstRow.end();
         if (found == firstRow.end())
             continue;
         const std::string& designator = found->first;
-        TextLine* comment = net.comment(e);
+        const auto comment = net.comment(e);
         if (!comment) {
             refused.addNoComment(designator);
             continue;
         }
         const std::string& value = board(found->second, 2).text();
-        if (const auto why = commentRefusal(value, net.file.encoding))
+        if (const auto why = commentRefusal(value, net.lines.encoding()))
             refused.add(designator, value, *why);
         else
-            comment->text = value;
+            net.lines.setText({*comment}, value);
     }
     saveNetlist(ctx, std::move(net));
     refused.tell(ctx);

@@ -4,7 +4,7 @@
 #include "command/questions.h"
 #include "common/errors.h"
 #include "common/number_text.h"
-#include "common/text_file.h"
+#include "common/text_encoding.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/document.h"
 #include "hosts/pads/pads_hosts.h"

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <utility>
 
 namespace tw {
 namespace {
@@ -214,10 +215,14 @@ TEST_F(ClassSummary, WholeClassificationWithTotal) {
     EXPECT_TRUE(h.excel.displayAlerts);
     EXPECT_EQ(row(1), R"("No" "Value" "Decal" "QTY" "Name")");
     EXPECT_EQ(sheet().format(1, 1).fill, sheet::rgb(32, 197, 251));
-    // The text block of the classification: PartCount rows by RefDesColumns + 4 columns.
-    EXPECT_TRUE(sheet().format(6, 4).isText());
+    // The text block of the classification: PartCount rows by RefDesColumns + 4 columns; the
+    // numbers in it take the general format, so a number typed over one stays a number.
+    EXPECT_TRUE(sheet().format(6, 3).isText());
     EXPECT_FALSE(sheet().format(7, 4).isText());
     EXPECT_FALSE(sheet().format(6, 5).isText());
+    for (const auto& [r, c] :
+         std::initializer_list<std::pair<std::size_t, std::size_t>>{{6, 4}, {5, 1}, {5, 4}})
+        EXPECT_FALSE(sheet().format(r, c).isText()) << r << "," << c;
 }
 
 TEST_F(ClassSummary, PrefixRoundsInOrder) {

@@ -441,7 +441,13 @@ TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
         {"export",
          {"--workbook", "--layout", "--logic", "--encoding", "--out-dir", "--columns", "--dnp",
           "--fit-attribute", "--profile", "--profile-file", "--rotations", "--position",
-          "--placement-columns", "--virtual", "--include-virtual", "--verbose"}},
+          "--placement-columns", "--virtual", "--catalogue", "--include-virtual", "--verbose"}},
+        {"catalogue", {"--sheet", "--encoding", "--catalogue", "--map"}},
+        {"attach",
+         {"-o", "--output", "--workbook", "--layout", "--logic", "--catalogue", "--part-number-attribute"}},
+        {"diff",
+         {"-o", "--output", "--sheet", "--encoding", "--old-software", "--new-software", "--move-tolerance",
+          "--build", "--as-written", "--tsv", "--exit-code"}},
     };
     std::set<std::string> all;
     for (const auto& [command, options] : commands) {

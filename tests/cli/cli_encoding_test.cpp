@@ -2,7 +2,7 @@
 // iconv does not know is a wrong call.
 
 #include "cli/exit_codes.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
 #include "support/test_support.h"
@@ -51,12 +51,14 @@ TEST(CliEncoding, ADesignWrittenBackKeepsTheNamedEncoding) {
     const auto r = runProcess(TALLOWIN_CLI, {"add-value", "--software", "Layout", "--layout", board.string(),
                                              "--encoding", "CP1251"});
     ASSERT_EQ(r.exitCode, cli::kExitDone) << r.out;
-    const TextFile saved = readTextFile(board, "CP1251");
+    const TextLines saved = readTextLines(board, "CP1251");
     EXPECT_TRUE(saved.damagedLines.empty());
+    std::vector<std::string_view> texts;
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        texts.push_back(saved.text(i));
     for (const char* line : {"Value Резистор 4.7K", "Value Резистор 10K", "Comment Резистор 4.7K"})
-        EXPECT_TRUE(std::any_of(saved.lines.begin(), saved.lines.end(), [&](const TextLine& l) {
-            return l.text == line;
-        })) << line;
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](std::string_view t) { return t == line; }))
+            << line;
     EXPECT_EQ(test::readFileBytes(board).find("Резистор"), std::string::npos) << "no UTF-8 written into it";
 }
 

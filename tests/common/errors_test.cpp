@@ -1,5 +1,5 @@
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_encoding.h"
 #include "common/utf8.h"
 #include "hosts/pads/document.h"
 #include "hosts/sheet/workbook.h"

@@ -1,4 +1,4 @@
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_test_support.h"
 #include "support/sample_test.h"
@@ -70,7 +70,7 @@ TEST(AllegroLines, PackageLinesAndSections) {
 }
 
 TEST(AllegroLines, LostDetailsAreReported) {
-    const auto r = readAllegroNetlist(textFromBytes("$PACKAGES\nU1\n0603,10K! RES;\n\n", "t.net"));
+    const auto r = readAllegroNetlist(textLinesFromBytes("$PACKAGES\nU1\n0603,10K! RES;\n\n", "t.net"));
     EXPECT_EQ(r.parts.size(), 3u);
     const std::vector<std::string> kinds{"package lines without a comma, footprint left empty",
                                          "components without a designator",

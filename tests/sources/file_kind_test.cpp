@@ -1,6 +1,6 @@
 // A file's kind told from its heading, and the software choice each kind names.
 
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "routing/routing.h"
 #include "sources/file_kind.h"
 
@@ -48,7 +48,7 @@ TEST(FileKind, TheHeadingTellsTheKind) {
         {"blank lines and comments only", "\n(NETLIST)\n \n", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(kindByHeading(textFromBytes(c.bytes, "t.net")), c.kind) << c.name;
+        EXPECT_EQ(kindByHeading(textLinesFromBytes(c.bytes, "t.net")), c.kind) << c.name;
 }
 
 TEST(FileKind, EveryKindNamesASoftwareChoiceOfCreateBom) {

@@ -1,4 +1,4 @@
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_test_support.h"
 
@@ -44,7 +44,7 @@ TEST(MentorLines, ComponentLines) {
 }
 
 TEST(MentorLines, LostDetailsAreReported) {
-    const auto r = readMentorComponents(textFromBytes("U3 SOIC8\nTP1\nR1 RES 0603,1K\n", "t.cmp"));
+    const auto r = readMentorComponents(textLinesFromBytes("U3 SOIC8\nTP1\nR1 RES 0603,1K\n", "t.cmp"));
     const std::vector<std::string> kinds{"component lines without a comma, value left empty",
                                          "component lines without a comma, value left empty",
                                          "components without a designator"};

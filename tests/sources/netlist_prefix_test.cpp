@@ -1,7 +1,7 @@
 // Every prefix of a well-formed file reads: a file cut short never crashes a reader nor gives
 // more components than the whole file.
 
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_test_support.h"
 
@@ -34,10 +34,10 @@ TEST(NetlistPrefixes, EveryPrefixReads) {
          "!PADS-POWERPCB-V3.0-MILS!\r\n\r\n*PART*\r\nR1 RES 0603,10K\r\nU1\tSOIC8\r\n\r\n*NET*\r\n", 2},
     };
     for (const auto& c : cases) {
-        const std::size_t whole = c.read(textFromBytes(c.file, "t.net")).parts.size();
+        const std::size_t whole = c.read(textLinesFromBytes(c.file, "t.net")).parts.size();
         EXPECT_EQ(whole, c.parts) << c.name;
         for (std::size_t n = 0; n <= c.file.size(); ++n)
-            EXPECT_LE(c.read(textFromBytes(c.file.substr(0, n), "cut.net")).parts.size(), whole)
+            EXPECT_LE(c.read(textLinesFromBytes(c.file.substr(0, n), "cut.net")).parts.size(), whole)
                 << c.name << " " << n;
     }
 }

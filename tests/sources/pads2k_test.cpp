@@ -1,4 +1,4 @@
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_test_support.h"
 #include "support/sample_test.h"
@@ -80,8 +80,8 @@ TEST(Pads2kLines, PartLinesAndHeadings) {
 }
 
 TEST(Pads2kLines, LostDetailsAreReported) {
-    const auto r =
-        readPads2kNetlist(textFromBytes("*PART*\nU3 SOIC8\n  \nR1 RES 0603,1K\nR3 2.2k@0805\n,X\n", "t.asc"));
+    const auto r = readPads2kNetlist(
+        textLinesFromBytes("*PART*\nU3 SOIC8\n  \nR1 RES 0603,1K\nR3 2.2k@0805\n,X\n", "t.asc"));
     const std::vector<std::string> kinds{"part lines without a comma, value left empty",
                                          "components without a designator"};
     EXPECT_EQ(r.warnings, kinds);

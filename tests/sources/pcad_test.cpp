@@ -1,4 +1,4 @@
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/worksheet.h"
 #include "sources/netlist_formats.h"
@@ -81,9 +81,9 @@ TEST(Protel2Lines, BlocksFoundByTheirKeywords) {
 
 TEST(Protel2Lines, LostDetailsAreReported) {
     const auto r =
-        readProtel2Netlist(textFromBytes(block58("R1", "0603", "10K", "DESIGNATOR ") +
-                                             "[\nDESIGNATOR\nC1\n]\n[\nDESIGNATOR\nC2\nPARTTYPE\n1n\n",
-                                         "t.net"));
+        readProtel2Netlist(textLinesFromBytes(block58("R1", "0603", "10K", "DESIGNATOR ") +
+                                                  "[\nDESIGNATOR\nC1\n]\n[\nDESIGNATOR\nC2\nPARTTYPE\n1n\n",
+                                              "t.net"));
     EXPECT_EQ(r.parts.size(), 2u);
     const std::vector<std::string> kinds{
         "component blocks without a \"DESIGNATOR\" line skipped",
@@ -97,8 +97,9 @@ TEST(Protel2Lines, LostDetailsAreReported) {
 
 TEST(Protel2Lines, TextFormatCoversThePartsRowsNotTheLines) {
     const std::string file = kHeading + block58("R1", "0603", "10K") + block10("C1", "0805", "100nF") + kNets;
-    EXPECT_EQ(readProtel2Netlist(textFromBytes(file, "t.net")).textFormatRows, 0u) << "the last data row";
-    EXPECT_EQ(readProtel2Netlist(textFromBytes("", "t.net")).textFormatRows, 0u);
+    EXPECT_EQ(readProtel2Netlist(textLinesFromBytes(file, "t.net")).textFormatRows, 0u)
+        << "the last data row";
+    EXPECT_EQ(readProtel2Netlist(textLinesFromBytes("", "t.net")).textFormatRows, 0u);
 }
 
 TEST(Protel2Run, SheetTakesTheTextFormatOverThePartsRows) {

@@ -1,4 +1,4 @@
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "sources/protel99se_entries.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ std::string describe(const Protel99seEntry& e) {
 
 std::vector<std::string> entriesOf(const std::string& bytes) {
     std::vector<std::string> out;
-    for (const auto& e : protel99seEntries(textFromBytes(bytes, "t.net")))
+    for (const auto& e : protel99seEntries(textLinesFromBytes(bytes, "t.net")))
         out.push_back(describe(e));
     return out;
 }

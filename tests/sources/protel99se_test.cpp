@@ -1,5 +1,5 @@
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "hosts/sheet/sheet_app.h"
 #include "routing/routing.h"
 #include "sources/netlist_formats.h"
@@ -43,7 +43,7 @@ TEST(Protel99seLines, BlocksAndWhatOpensThem) {
 }
 
 TEST(Protel99seLines, CutShortBlockIsReported) {
-    const auto r = readProtel99seNetlist(textFromBytes("[\nC1\n0603\n1n\n]\n[\nC9\n", "t.net"));
+    const auto r = readProtel99seNetlist(textLinesFromBytes("[\nC1\n0603\n1n\n]\n[\nC9\n", "t.net"));
     EXPECT_EQ(r.parts.size(), 2u);
     EXPECT_EQ(r.warnings.size(), 1u);
 }
@@ -52,7 +52,7 @@ TEST(Protel99seLines, EveryPrefixOfAFileReads) {
     const std::string file =
         "[\r\nC1\r\n0603\r\n\xB5\xE7\xC8\xDD\r\n]\r\n[\nR1\n0805\n10K\n]\n(\nGND\nC1-1\n)\n";
     for (std::size_t n = 0; n <= file.size(); ++n) {
-        const auto r = readProtel99seNetlist(textFromBytes(file.substr(0, n), "cut.net"));
+        const auto r = readProtel99seNetlist(textLinesFromBytes(file.substr(0, n), "cut.net"));
         EXPECT_LE(r.parts.size(), 2u) << n;
     }
 }

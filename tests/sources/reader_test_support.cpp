@@ -1,6 +1,6 @@
 #include "sources/reader_test_support.h"
 
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/worksheet.h"
 
@@ -18,7 +18,7 @@ Rows rowsOf(const ReadResult& r) {
 }
 
 Rows rowsOf(LineRules read, std::string_view bytes) {
-    return rowsOf(read(textFromBytes(bytes, "t.net")));
+    return rowsOf(read(textLinesFromBytes(bytes, "t.net")));
 }
 
 std::vector<std::filesystem::path> sampleFiles(const std::string& folder) {

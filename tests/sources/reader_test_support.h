@@ -13,14 +13,14 @@
 #include <vector>
 
 namespace tw {
-struct TextFile;
+struct TextLines;
 }
 
 namespace tw::test {
 
 using Row = std::array<std::string, 3>; // designator, footprint, comment
 using Rows = std::vector<Row>;
-using LineRules = ReadResult (*)(const TextFile&);
+using LineRules = ReadResult (*)(const TextLines&);
 
 Rows rowsOf(const ReadResult& r);
 Rows rowsOf(LineRules read, std::string_view bytes);

@@ -3,7 +3,7 @@
 
 #include "common/a1.h"
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_encoding.h"
 #include "hosts/sheet/worksheet.h"
 #include "tools/modify.h"
 #include "tools/write_back_support.h"

@@ -2,7 +2,7 @@
 // it saves and the report it writes.
 
 #include "cli/exit_codes.h"
-#include "common/text_file.h"
+#include "common/text_encoding.h"
 #include "hosts/pads/document.h"
 #include "support/test_support.h"
 #include "tools/saved_design_lines.h"

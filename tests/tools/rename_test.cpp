@@ -2,7 +2,7 @@
 // answers kept between runs, failures of the host, folder and viewer; then the saved file.
 
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/pads/pads_samples.h"
 #include "support/sample_test.h"
@@ -313,7 +313,7 @@ TEST(Rename, NewNamesAreWrittenInTheSchematicsEncoding) {
         run.doc().save();
         const std::string saved = test::readFileBytes(run.copy);
         EXPECT_NE(saved.find(fromUtf8("中1", encoding)), std::string::npos);
-        EXPECT_EQ(readTextFile(run.copy).encoding, encoding);
+        EXPECT_EQ(readTextLines(run.copy).encoding, encoding);
         EXPECT_TRUE(pads::Document::open(run.copy)->find("中1"));
     }
     RenameRun run;

@@ -3,7 +3,7 @@
 // lines that hold the changed attribute (and the braces of a part's new attribute block).
 
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "hosts/pads/line_tokens.h"
 #include "hosts/pads/pads_samples.h"
 #include "sources/protel99se_entries.h"
@@ -217,11 +217,11 @@ struct NetlistEntry {
 };
 
 std::vector<NetlistEntry> entriesOf(const std::string& bytes) {
-    const TextFile file = textFromBytes(bytes, "netlist");
+    const TextLines file = textLinesFromBytes(bytes, "netlist");
     std::vector<NetlistEntry> out;
     for (const Protel99seEntry& e : protel99seEntries(file))
         if (e.designator)
-            out.push_back({file.lines[*e.designator].text, e.comment});
+            out.push_back({std::string(file.text(*e.designator)), e.comment});
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "tools/write_back_support.h"
 
-#include "common/text_file.h"
+#include "common/text_lines.h"
 #include "hosts/sheet/sheet_app.h"
 #include "sources/protel99se_entries.h"
 
@@ -45,8 +45,9 @@ sheet::Worksheet& activeSheet(Harness& h, const std::string& name,
 
 std::vector<std::string> splitLines(const std::string& bytes) {
     std::vector<std::string> out;
-    for (const TextLine& l : textFromBytes(bytes, "lines").lines)
-        out.emplace_back(l.raw());
+    const TextLines lines = textLinesFromBytes(bytes, "lines");
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out.emplace_back(lines.raw(i));
     return out;
 }
 
@@ -61,19 +62,18 @@ LineChanges lineChanges(const std::string& before, const std::string& after) {
 }
 
 std::vector<std::size_t> differingLines(const std::string& before, const std::string& after) {
-    const TextFile fa = textFromBytes(before, "before"), fb = textFromBytes(after, "after");
-    const auto &a = fa.lines, &b = fb.lines;
+    const TextLines a = textLinesFromBytes(before, "before"), b = textLinesFromBytes(after, "after");
     EXPECT_EQ(a.size(), b.size()) << "the rewritten file has another number of lines";
     std::vector<std::size_t> out;
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-        if (a[i].raw() != b[i].raw() || a[i].end() != b[i].end())
+        if (a.raw(i) != b.raw(i) || a.end(i) != b.end(i))
             out.push_back(i);
     return out;
 }
 
 std::set<std::size_t> commentLines(const std::string& bytes) {
     std::set<std::size_t> out;
-    for (const Protel99seEntry& e : protel99seEntries(textFromBytes(bytes, "netlist")))
+    for (const Protel99seEntry& e : protel99seEntries(textLinesFromBytes(bytes, "netlist")))
         if (e.comment)
             out.insert(*e.comment);
     return out;

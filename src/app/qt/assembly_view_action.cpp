@@ -1,6 +1,7 @@
 #include "app/qt/assembly_view_action.h"
 
 #include "app/qt/design_window.h"
+#include "app/qt/file_questions.h"
 #include "app/qt/pads_plan.h"
 #include "app/qt/qt_text.h"
 #include "command/context.h"
@@ -13,13 +14,13 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
 #include <QTableView>
+#include <QWidget>
 
 namespace tw::qt {
 namespace {
 
-void askAndSave(QWidget* owner, Context& ctx) {
+void askAndSave(QWidget* owner, Context& ctx, const FileQuestions& ask) {
     pads::Document* board = nullptr;
     try {
         board =
@@ -32,24 +33,24 @@ void askAndSave(QWidget* owner, Context& ctx) {
         return;
     const std::filesystem::path design = board->path();
     const QString suggested = pathToQt(design.parent_path() / (design.stem().string() + "-assembly.html"));
-    const QString path = QFileDialog::getSaveFileName(owner, QObject::tr("Save Assembly View"), suggested,
-                                                      QObject::tr("Web page (*.html)"));
+    const QString path = ask.assemblyViewPage(owner, suggested);
     if (!path.isEmpty())
         saveAssemblyView(ctx, path);
 }
 
 } // namespace
 
-QAction* makeAssemblyViewAction(QWidget* owner, Context& ctx) {
+QAction* makeAssemblyViewAction(QWidget* owner, Context& ctx, const FileQuestions& ask) {
     auto* action = new QAction(QObject::tr("Save assembly view…"), owner);
     action->setObjectName("assemblyViewAction");
-    QObject::connect(action, &QAction::triggered, owner, [owner, &ctx] { askAndSave(owner, ctx); });
+    QObject::connect(action, &QAction::triggered, owner,
+                     [owner, &ctx, &ask] { askAndSave(owner, ctx, ask); });
     return action;
 }
 
-void addAssemblyViewAction(DesignWindow& window, Context& ctx) {
+void addAssemblyViewAction(DesignWindow& window, Context& ctx, const FileQuestions& ask) {
     for (QWidget* w : {static_cast<QWidget*>(window.table()), static_cast<QWidget*>(window.plan())}) {
-        w->addAction(makeAssemblyViewAction(&window, ctx));
+        w->addAction(makeAssemblyViewAction(&window, ctx, ask));
         w->setContextMenuPolicy(Qt::ActionsContextMenu);
     }
 }

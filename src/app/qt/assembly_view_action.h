@@ -1,6 +1,7 @@
 #pragma once
-// "Save assembly view…" on the context menus of the tool window and of the board's design window:
-// the running board and its BOM lines as one HTML page.
+// "Save assembly view…" on the context menus of the tool window and of the board's design window,
+// and in the File menus of the workbook and design windows: the running board and its BOM lines
+// as one HTML page.
 
 #include <QString>
 
@@ -14,11 +15,13 @@ struct Context;
 namespace tw::qt {
 
 class DesignWindow;
+struct FileQuestions;
 
-// The action, for the context menu of `owner`; it asks where to save, then saves.
-QAction* makeAssemblyViewAction(QWidget* owner, Context& ctx);
+// The action, for a menu of `owner`; it asks where to save through ask, which outlives it, then
+// saves.
+QAction* makeAssemblyViewAction(QWidget* owner, Context& ctx, const FileQuestions& ask);
 // Puts it on the context menus of a board window's table and plan.
-void addAssemblyViewAction(DesignWindow& window, Context& ctx);
+void addAssemblyViewAction(DesignWindow& window, Context& ctx, const FileQuestions& ask);
 
 // Saves the view of the running board to path: the lines of the active workbook's "BOM Report"
 // when it has one (edited values show), else Create BOM's. Says where it went, or why not.

@@ -1,8 +1,11 @@
 #include "app/qt/design_window.h"
 
+#include "app/qt/design_print.h"
 #include "app/qt/pads_design_model.h"
 #include "app/qt/pads_plan.h"
+#include "app/qt/print_pages.h"
 #include "app/qt/qt_text.h"
+#include "app/qt/sheet_print.h"
 #include "app/qt/workbook_window.h"
 #include "command/host_attach.h"
 #include "common/errors.h"
@@ -21,6 +24,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QScreen>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -62,7 +66,7 @@ std::vector<std::string> selectedParts(const pads::Document& doc) {
 // A command's change of the design, made already: undo and redo put its lines back.
 class DesignStep final : public QUndoCommand {
 public:
-    DesignStep(DesignWindow& window, DesignWindow::Before before, pads::LineStore after,
+    DesignStep(DesignWindow& window, DesignWindow::Before before, LineStore after,
                std::vector<std::string> selectedAfter, const QString& text)
         : m_window(window), m_before(std::move(before)), m_after(std::move(after)),
           m_selectedAfter(std::move(selectedAfter)) {
@@ -80,7 +84,7 @@ public:
 private:
     DesignWindow& m_window;
     DesignWindow::Before m_before;
-    pads::LineStore m_after;
+    LineStore m_after;
     std::vector<std::string> m_selectedAfter;
     bool m_applied = true;
 };
@@ -124,11 +128,13 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
     statusBar()->addWidget(m_status);
     connect(m_plan, &DesignPlan::partClicked, this, &DesignWindow::planClicked);
 
-    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QMenu* file = m_file = menuBar()->addMenu(tr("&File"));
     addDocumentActions(file, m_recent,
                        {[this] { openDesign(); }, [this](const QString& path) { openFile(path); },
                         [this] { saveDesign(); }, [this] { saveDesignAs(); }});
     file->addSeparator();
+    file->addAction(tr("&Print…"), QKeySequence::Print, this, &DesignWindow::print)->setObjectName("print");
+    m_afterPrint = file->addSeparator();
     file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
     addQuitAction(file);
 
@@ -177,6 +183,7 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
         return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, filter);
     };
     askUnsaved = unsavedQuestionOver(this);
+    choosePrinter = printDialogOver(this);
 
     // "PADS is running" is this window being open.
     m_app.onStart = [this] {
@@ -189,6 +196,8 @@ DesignWindow::DesignWindow(pads::PadsApp& app, Dialogs& dialogs, QWidget* parent
         if (!m_restoring) {
             m_undo->clear();
             showChanges({}, {});
+            const pads::Document* doc = m_app.activeDocument();
+            m_saved = doc ? std::optional(doc->currentLines()) : std::nullopt;
         }
         refresh();
     };
@@ -361,7 +370,7 @@ void DesignWindow::afterCommand(std::optional<Before> before, const QString& com
     pads::Document* doc = m_app.activeDocument();
     if (!before || !doc || doc != before->doc)
         return;
-    pads::LineStore after = doc->currentLines();
+    LineStore after = doc->currentLines();
     if (before->lines.sameLines(after))
         return;
     m_undo->push(new DesignStep(*this, std::move(*before), std::move(after), selectedParts(*doc), command));
@@ -370,10 +379,14 @@ void DesignWindow::afterCommand(std::optional<Before> before, const QString& com
         m_changesPanel->show();
 }
 
-void DesignWindow::restoreDesign(pads::LineStore lines, const std::vector<std::string>& selected) {
+void DesignWindow::restoreDesign(LineStore lines, const std::vector<std::string>& selected) {
     pads::Document* now = m_app.activeDocument();
     if (!now)
         return;
+    // Lines that are those last saved are the saved design; any others are changes to save.
+    const bool saved = m_saved && lines.sameLines(*m_saved);
+    if (saved)
+        lines = *m_saved;
     // The file is where the design is now (Save As may have moved it); the view and the layers
     // shown are the user's, not part of the change.
     lines.setPath(now->path());
@@ -384,7 +397,7 @@ void DesignWindow::restoreDesign(pads::LineStore lines, const std::vector<std::s
             layers.emplace_back(now->layerName(layer), now->layerVisible(now->layerName(layer)));
     std::unique_ptr<pads::Document> doc;
     try {
-        doc = pads::Document::restored(lines);
+        doc = pads::Document::restored(lines, saved);
     } catch (const Error& e) {
         m_dialogs.notify(e.what());
         return;
@@ -458,6 +471,7 @@ bool DesignWindow::saveDesign() {
         m_dialogs.notify(e.what());
         return false;
     }
+    m_saved = doc->currentLines();
     refresh();
     return true;
 }
@@ -478,8 +492,29 @@ bool DesignWindow::saveDesignAs() {
         m_dialogs.notify(e.what());
         return false;
     }
+    m_saved = doc->currentLines();
     refresh();
     return true;
+}
+
+void DesignWindow::addFileActions(const QList<QAction*>& actions) {
+    m_file->insertActions(m_afterPrint, actions);
+}
+
+void DesignWindow::print() {
+    const pads::Document* doc = m_app.activeDocument();
+    if (!doc) {
+        m_dialogs.notify(fromQt(tr("No design open")));
+        return;
+    }
+    const sheet::Worksheet parts = tableSheet(*m_sorted, fromQt(tr("Parts")), doc->name());
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, parts);
+    if (!choosePrinter(printer))
+        return;
+    printPages(printer, m_dialogs, [&](QPainter& painter) {
+        printSheet(printer, painter, parts, {toQt(doc->name()), shortDate()});
+    });
 }
 
 bool DesignWindow::hasUnsavedDesign() const {

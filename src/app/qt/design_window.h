@@ -6,7 +6,7 @@
 #include "app/qt/app_menus.h"
 #include "app/qt/recent_files.h"
 #include "command/change_log.h"
-#include "hosts/pads/line_store.h"
+#include "common/line_store.h"
 
 #include <QMainWindow>
 
@@ -18,6 +18,8 @@
 class QAction;
 class QDockWidget;
 class QLabel;
+class QMenu;
+class QPrinter;
 class QSortFilterProxyModel;
 class QSplitter;
 class QTableView;
@@ -60,6 +62,11 @@ public:
     std::function<QString(const QString& suggested)> chooseSavePath;
     // Asks what to do with the unsaved design before it is closed.
     AskUnsaved askUnsaved;
+    // The print dialogue over the printer, set up for the parts table; false for a cancel. Tests
+    // replace it.
+    std::function<bool(QPrinter& printer)> choosePrinter;
+    // Puts actions into the File menu, after Print.
+    void addFileActions(const QList<QAction*>& actions);
 
     void openDesign();
     // Opens a design file of this window's kind, after settling the unsaved one; false when not.
@@ -68,6 +75,8 @@ public:
     QString designEnding() const;
     bool saveDesign();
     bool saveDesignAs();
+    // Prints the parts table as the table shows it.
+    void print();
     // Scrolls the table to the part of that designator, when the design has one, and frames it
     // on a board's plan with its neighbours.
     void showPart(const std::string& name);
@@ -79,7 +88,7 @@ public:
     // listed in the "Changes" panel.
     struct Before {
         const pads::Document* doc = nullptr; // only compared
-        pads::LineStore lines;               // shares the lines nothing changed with the design
+        LineStore lines;                     // shares the lines nothing changed with the design
         std::vector<std::string> selected;
     };
     std::optional<Before> beforeCommand() const;
@@ -89,7 +98,7 @@ public:
     QTableWidget* changesList() const { return m_changes; }
     QDockWidget* changesPanel() const { return m_changesPanel; }
     // Puts the design back to lines, keeping its file, view and layers; selects the parts named.
-    void restoreDesign(pads::LineStore lines, const std::vector<std::string>& selected);
+    void restoreDesign(LineStore lines, const std::vector<std::string>& selected);
 
     bool hasUnsavedDesign() const;
     // Save / Discard / Cancel for an unsaved design; true when it may be closed.
@@ -118,6 +127,8 @@ private:
     QTableView* m_table;
     DesignPlan* m_plan;
     QSplitter* m_split;
+    QMenu* m_file = nullptr;
+    QAction* m_afterPrint = nullptr; // the separator after Print and what goes with it
     QAction* m_showTop = nullptr;
     QAction* m_showBottom = nullptr;
     QLabel* m_status;
@@ -127,6 +138,8 @@ private:
     bool m_discarding = false;
     bool m_restoring = false;
     QUndoStack* m_undo;
+    // The design's lines as last opened or saved: an undo or redo back to them is no change.
+    std::optional<LineStore> m_saved;
     QTableWidget* m_changes;
     QDockWidget* m_changesPanel;
 };

@@ -1,5 +1,6 @@
 #include "app/qt/export_action.h"
 
+#include "app/qt/file_questions.h"
 #include "app/qt/qt_text.h"
 #include "command/context.h"
 #include "export/export_assembly.h"
@@ -8,7 +9,7 @@
 #include "routing/command_guard.h"
 
 #include <QAction>
-#include <QFileDialog>
+#include <QWidget>
 
 namespace tw::qt {
 namespace {
@@ -21,9 +22,8 @@ std::filesystem::path startFolder(Context& ctx) {
     return (book->path().empty() ? book->source() : book->path()).parent_path();
 }
 
-void askAndExport(QWidget* owner, Context& ctx) {
-    const QString folder = QFileDialog::getExistingDirectory(owner, QObject::tr("Export for Assembly"),
-                                                             pathToQt(startFolder(ctx)));
+void askAndExport(QWidget* owner, Context& ctx, const FileQuestions& ask) {
+    const QString folder = ask.exportFolder(owner, pathToQt(startFolder(ctx)));
     if (folder.isEmpty())
         return;
     const AssemblyExport request{pathFromQt(folder), "", "", {}};
@@ -33,10 +33,11 @@ void askAndExport(QWidget* owner, Context& ctx) {
 
 } // namespace
 
-QAction* makeExportAction(QWidget* owner, Context& ctx) {
+QAction* makeExportAction(QWidget* owner, Context& ctx, const FileQuestions& ask) {
     auto* action = new QAction(QObject::tr("Export for assembly…"), owner);
     action->setObjectName("exportForAssemblyAction");
-    QObject::connect(action, &QAction::triggered, owner, [owner, &ctx] { askAndExport(owner, ctx); });
+    QObject::connect(action, &QAction::triggered, owner,
+                     [owner, &ctx, &ask] { askAndExport(owner, ctx, ask); });
     return action;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// "Export for assembly…" on the tool window's context menu: the active BOM workbook and the open
-// board as the assembly house's BOM and placement files, in a folder the user chooses.
+// "Export for assembly…" on the tool window's context menu and in the File menus of the workbook
+// and design windows: the active BOM workbook and the open board as the assembly house's BOM and
+// placement files, in a folder the user chooses.
 
 class QAction;
 class QWidget;
@@ -11,7 +12,10 @@ struct Context;
 
 namespace tw::qt {
 
-// The action, for the context menu of `owner`; it asks for the folder, then exports.
-QAction* makeExportAction(QWidget* owner, Context& ctx);
+struct FileQuestions;
+
+// The action, for a menu of `owner`; it asks for the folder through ask, which outlives it, then
+// exports.
+QAction* makeExportAction(QWidget* owner, Context& ctx, const FileQuestions& ask);
 
 } // namespace tw::qt

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QIcon>
 #include <QStyleFactory>
 
@@ -44,6 +45,16 @@ void useCjkFallback(QFont& font) {
         if (!families.contains(f))
             families << f;
     font.setFamilies(families);
+}
+
+QFont printFont(double points, bool bold) {
+    QFont font = QApplication::font();
+    const QStringList families = font.families();
+    font.setFamilies({QFontInfo(QFont(families.isEmpty() ? font.family() : families.front())).family()});
+    useCjkFallback(font);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
 }
 
 QFont findBoxFont() {

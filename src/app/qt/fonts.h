@@ -17,6 +17,11 @@ void useCjkFallback(QFont& font);
 // after QApplication.
 void setUpApplicationLook();
 
+// The application's font for printing: its Latin face named as the face the desktop resolves it
+// to, then the CJK fallback. With an alias first ("Sans Serif") the digits inside a text come
+// from the CJK face, and PDF readers lose them from the text they extract.
+QFont printFont(double points, bool bold = false);
+
 // The font of Text1: "宋体" 9.75 points where the machine has it, else the nearest CJK family.
 QFont findBoxFont();
 

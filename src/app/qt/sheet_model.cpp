@@ -54,6 +54,20 @@ int columnPixels(double characters, int digitWidth) {
 SheetModel::SheetModel(sheet::SheetApp& app, std::size_t book, std::size_t sheet, QFont base, QObject* parent)
     : QAbstractTableModel(parent), m_app(app), m_book(book), m_sheet(sheet), m_base(std::move(base)),
       m_filterIcon(filterButtonIcon()) {
+    measure();
+}
+
+void SheetModel::reload() {
+    beginResetModel();
+    // A place the user scrolled to stays on the sheet.
+    const int rows = m_rows, cols = m_cols;
+    measure();
+    m_rows = std::max(m_rows, rows);
+    m_cols = std::max(m_cols, cols);
+    endResetModel();
+}
+
+void SheetModel::measure() {
     std::size_t rows = 0, cols = 0;
     if (const sheet::Worksheet* ws = worksheet()) {
         if (const auto used = ws->usedRange()) {

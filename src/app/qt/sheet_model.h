@@ -50,11 +50,15 @@ public:
 
     // Shows the cells of r as they are now, growing the rows and columns shown to hold them.
     void cellsChanged(const RangeRef& r);
+    // Shows the whole sheet again, as rows inserted or deleted left it.
+    void reload();
 
     // The font of a cell with this size and weight.
     QFont cellFont(double points, bool bold) const;
 
 private:
+    void measure(); // the rows and columns shown
+
     sheet::SheetApp& m_app;
     std::size_t m_book;
     std::size_t m_sheet;

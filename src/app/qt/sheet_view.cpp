@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
@@ -384,6 +385,23 @@ void SheetView::cellsChanged(const RangeRef& r) {
     m_model->cellsChanged(r);
     if (const sheet::Worksheet* ws = m_model->worksheet())
         fitRowHeights(*ws, r.first.row, r.last.row);
+}
+
+void SheetView::reload() {
+    const int row = currentIndex().row(), col = currentIndex().column();
+    const auto block = selectedBlock();
+    const int across = horizontalScrollBar()->value(), down = verticalScrollBar()->value();
+    m_model->reload();
+    clearSpans();
+    applyLayout();
+    // The scroll bars take the sheet's new extent now, so the place fits in them.
+    updateGeometries();
+    if (block)
+        selectBlock(*block);
+    if (row >= 0 && col >= 0)
+        selectionModel()->setCurrentIndex(m_model->index(row, col), QItemSelectionModel::NoUpdate);
+    horizontalScrollBar()->setValue(across);
+    verticalScrollBar()->setValue(down);
 }
 
 void SheetView::keyPressEvent(QKeyEvent* event) {

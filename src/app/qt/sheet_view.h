@@ -54,6 +54,9 @@ public:
 
     // Shows the cells of r as they are now; their rows fit their texts again.
     void cellsChanged(const RangeRef& r);
+    // Shows the whole sheet as it is now (rows inserted or deleted, a step undone), keeping the
+    // current cell, the selected block and the place scrolled to.
+    void reload();
     // The text a tooltip shows for a cell: its whole text when the cell cuts it, broken into the
     // lines the cell wraps it into; empty when the cell shows it all.
     QString cutText(const QModelIndex& index) const;

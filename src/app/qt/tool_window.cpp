@@ -1,14 +1,16 @@
 #include "app/qt/tool_window.h"
 
 #include "app/qt/assembly_view_action.h"
+#include "app/qt/catalogue_action.h"
 #include "app/qt/design_window.h"
 #include "app/qt/export_action.h"
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/recent_files.h"
+#include "app/qt/revisions_action.h"
 #include "app/qt/twips.h"
 #include "app/qt/workbook_window.h"
-#include "common/text_file.h"
+#include "common/text_encoding.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
@@ -104,6 +106,8 @@ ToolWindow::ToolWindow(Workspace& workspace, QWidget* parent)
         present(*m_workbooks);
     };
     load();
+    m_workbooks->addFileActions({makeExportAction(m_workbooks.get(), m_ctx, fileQuestions),
+                                 makeAssemblyViewAction(m_workbooks.get(), m_ctx, fileQuestions)});
     if (workspace.pads())
         usePads(*workspace.pads());
 }
@@ -193,8 +197,13 @@ void ToolWindow::addWindowActions() {
     quit->setObjectName("quit");
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quit, &QAction::triggered, this, [] { QApplication::closeAllWindows(); });
-    addActions(
-        {addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx), makeExportAction(this, m_ctx), quit});
+    auto* revisions = makeRevisionsAction(this, m_ctx, [this] {
+        refreshWorkbooks();
+        present(*m_workbooks);
+    });
+    addActions({addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx, fileQuestions),
+                makeExportAction(this, m_ctx, fileQuestions), revisions, makeAttachPartNumbersAction(*this),
+                quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
     setAcceptDrops(true);
     askUnsaved = unsavedQuestionOver(this);
@@ -334,8 +343,22 @@ void ToolWindow::usePads(pads::PadsHosts& hosts) {
     m_ctx.pads = &hosts;
     setTextEncoding(m_ctx, m_ctx.textEncoding); // the hosts read as the window chose
     m_layout = std::make_unique<DesignWindow>(hosts.layout, m_ctx.dialogs);
-    addAssemblyViewAction(*m_layout, m_ctx);
+    addAssemblyViewAction(*m_layout, m_ctx, fileQuestions);
     m_logic = std::make_unique<DesignWindow>(hosts.logic, m_ctx.dialogs);
+    for (DesignWindow* w : {m_layout.get(), m_logic.get()})
+        w->addFileActions(
+            {makeExportAction(w, m_ctx, fileQuestions), makeAssemblyViewAction(w, m_ctx, fileQuestions)});
+    // However the application starts (a command, a design named on the command line or dropped),
+    // its window comes up beside this one, not over the buttons.
+    for (const auto& [app, w] :
+         {std::pair{&hosts.layout, m_layout.get()}, std::pair{&hosts.logic, m_logic.get()}}) {
+        std::function<void()> shows = std::move(app->onStart);
+        app->onStart = [this, w, shows] {
+            if (shows)
+                shows();
+            present(*w);
+        };
+    }
 }
 
 void ToolWindow::refreshDesigns() {
@@ -354,8 +377,6 @@ Status ToolWindow::run(Button button) {
     const std::size_t booksBefore = m_ctx.excel.workbookCount();
     // What the command may change is taken first, so its change is one step of undo. Find only
     // selects and moves the view.
-    const bool layoutShown = m_layout && m_layout->isVisible();
-    const bool logicShown = m_logic && m_logic->isVisible();
     const bool undoable = button != Button::Find;
     WorkbookWindow::Before books = undoable ? m_workbooks->beforeCommand() : WorkbookWindow::Before{};
     std::optional<DesignWindow::Before> layout, logic;
@@ -385,11 +406,6 @@ Status ToolWindow::run(Button button) {
         m_ctx.excel.workbookCount() > booksBefore || (status == Status::Done && changesWorkbooks(button));
     if (m_ctx.excel.running() && m_ctx.excel.workbookCount() > 0 && booksChanged)
         present(*m_workbooks);
-    // A design window a command started came forward by itself; it moves beside this one too.
-    for (const auto& [w, was] :
-         {std::pair{m_layout.get(), layoutShown}, std::pair{m_logic.get(), logicShown}})
-        if (w && w->isVisible() && !was)
-            present(*w);
     if (status == Status::Done)
         for (DesignWindow* w : changedDesignWindows(button)) {
             present(*w);

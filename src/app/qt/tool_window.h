@@ -3,6 +3,7 @@
 // to its end inside the click.
 
 #include "app/qt/app_menus.h"
+#include "app/qt/file_questions.h"
 #include "command/context.h"
 #include "command/workspace.h"
 #include "routing/routing.h"
@@ -28,6 +29,10 @@ class WorkbookWindow;
 class ToolWindow final : public QWidget {
     Q_OBJECT
 public:
+    // The dialogues of Export for assembly and Save assembly view in every window; first, so that
+    // it outlives the windows.
+    FileQuestions fileQuestions = systemFileQuestions();
+
     // The workspace outlives the window; tests give it scripted dialogs. Its PADS hosts, when it
     // has them, get their design windows.
     explicit ToolWindow(Workspace& workspace, QWidget* parent = nullptr);

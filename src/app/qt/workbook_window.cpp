@@ -1,7 +1,9 @@
 #include "app/qt/workbook_window.h"
 
+#include "app/qt/print_pages.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/sheet_model.h"
+#include "app/qt/sheet_print.h"
 #include "app/qt/sheet_view.h"
 #include "common/errors.h"
 #include "hosts/dialogs.h"
@@ -19,6 +21,7 @@
 #include <QHash>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPrinter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -26,6 +29,7 @@
 #include <QUndoStack>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 namespace tw::qt {
@@ -101,12 +105,14 @@ WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* 
     m_books->setDocumentMode(true);
     setCentralWidget(m_books);
 
-    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QMenu* file = m_file = menuBar()->addMenu(tr("&File"));
     addDocumentActions(file, m_recent,
                        {[this] { openWorkbook(); }, [this](const QString& path) { openFile(path); },
                         [this] { saveWorkbook(); }, [this] { saveWorkbookAs(); }});
     file->addAction(tr("Open in Spreadsheet &Application"), this, &WorkbookWindow::openInSpreadsheetApp);
     file->addSeparator();
+    file->addAction(tr("&Print…"), QKeySequence::Print, this, &WorkbookWindow::print)->setObjectName("print");
+    m_afterPrint = file->addSeparator();
     file->addAction(tr("&Close Workbook"), QKeySequence::Close, this, &WorkbookWindow::closeWorkbook);
     file->addAction(tr("Close &Window"), this, &QWidget::close);
     file->addSeparator();
@@ -146,9 +152,15 @@ WorkbookWindow::WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* 
         return QFileDialog::getSaveFileName(this, tr("Save As"), suggested, tr("Excel workbook (*.xlsx)"));
     };
     askUnsaved = unsavedQuestionOver(this);
+    choosePrinter = printDialogOver(this);
 
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     resize(std::min(960, screen.width() * 3 / 4), std::min(640, screen.height() * 3 / 4));
+}
+
+WorkbookWindow::~WorkbookWindow() {
+    for (const auto& [book, stack] : m_stacks)
+        stack->disconnect(this);
 }
 
 SheetView* WorkbookWindow::sheetView(std::size_t book, std::size_t sheet) const {
@@ -160,10 +172,52 @@ SheetView* WorkbookWindow::sheetView(std::size_t book, std::size_t sheet) const 
     return qobject_cast<SheetView*>(sheets->widget(static_cast<int>(sheet) - 1));
 }
 
+bool WorkbookWindow::showsOpenSheets() const {
+    if (static_cast<std::size_t>(m_books->count()) != m_app.workbookCount())
+        return false;
+    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b) {
+        const sheet::Workbook& book = m_app.workbook(b);
+        const auto* sheets = qobject_cast<QTabWidget*>(m_books->widget(static_cast<int>(b) - 1));
+        if (!sheets || static_cast<std::size_t>(sheets->count()) != book.sheetCount())
+            return false;
+        for (std::size_t s = 1; s <= book.sheetCount(); ++s) {
+            const SheetView* view = sheetView(b, s);
+            if (!view || view->property(kSheetKey).toString() != sheetKey(book.sheet(s)))
+                return false;
+        }
+    }
+    return true;
+}
+
 void WorkbookWindow::refresh() {
     m_refreshing = true;
-    // The views are made again; each sheet keeps the place the user had scrolled it to.
-    // and the cells the user had selected.
+    // The views stay while their sheets do: the user's place, focus and any menu open over a view
+    // go on.
+    if (showsOpenSheets()) {
+        for (std::size_t b = 1; b <= m_app.workbookCount(); ++b)
+            for (std::size_t s = 1; s <= m_app.workbook(b).sheetCount(); ++s)
+                sheetView(b, s)->reload();
+    } else {
+        rebuildViews();
+    }
+    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b) {
+        const sheet::Workbook& book = m_app.workbook(b);
+        if (auto* sheets = qobject_cast<QTabWidget*>(m_books->widget(static_cast<int>(b) - 1)))
+            sheets->setCurrentIndex(static_cast<int>(book.activeIndex()) - 1);
+        m_books->setTabToolTip(static_cast<int>(b) - 1, pathToQt(book.path()));
+        if (&book == m_app.activeWorkbook())
+            m_books->setCurrentIndex(static_cast<int>(b) - 1);
+    }
+    m_refreshing = false;
+    forgetClosedBooks();
+    if (sheet::Workbook* book = currentBook())
+        m_undo->setActiveStack(&undoStack(*book));
+    updateTitles();
+}
+
+void WorkbookWindow::rebuildViews() {
+    // The views are made again; each sheet keeps the place the user had scrolled it to and the
+    // cells the user had selected.
     QHash<QString, QPoint> scrolled;
     QHash<QString, RangeRef> selected;
     for (int b = 0; b < m_books->count(); ++b)
@@ -200,7 +254,6 @@ void WorkbookWindow::refresh() {
             }
             sheets->addTab(view, toQt(book.sheet(s).name()));
         }
-        sheets->setCurrentIndex(static_cast<int>(book.activeIndex()) - 1);
         connect(sheets, &QTabWidget::currentChanged, this, [this, b](int i) {
             if (m_refreshing || i < 0 || b > m_app.workbookCount())
                 return;
@@ -209,16 +262,7 @@ void WorkbookWindow::refresh() {
                 wb.activate(static_cast<std::size_t>(i) + 1);
         });
         m_books->addTab(sheets, bookTitle(book));
-        m_books->setTabToolTip(m_books->count() - 1, pathToQt(book.path()));
     }
-    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b)
-        if (&m_app.workbook(b) == m_app.activeWorkbook())
-            m_books->setCurrentIndex(static_cast<int>(b) - 1);
-    m_refreshing = false;
-    forgetClosedBooks();
-    if (sheet::Workbook* book = currentBook())
-        m_undo->setActiveStack(&undoStack(*book));
-    updateTitles();
 }
 
 void WorkbookWindow::updateTitles() {
@@ -242,20 +286,39 @@ QUndoStack& WorkbookWindow::undoStack(const sheet::Workbook& book) {
         stack = new QUndoStack(m_undo);
         stack->setUndoLimit(kUndoSteps);
         m_undo->addStack(stack);
+        // The stack's clean state is the saved workbook: one never saved, or changed before its
+        // first step, has none to come back to.
+        if (book.unsaved())
+            stack->resetClean();
+        connect(stack, &QUndoStack::cleanChanged, this, [this, key = &book](bool clean) {
+            const std::size_t b = bookIndex(key); // compared only: the book may be gone
+            if (!clean || b == 0)
+                return;
+            m_app.workbook(b).markSaved();
+            updateTitles();
+        });
     }
     return *stack;
 }
 
+void WorkbookWindow::forgetStack(const sheet::Workbook& book) {
+    const auto it = m_stacks.find(&book);
+    if (it == m_stacks.end())
+        return;
+    // A stack going away says it is clean; that says nothing of the workbook.
+    it->second->disconnect(this);
+    m_undo->removeStack(it->second);
+    delete it->second;
+    m_stacks.erase(it);
+}
+
 void WorkbookWindow::forgetClosedBooks() {
-    for (auto it = m_stacks.begin(); it != m_stacks.end();) {
-        if (bookIndex(it->first) == 0) {
-            m_undo->removeStack(it->second);
-            delete it->second;
-            it = m_stacks.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::vector<const sheet::Workbook*> closed;
+    for (const auto& [book, stack] : m_stacks)
+        if (bookIndex(book) == 0)
+            closed.push_back(book);
+    for (const sheet::Workbook* book : closed)
+        forgetStack(*book);
 }
 
 SheetView* WorkbookWindow::currentView() const {
@@ -353,7 +416,11 @@ void WorkbookWindow::changeRows(std::size_t book, std::size_t sheet, std::size_t
         wb, std::move(before),
         [this](sheet::Workbook& b, std::size_t s, const RangeRef* cells) { showChange(b, s, cells); },
         insert ? tr("Insert Rows") : tr("Delete Rows")));
-    refresh();
+    // Only this sheet's view shows it again: the view itself may be running the menu the change
+    // came from.
+    if (SheetView* view = sheetView(book, sheet))
+        view->reload();
+    updateTitles();
 }
 
 WorkbookWindow::Before WorkbookWindow::beforeCommand() {
@@ -382,6 +449,13 @@ void WorkbookWindow::afterCommand(Before before, const QString& command) {
                 *book, std::move(before.books[i].second),
                 [this](sheet::Workbook& w, std::size_t s, const RangeRef* cells) { showChange(w, s, cells); },
                 command));
+    }
+    // A workbook the command made may sit where a closed one was: the steps kept there are not its.
+    for (std::size_t b = 1; b <= m_app.workbookCount(); ++b) {
+        const sheet::Workbook* book = &m_app.workbook(b);
+        if (std::none_of(before.books.begin(), before.books.end(),
+                         [book](const auto& was) { return was.first == book; }))
+            forgetStack(*book);
     }
     forgetClosedBooks();
     updateTitles();
@@ -419,6 +493,7 @@ bool WorkbookWindow::saveTo(sheet::Workbook& book, const QString& path) {
         sheet::saveXlsx(book, target);
         book.setPath(target);
         book.markSaved();
+        undoStack(book).setClean();
         m_recent.add(path);
     } catch (const Error& e) {
         m_dialogs.notify(e.what());
@@ -479,6 +554,29 @@ void WorkbookWindow::openInSpreadsheetApp() {
         return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pathToQt(book->path()))))
         m_dialogs.notify(book->path().string() + ": the desktop has no application to open it");
+}
+
+void WorkbookWindow::addFileActions(const QList<QAction*>& actions) {
+    m_file->insertActions(m_afterPrint, actions);
+}
+
+void WorkbookWindow::print() {
+    commitEditing();
+    sheet::Workbook* book = currentBook();
+    if (!book)
+        return;
+    const sheet::Worksheet& ws = book->sheet(book->activeIndex());
+    if (!hasPrintArea(ws)) {
+        m_dialogs.notify(fromQt(tr("\"%1\" is blank: there is nothing to print.").arg(toQt(ws.name()))));
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, ws);
+    if (!choosePrinter(printer))
+        return;
+    printPages(printer, m_dialogs, [&](QPainter& painter) {
+        printSheet(printer, painter, ws, {displayName(*book), shortDate()});
+    });
 }
 
 bool WorkbookWindow::settleUnsaved(const std::vector<sheet::Workbook*>& books) {

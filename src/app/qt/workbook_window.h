@@ -15,7 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
+class QAction;
+class QMenu;
 class QMimeData;
+class QPrinter;
 class QTabWidget;
 class QUndoGroup;
 class QUndoStack;
@@ -34,6 +37,7 @@ class WorkbookWindow final : public QMainWindow {
     Q_OBJECT
 public:
     WorkbookWindow(sheet::SheetApp& app, Dialogs& dialogs, QWidget* parent = nullptr);
+    ~WorkbookWindow() override;
 
     // Shows the workbooks as they are now, with the active workbook and sheet in front.
     void refresh();
@@ -48,6 +52,11 @@ public:
     std::function<QString(const QString& suggested)> chooseSavePath;
     // Asks what to do with unsaved workbooks before they are closed.
     AskUnsaved askUnsaved;
+    // The print dialogue over the printer, set up for the sheet; false for a cancel. Tests
+    // replace it.
+    std::function<bool(QPrinter& printer)> choosePrinter;
+    // Puts actions into the File menu, after Print.
+    void addFileActions(const QList<QAction*>& actions);
 
     void openWorkbook();
     // Opens an .xlsx as a new workbook; false after saying why it could not.
@@ -59,6 +68,8 @@ public:
     // The name Save As proposes: beside the design a BOM was made from, else the saved file.
     QString suggestedPath(const sheet::Workbook& book) const;
     void openInSpreadsheetApp();
+    // Prints the current sheet as its page setup says, through the print dialogue.
+    void print();
     void closeWorkbook();
 
     // The undo steps of a workbook (made on first use); Edit > Undo works on the current one's.
@@ -89,6 +100,9 @@ protected:
 
 private:
     sheet::Workbook* currentBook() const;
+    // True when the tabs show the sheets of the open workbooks, each in its place.
+    bool showsOpenSheets() const;
+    void rebuildViews();
     std::size_t bookIndex(const sheet::Workbook* book) const; // from 1; 0 when not open
     SheetEditHooks editHooks(std::size_t book, std::size_t sheet);
     void enter(std::size_t book, std::size_t sheet, std::vector<CellBlock> blocks, const QString& what);
@@ -96,6 +110,7 @@ private:
     void showChange(sheet::Workbook& book, std::size_t sheet, const RangeRef* cells);
     void updateTitles();
     void forgetClosedBooks();
+    void forgetStack(const sheet::Workbook& book);
     bool saveTo(sheet::Workbook& book, const QString& path);
     bool saveBook(sheet::Workbook& book);   // to its file, asking for one when it has none
     bool askAndSave(sheet::Workbook& book); // asks for the file
@@ -105,6 +120,8 @@ private:
     sheet::SheetApp& m_app;
     Dialogs& m_dialogs;
     QTabWidget* m_books;
+    QMenu* m_file = nullptr;
+    QAction* m_afterPrint = nullptr; // the separator after Print and what goes with it
     RecentFiles m_recent{"workbooks"};
     bool m_discarding = false;
     bool m_refreshing = false;

@@ -2,7 +2,7 @@
 // First step of reading a PADS ASCII design: the file's lines become plain records that say
 // where each part, label, attribute and pin reference sits. Every line stays in the file.
 
-#include "hosts/pads/line_store.h"
+#include "common/line_store.h"
 
 #include <map>
 #include <optional>

@@ -2,9 +2,9 @@
 // The open PADS design, a board (PADS Layout) or a schematic (PADS Logic), read from the ASCII
 // file PADS exports and written back to it: saving changes only the lines that edits touched.
 
+#include "common/line_store.h"
 #include "hosts/pads/component.h"
 #include "hosts/pads/design_records.h"
-#include "hosts/pads/line_store.h"
 
 #include <filesystem>
 #include <functional>
@@ -44,14 +44,14 @@ class Document final {
 public:
     // Reads a design; the first line says which kind. Throws ParseError (file, line, text) for a
     // file that cannot be read, Error for one that cannot be opened; nothing is half-loaded. The
-    // encoding as readTextFile takes it.
+    // encoding as readTextLines takes it.
     static std::unique_ptr<Document> open(const std::filesystem::path& path,
                                           const std::string& encoding = {});
     // The design's lines as they stand, sharing the unchanged ones with the design, and a design
-    // made again from such lines, as unsaved: the window's undo. Saving it writes the bytes the
-    // first would have; lines.path() names it.
+    // made again from such lines, as unsaved unless they are the lines last saved: the window's
+    // undo. Saving it writes the bytes the first would have; lines.path() names it.
     LineStore currentLines() const { return m_lines; }
-    static std::unique_ptr<Document> restored(const LineStore& lines);
+    static std::unique_ptr<Document> restored(const LineStore& lines, bool saved = false);
     // Public for make_unique only: no one but open() and restored() has a Key.
     Document(Key, LineStore lines, FileHeader header);
     ~Document();

@@ -2,9 +2,10 @@
 
 namespace tw::pads {
 
-std::unique_ptr<Document> Document::restored(const LineStore& lines) {
+std::unique_ptr<Document> Document::restored(const LineStore& lines, bool saved) {
     auto doc = fromLines(lines.flattened());
-    doc->m_lines.markChanged();
+    if (!saved)
+        doc->m_lines.markChanged();
     return doc;
 }
 

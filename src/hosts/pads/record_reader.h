@@ -4,7 +4,6 @@
 
 #include "common/blanks.h"
 #include "common/errors.h"
-#include "common/text_file.h"
 #include "hosts/pads/design_records.h"
 #include "hosts/pads/line_tokens.h"
 

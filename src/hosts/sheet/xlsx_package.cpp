@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <unordered_map>
 #include <vector>
 
 namespace tw::sheet::xlsx_read {
@@ -92,8 +93,10 @@ void Package::open() {
         failFile("not an xlsx file: the file is empty");
     int code = 0;
     m_zip.reset(zip_open(m_file.c_str(), ZIP_RDONLY, &code));
-    if (m_zip)
+    if (m_zip) {
+        refuseDuplicates();
         return;
+    }
     zip_error_t ze;
     zip_error_init_with_code(&ze, code);
     const std::string why = zip_error_strerror(&ze);
@@ -105,34 +108,52 @@ void Package::open() {
     failFile("cannot open: " + why);
 }
 
-constexpr std::size_t kBlock = 65536;
+void Package::refuseDuplicates() const {
+    // Part names are compared as the format compares them, ASCII letters in either case.
+    std::unordered_map<std::string, std::string> seen;
+    const zip_int64_t entries = zip_get_num_entries(m_zip.get(), 0);
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* name = zip_get_name(m_zip.get(), static_cast<zip_uint64_t>(i), 0);
+        if (!name)
+            continue;
+        std::string folded = name;
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        const auto [it, added] = seen.try_emplace(std::move(folded), name);
+        if (!added)
+            fail(name, "is in the archive twice" +
+                           (it->second == name ? std::string() : ", also as \"" + it->second + "\"") +
+                           ", which an xlsx never is");
+    }
+}
 
 void PartStream::Close::operator()(zip_file* file) const noexcept {
     zip_fclose(file);
 }
 
 PartStream::PartStream(Package& package, std::string name, zip_file* file, std::size_t stated,
-                       std::size_t bound)
-    : m_package(&package), m_name(std::move(name)), m_file(file), m_block(new char[kBlock]), m_stated(stated),
-      m_bound(bound) {}
+                       std::size_t bound, std::size_t block)
+    : m_package(&package), m_name(std::move(name)), m_file(file),
+      m_block(new char[std::max<std::size_t>(block, 1)]), m_blockSize(std::max<std::size_t>(block, 1)),
+      m_stated(stated), m_bound(bound) {}
 
 std::string_view PartStream::next() {
-    const zip_int64_t n = zip_fread(m_file.get(), m_block.get(), kBlock);
+    const zip_int64_t n = zip_fread(m_file.get(), m_block.get(), m_blockSize);
     if (n < 0)
         m_package->fail(m_name, std::string("is damaged: ") + zip_file_strerror(m_file.get()));
     const auto got = static_cast<std::size_t>(n);
     m_size += got;
     m_package->m_total += got;
-    if (m_size > m_bound || m_package->m_total > kMaxTotal) {
-        m_overBound = true;
-        m_package->fail(m_name, m_size > m_bound
-                                    ? "is larger than " + std::to_string(m_bound >> 20) + " MiB uncompressed"
-                                    : "the parts together exceed 4 GiB uncompressed");
-    }
+    if (m_size > m_bound || m_package->m_total > kMaxTotal)
+        throw PartTooLarge(m_package->file().string() + ": " + m_name + ": " +
+                           (m_size > m_bound
+                                ? "is larger than " + std::to_string(m_bound >> 20) + " MiB uncompressed"
+                                : "the parts together exceed 4 GiB uncompressed"));
     return {m_block.get(), got};
 }
 
-std::optional<PartStream> Package::stream(const std::string& name, std::size_t bound) {
+std::optional<PartStream> Package::stream(const std::string& name, std::size_t bound, std::size_t block) {
     const zip_int64_t index = zip_name_locate(m_zip.get(), name.c_str(), ZIP_FL_NOCASE);
     if (index < 0)
         return std::nullopt;
@@ -144,7 +165,7 @@ std::optional<PartStream> Package::stream(const std::string& name, std::size_t b
     zip_stat_t st;
     if (zip_stat_index(m_zip.get(), idx, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
         stated = static_cast<std::size_t>(std::min<zip_uint64_t>(st.size, bound));
-    return PartStream(*this, name, zf, stated, bound);
+    return PartStream(*this, name, zf, stated, bound, block);
 }
 
 std::optional<std::string> Package::readPart(const std::string& name) {

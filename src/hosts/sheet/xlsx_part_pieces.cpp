@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 namespace tw::sheet::xlsx_read {
 namespace {
 
-// Items are parsed this many bytes at a time, give or take an item.
-constexpr std::size_t kChunk = std::size_t{256} << 10;
 constexpr std::size_t kLongestWord = 9; // "<!DOCTYPE"
 
 // What pugixml takes as a character of a name.
@@ -48,11 +47,12 @@ bool PartPieces::more() {
     if (block.find('\0') != std::string_view::npos || hasDeclaration(block) ||
         hasDeclaration(m_carry + std::string(block.substr(0, kLongestWord))))
         throw NotInPieces{};
-    m_carry.assign(block.substr(block.size() - std::min(block.size(), kLongestWord - 1)));
+    m_carry.append(block.substr(block.size() - std::min(block.size(), kLongestWord - 1)));
+    m_carry.erase(0, m_carry.size() - std::min(m_carry.size(), kLongestWord - 1));
     m_elements += static_cast<std::size_t>(std::count(block.begin(), block.end(), '<'));
     // The elements of a part read whole are bounded for its tree's sake; in pieces a tree is a
-    // piece's, and what is kept is bounded by the cells.
-    if (m_elements > kMaxPiecesElements)
+    // piece's, and what is kept is bounded by the cells. No piece is larger than a part read whole.
+    if (m_elements > kMaxPiecesElements || m_buf.size() + block.size() > kMaxPart)
         throw NotInPieces{};
     m_buf.append(block);
     return true;
@@ -60,37 +60,51 @@ bool PartPieces::more() {
 
 void PartPieces::parse(XmlPart& out, pugi::xml_encoding encoding) const {
     out.name = m_name;
+    if (static_cast<std::size_t>(std::count(out.bytes.begin(), out.bytes.end(), '<')) > kMaxElements)
+        throw NotInPieces{};
     const pugi::xml_parse_result res =
         out.doc.load_buffer_inplace(out.bytes.data(), out.bytes.size(), kParseOptions, encoding);
     if (!res || res.encoding != pugi::encoding_utf8)
         throw NotInPieces{};
+    for (pugi::xml_node n = out.doc.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_doctype)
+            throw NotInPieces{};
 }
 
-std::size_t PartPieces::listStart() {
+std::size_t PartPieces::findTag(std::string_view local, TagScan& scan) {
     const std::string_view buf(m_buf);
-    const std::string_view list = m_shape.list;
-    for (std::size_t p = buf.find(list, m_searched); p != std::string_view::npos; p = buf.find(list, p + 1)) {
-        const std::size_t after = p + list.size();
-        if (after == buf.size()) {
-            m_searched = p;
-            return std::string_view::npos;
+    for (;;) {
+        if (scan.open == std::string_view::npos) {
+            const std::size_t lt = buf.find('<', scan.at);
+            if (lt == std::string_view::npos) {
+                m_scanned += buf.size() - scan.at;
+                scan.at = buf.size();
+                return std::string_view::npos;
+            }
+            m_scanned += lt + 1 - scan.at;
+            scan.open = lt;
+            scan.at = lt + 1;
         }
-        std::size_t start = p;
-        while (start > 0 && isNameChar(buf[start - 1]))
-            --start;
-        if (start > 0 && buf[start - 1] == '<' && (start == p || buf[p - 1] == ':') && endsName(buf[after]))
-            return start - 1;
+        std::size_t end = scan.at;
+        while (end < buf.size() && isNameChar(buf[end]))
+            ++end;
+        m_scanned += end - scan.at;
+        scan.at = end;
+        if (end == buf.size())
+            return std::string_view::npos; // the name may go on in the next block
+        const std::size_t open = std::exchange(scan.open, std::string_view::npos);
+        const std::string_view name = buf.substr(open + 1, end - open - 1);
+        if (endsName(buf[end]) && name.substr(name.rfind(':') + 1) == local)
+            return open;
     }
-    m_searched = buf.size() - std::min(buf.size(), list.size());
-    return std::string_view::npos;
 }
 
 void PartPieces::head(XmlPart& out) {
-    std::size_t start = listStart();
+    std::size_t start = findTag(m_shape.list, m_listScan);
     while (start == std::string::npos) {
         if (!more())
             throw NotInPieces{};
-        start = listStart();
+        start = findTag(m_shape.list, m_listScan);
     }
     std::size_t i = start + 1;
     while (i < m_buf.size() && isNameChar(m_buf[i]))
@@ -111,7 +125,7 @@ void PartPieces::head(XmlPart& out) {
     m_head = m_buf.substr(0, start);
     m_open = m_buf.substr(start, i + 1 - start);
     m_buf.erase(0, i + 1);
-    m_searched = 0;
+    m_headDone = true;
     if (m_open.ends_with("/>"))
         m_itemsDone = true;
     else
@@ -160,46 +174,35 @@ std::size_t PartPieces::itemsEnd() {
     const std::string close = "</" + m_table;
     // Boyer-Moore-Horspool, as the '<' the end tag begins with begins every tag.
     const std::boyer_moore_horspool_searcher search(close.begin(), close.end());
-    for (std::size_t from = std::min(m_searched, buf.size());;) {
-        const auto hit = std::search(buf.begin() + static_cast<std::ptrdiff_t>(from), buf.end(), search);
-        if (hit == buf.end())
-            break;
-        const auto p = static_cast<std::size_t>(hit - buf.begin());
-        std::size_t after = p + close.size();
-        while (after < buf.size() && isSpace(buf[after]))
-            ++after;
-        if (after == buf.size()) {
-            m_searched = p;
-            return std::string_view::npos;
+    for (;;) {
+        if (m_endTag == std::string_view::npos) {
+            const auto from = buf.begin() + static_cast<std::ptrdiff_t>(std::min(m_searched, buf.size()));
+            const auto hit = std::search(from, buf.end(), search);
+            m_scanned += static_cast<std::size_t>(hit - from);
+            if (hit == buf.end()) {
+                m_searched = std::max(m_searched, buf.size() - std::min(buf.size(), close.size() - 1));
+                return std::string_view::npos;
+            }
+            m_endTag = static_cast<std::size_t>(hit - buf.begin());
+            m_searched = m_endTag + close.size();
         }
-        if (buf[after] == '>') {
-            m_tailStart = after + 1;
-            return p;
+        while (m_searched < buf.size() && isSpace(buf[m_searched]))
+            ++m_searched, ++m_scanned;
+        if (m_searched == buf.size())
+            return std::string_view::npos; // the spaces may go on in the next block
+        if (buf[m_searched] == '>') {
+            m_tailStart = m_searched + 1;
+            return m_endTag;
         }
-        from = p + 1;
+        m_searched = std::exchange(m_endTag, std::string_view::npos) + 1;
     }
-    m_searched = buf.size() - std::min(buf.size(), close.size());
-    return std::string_view::npos;
 }
 
 std::size_t PartPieces::lastItemStart() {
-    const std::string_view buf(m_buf);
-    const std::size_t from = std::max<std::size_t>(m_cutFrom, 1);
-    m_cutFrom = buf.size();
-    for (std::size_t i = buf.rfind('<'); i != std::string_view::npos && i >= from;
-         i = buf.rfind('<', i - 1)) {
-        std::size_t end = i + 1;
-        while (end < buf.size() && isNameChar(buf[end]))
-            ++end;
-        if (end == buf.size()) {
-            m_cutFrom = i; // the name may go on in the next block
-            continue;
-        }
-        const std::string_view name = buf.substr(i + 1, end - i - 1);
-        if (endsName(buf[end]) && name.substr(name.rfind(':') + 1) == m_shape.item)
-            return i;
-    }
-    return std::string_view::npos;
+    for (std::size_t at; (at = findTag(m_shape.item, m_itemScan)) != std::string::npos;)
+        if (at > 0)
+            m_lastItem = at;
+    return m_lastItem;
 }
 
 bool PartPieces::nextItems(XmlPart& out) {
@@ -212,7 +215,7 @@ bool PartPieces::nextItems(XmlPart& out) {
             m_itemsDone = true;
             break;
         }
-        if (m_buf.size() >= kChunk && (cut = lastItemStart()) != std::string::npos)
+        if (m_buf.size() >= m_chunk && (cut = lastItemStart()) != std::string::npos)
             break;
         if (!more())
             throw NotInPieces{};
@@ -225,9 +228,19 @@ bool PartPieces::nextItems(XmlPart& out) {
     out.bytes.append("</").append(m_table).append(">");
     if (!m_shape.isRoot)
         out.bytes.append("</").append(m_root).append(">");
-    m_buf.erase(0, m_itemsDone ? m_tailStart : cut);
-    m_searched = m_itemsDone || m_searched < cut ? 0 : m_searched - cut;
-    m_cutFrom = 0;
+    if (m_itemsDone) {
+        m_buf.erase(0, m_tailStart);
+    } else {
+        // What is searched stays searched: the bytes after the cut are the last item's.
+        m_buf.erase(0, cut);
+        m_searched = m_searched < cut ? 0 : m_searched - cut;
+        if (m_endTag != std::string::npos)
+            m_endTag -= cut;
+        m_itemScan.at -= cut;
+        if (m_itemScan.open != std::string::npos)
+            m_itemScan.open -= cut;
+        m_lastItem = std::string::npos;
+    }
     parse(out, pugi::encoding_utf8);
     return true;
 }
@@ -243,7 +256,18 @@ void PartPieces::skeleton(XmlPart& out) {
     out.bytes.assign(m_head).append(m_open).append(m_buf);
     m_buf.clear();
     m_buf.shrink_to_fit();
+    m_skeletonDone = true;
     parse(out, pugi::encoding_auto);
+}
+
+void PartPieces::rest() {
+    XmlPart part;
+    if (!m_headDone)
+        head(part);
+    while (nextItems(part)) {
+    }
+    if (!m_skeletonDone)
+        skeleton(part);
 }
 
 } // namespace tw::sheet::xlsx_read

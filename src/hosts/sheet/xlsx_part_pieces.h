@@ -2,20 +2,22 @@
 // A part that is mostly one long list, read without holding it whole: the XML before the list,
 // its items in chunks cut where an item starts, and the part with the list emptied. Each piece
 // is parsed where pugixml sees it at the depth it has in the part, so a part reads as it would
-// whole. A worksheet's list is its cell table of rows; the shared strings' is the root itself.
+// whole. A worksheet's list is its cell table of rows; the shared strings' is the root itself;
+// the styles' is the cell formats.
 
 #include "common/errors.h"
 #include "hosts/sheet/xlsx_package.h"
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
 namespace tw::sheet::xlsx_read {
 
 // The part takes a shape the pieces do not follow (another encoding, a DOCTYPE, a NUL byte, a
-// list that is not where it belongs, XML that does not parse): it is to be read whole, which
-// also gives the message for a part that is wrong.
+// list that is not where it belongs, XML that does not parse, a piece larger than a part read
+// whole may be): it is to be read whole, which also gives the message for a part that is wrong.
 struct NotInPieces {};
 
 // Where a part's list is: the local names of the list and its items; whether the list is the
@@ -27,11 +29,20 @@ struct ListShape {
 };
 inline constexpr ListShape kWorksheetRows{"sheetData", "row", false};
 inline constexpr ListShape kSharedStringItems{"sst", "si", true};
+inline constexpr ListShape kCellFormats{"cellXfs", "xf", false};
+
+// How large the pieces are: the bytes inflated at a time, and about how many bytes of items are
+// parsed at a time (the items are cut where one starts). The tests and the fuzz target make them
+// small, so that parts are cut at every item and in every odd place.
+struct PieceSizes {
+    std::size_t block = kBlock;
+    std::size_t chunk = std::size_t{256} << 10;
+};
 
 class PartPieces final {
 public:
-    PartPieces(std::string name, PartStream stream, ListShape shape)
-        : m_name(std::move(name)), m_stream(std::move(stream)), m_shape(shape) {}
+    PartPieces(std::string name, PartStream stream, ListShape shape, std::size_t chunk = PieceSizes{}.chunk)
+        : m_name(std::move(name)), m_stream(std::move(stream)), m_shape(shape), m_chunk(chunk) {}
 
     // The part up to its list, with what is open closed after it.
     void head(XmlPart& out);
@@ -41,16 +52,27 @@ public:
     pugi::xml_node list(const XmlPart& items) const;
     // The part with its list emptied, once the items are done.
     void skeleton(XmlPart& out);
+    // Parses what is left of the part, only to know that it is sound XML.
+    void rest();
 
-    bool overBound() const noexcept { return m_stream.overBound(); }
+    // The bytes the searches for the list, its items and its end have looked at: each byte about
+    // once a search, however the part comes in blocks.
+    std::size_t scanned() const noexcept { return m_scanned; }
 
 private:
+    // Where a search for start tags of one name has got to: the bytes before `at` are searched,
+    // and `open` is the '<' of a tag whose name may go on in the next block.
+    struct TagScan {
+        std::size_t at = 0;
+        std::size_t open = std::string::npos;
+    };
+
     // Appends the next block to m_buf; false at the end of the part.
     bool more();
     // Parses out.bytes in place.
     void parse(XmlPart& out, pugi::xml_encoding encoding) const;
-    // Where the start tag of the list begins in m_buf, or npos.
-    std::size_t listStart();
+    // The next start tag in m_buf whose local name is `local`, or npos when there is none yet.
+    std::size_t findTag(std::string_view local, TagScan& scan);
     // Where the items end in m_buf (the list's end tag), or npos; sets m_tailStart.
     std::size_t itemsEnd();
     // Where the last complete item start tag in m_buf begins, past its first byte; npos when
@@ -60,17 +82,23 @@ private:
     std::string m_name;
     PartStream m_stream;
     ListShape m_shape;
+    std::size_t m_chunk;
     std::string m_buf;
-    std::size_t m_searched = 0; // m_buf before this holds no match of what is searched for
-    std::size_t m_cutFrom = 0;  // nor an item start before this
-    std::string m_carry;        // the last bytes of the previous block, for a word cut in two
+    TagScan m_listScan, m_itemScan;
+    std::size_t m_lastItem = std::string::npos;
+    std::size_t m_searched = 0;               // no end tag of the list starts in m_buf before this
+    std::size_t m_endTag = std::string::npos; // an end tag found, its '>' not yet seen
+    std::size_t m_scanned = 0;
+    std::string m_carry; // the last bytes of the previous block, for a word cut in two
     std::size_t m_elements = 0;
     std::string m_head;  // the bytes before the list
     std::string m_open;  // its start tag, made self-closing
     std::string m_root;  // the root's name
     std::string m_table; // the list's name, with its prefix
     std::size_t m_tailStart = 0;
+    bool m_headDone = false;
     bool m_itemsDone = false;
+    bool m_skeletonDone = false;
 };
 
 // How the long parts are read: in pieces, never holding a part whole, and whole where a part
@@ -78,36 +106,59 @@ private:
 // where that fails; or whole, as the pieces must read the same.
 enum class SheetParts { InPieces, OnlyInPieces, Whole };
 
+struct PartsReading {
+    SheetParts parts = SheetParts::InPieces;
+    PieceSizes sizes = {};
+};
+
 // Reads a part in pieces through inPieces(PartPieces&); where the pieces cannot follow it,
 // reset() undoes what they did and the part is read whole through whole(const XmlPart&). A fault
-// found in pieces is reported once the part is known to be sound XML, as a whole read would
-// report its XML first. False when the part is missing.
+// found in pieces is reported once the rest of the part is known to be sound XML, as a whole read
+// would report its XML first; where the rest is not, the whole read's message, unless the part is
+// too large to be read whole. False when the part is missing.
 template <class InPieces, class Reset, class Whole>
-bool readListPart(Package& package, const std::string& name, ListShape shape, SheetParts parts,
+bool readListPart(Package& package, const std::string& name, ListShape shape, const PartsReading& reading,
                   InPieces&& inPieces, Reset&& reset, Whole&& whole) {
-    if (parts != SheetParts::Whole) {
-        auto stream = package.stream(name, kMaxPiecesPart);
-        if (!stream)
-            return false;
+    if (reading.parts != SheetParts::Whole) {
         const std::size_t inflated = package.inflated();
+        std::exception_ptr found;
         {
-            PartPieces pieces(name, std::move(*stream), shape);
+            auto stream = package.stream(name, kMaxPiecesPart, reading.sizes.block);
+            if (!stream)
+                return false;
+            PartPieces pieces(name, std::move(*stream), shape, reading.sizes.chunk);
             try {
                 inPieces(pieces);
                 return true;
             } catch (const NotInPieces&) {
-                if (parts == SheetParts::OnlyInPieces)
+                if (reading.parts == SheetParts::OnlyInPieces)
                     package.fail(name, "cannot be read in pieces");
-            } catch (const Error&) {
-                if (pieces.overBound())
-                    throw;
-                package.rewind(inflated);
-                XmlPart all;
-                package.load(name, all);
+            } catch (const PartTooLarge&) {
                 throw;
+            } catch (const Error&) {
+                found = std::current_exception();
+            }
+            if (found) {
+                bool sound = true;
+                try {
+                    pieces.rest();
+                } catch (const NotInPieces&) {
+                    sound = false;
+                }
+                if (sound)
+                    std::rethrow_exception(found);
             }
         }
         package.rewind(inflated);
+        if (found) {
+            XmlPart all;
+            try {
+                package.load(name, all);
+            } catch (const PartTooLarge&) {
+                std::rethrow_exception(found);
+            }
+            std::rethrow_exception(found);
+        }
         reset();
     }
     XmlPart part;

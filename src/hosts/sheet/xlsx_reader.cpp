@@ -57,7 +57,7 @@ std::map<std::size_t, std::string> printTitlesBySheet(const XmlPart& wb) {
         const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), sheet);
         if (std::string_view(attribute(n, "name").value()) == "_xlnm.Print_Titles" && !id.empty() &&
             ec == std::errc() && end == id.data() + id.size())
-            titles[sheet] = n.text().get();
+            titles[sheet] = textOf(n);
     });
     return titles;
 }
@@ -77,7 +77,7 @@ void addSheet(const Package& package, const XmlPart& wb, SheetReader& reader, co
         reader.read(entry.part, book.sheet(index), printTitles);
 }
 
-std::unique_ptr<Workbook> readWorkbook(Package& package, SheetParts parts) {
+std::unique_ptr<Workbook> readWorkbook(Package& package, const PartsReading& reading) {
     const std::string workbookPart = package.officeDocument();
     XmlPart wb;
     if (!package.load(workbookPart, wb))
@@ -86,8 +86,8 @@ std::unique_ptr<Workbook> readWorkbook(Package& package, SheetParts parts) {
     if (localName(root.name()) != "workbook")
         package.fail(wb.name, "is not a workbook");
     const Relationships rels = package.relationships(workbookPart);
-    std::vector<CellFormat> formats = readStyles(package, rels);
-    SheetReader reader(package, std::move(formats), readSharedStrings(package, rels, parts), parts);
+    CellFormats formats = readStyles(package, rels, reading);
+    SheetReader reader(package, std::move(formats), readSharedStrings(package, rels, reading), reading);
 
     auto book = std::make_unique<Workbook>(package.file().filename().string(), 0);
     auto printTitles = printTitlesBySheet(wb);
@@ -108,9 +108,10 @@ std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path) {
     return xlsx_read::openXlsx(path, SheetParts::InPieces);
 }
 
-std::unique_ptr<Workbook> xlsx_read::openXlsx(const std::filesystem::path& path, SheetParts parts) {
+std::unique_ptr<Workbook> xlsx_read::openXlsx(const std::filesystem::path& path, SheetParts parts,
+                                              PieceSizes sizes) {
     Package package(path);
-    return readWorkbook(package, parts);
+    return readWorkbook(package, {parts, sizes});
 }
 
 } // namespace tw::sheet

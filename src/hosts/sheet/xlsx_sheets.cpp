@@ -7,6 +7,7 @@
 #include "hosts/sheet/xlsx_part_pieces.h"
 #include "hosts/sheet/xlsx_xml.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -57,11 +58,32 @@ struct CellParts {
 };
 
 void SharedStrings::add(std::string_view text) {
+    const auto index = static_cast<std::uint32_t>(m_size++);
+    if (text.empty())
+        return;
+    if (m_runs.empty() || m_runs.back().first + (m_ends.size() - m_runs.back().slot) != index)
+        m_runs.push_back({index, static_cast<std::uint32_t>(m_ends.size())});
     m_text.append(text);
-    m_ends.push_back(m_text.size());
+    m_ends.push_back(static_cast<std::uint32_t>(m_text.size()));
 }
 
-SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels, SheetParts parts) {
+std::string_view SharedStrings::operator[](std::size_t i) const noexcept {
+    // The run i would be in: the last that starts at or before it.
+    const auto after = std::upper_bound(m_runs.begin(), m_runs.end(), i,
+                                        [](std::size_t n, const Run& r) { return n < r.first; });
+    if (after == m_runs.begin())
+        return {};
+    const Run& run = *(after - 1);
+    const std::size_t end = after == m_runs.end() ? m_ends.size() : after->slot;
+    const std::size_t slot = run.slot + (i - run.first);
+    if (slot >= end)
+        return {};
+    const std::size_t begin = slot == 0 ? 0 : m_ends[slot - 1];
+    return std::string_view(m_text).substr(begin, m_ends[slot] - begin);
+}
+
+SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels,
+                                const PartsReading& reading) {
     SharedStrings strings;
     auto add = [&](const std::string& part, pugi::xml_node list) {
         eachChild(list, "si", [&](pugi::xml_node si) {
@@ -73,7 +95,7 @@ SharedStrings readSharedStrings(Package& package, const Relationships& workbookR
     };
     readListPart(
         package, partOfType(workbookRels, "/sharedStrings", "xl/sharedStrings.xml"), kSharedStringItems,
-        parts,
+        reading,
         [&](PartPieces& pieces) {
             XmlPart items;
             pieces.head(items);
@@ -87,11 +109,12 @@ SharedStrings readSharedStrings(Package& package, const Relationships& workbookR
 }
 
 void SheetReader::read(const std::string& partName, Worksheet& ws, std::string_view printTitles) {
-    const std::size_t units = m_units;
+    const std::size_t held = m_held, units = m_units;
     if (!readListPart(
-            m_package, partName, kWorksheetRows, m_parts,
+            m_package, partName, kWorksheetRows, m_reading,
             [&](PartPieces& pieces) { readPieces(pieces, ws, printTitles); },
             [&] {
+                m_held = held;
                 m_units = units;
                 ws = Worksheet(ws.name());
             },
@@ -137,14 +160,14 @@ void SheetReader::readEnd(const XmlPart& part, pugi::xml_node root, Worksheet& w
     readMerges(part.name, child(root, "mergeCells"), ws);
     readAutoFilter(part.name, child(root, "autoFilter"), ws);
     const pugi::xml_node hf = child(root, "headerFooter");
-    if (auto setup = recordedPageSetup(attribute(child(root, "pageSetup"), "paperSize").value(),
-                                       child(hf, "oddHeader").text().get(),
-                                       child(hf, "oddFooter").text().get(), printTitles))
+    if (auto setup =
+            recordedPageSetup(attribute(child(root, "pageSetup"), "paperSize").value(),
+                              textOf(child(hf, "oddHeader")), textOf(child(hf, "oddFooter")), printTitles))
         ws.setPageSetup(std::move(*setup));
 }
 
 template <class Where>
-const CellFormat& SheetReader::xf(const std::string& part, pugi::xml_attribute s, Where&& where) const {
+const CellFormat& SheetReader::xf(const std::string& part, pugi::xml_attribute s, Where&& where) {
     const std::size_t id = m_package.number(part, s, 0);
     if (id >= m_xfs.size())
         m_package.fail(part, where() + " uses cell format " + std::to_string(id) + ", the file has " +
@@ -152,13 +175,18 @@ const CellFormat& SheetReader::xf(const std::string& part, pugi::xml_attribute s
     return m_xfs[id];
 }
 
-void SheetReader::spend(const std::string& part, std::size_t units) {
+void SheetReader::spend(const std::string& part, std::size_t held, std::size_t units) {
+    m_held += held;
     m_units += units;
     if (m_units > kMaxUnits)
         m_package.fail(part, "the workbook holds more than " + withCommas(kMaxUnits) + " cells and rows");
+    if (m_units > kFreeUnits + kMaxSpread * m_held)
+        m_package.fail(part, "its cells lie too far apart: " + withCommas(m_held) +
+                                 " cells, row formats and merges would be kept as " + withCommas(m_units) +
+                                 " cells and rows");
 }
 
-std::vector<SheetReader::Column> SheetReader::columnEntries(const XmlPart& part, pugi::xml_node cols) const {
+std::vector<SheetReader::Column> SheetReader::columnEntries(const XmlPart& part, pugi::xml_node cols) {
     const std::string& name = part.name;
     std::vector<Column> columns;
     std::size_t covered = 0;
@@ -221,7 +249,7 @@ void SheetReader::readRows(const std::string& name, pugi::xml_node data, std::si
         if (row < 1 || row > kMaxRows)
             m_package.fail(name, "row " + std::to_string(row) + " lies outside the sheet");
         if (truth(attribute(r, "customFormat"), false)) {
-            spend(name, 1);
+            spend(name, 1, 1);
             setAll(ws, {{row, 1}, {row, kMaxCols}},
                    xf(name, attribute(r, "s"), [row] { return "row " + std::to_string(row); }));
         }
@@ -254,23 +282,24 @@ void SheetReader::readCell(const std::string& part, const CellParts& c, CellRef 
     if (ws.format(at.row, at.col) != f)
         ws.setFormat(at.row, at.col, f);
     // What the cell made the sheet store; one cell adds at most a column and the rows above.
-    spend(part, ws.storedRows() - rowsBefore + ws.storedCols(at.row) - colsBefore);
+    spend(part, 1, ws.storedRows() - rowsBefore + ws.storedCols(at.row) - colsBefore);
 }
 
 Value SheetReader::cellValue(const std::string& part, const CellParts& c, CellRef at) const {
     auto where = [at] { return "cell " + cellAddress(at); };
     const std::string_view type = c.t.value();
     const pugi::xml_node v = c.v;
-    const char* text = v.text().get();
     if (type == "inlineStr")
         return textValue(part, itemText(c.is), at);
+    std::string scratch;
+    const std::string_view text = textOf(v, scratch);
     // A formula whose result was never computed (openpyxl writes "<v></v>") shows nothing yet.
-    if (!v || (c.f && *text == '\0'))
+    if (!v || (c.f && text.empty()))
         return Value();
     if (type.empty() || type == "n") {
         const auto n = parsePlainDecimal(text);
         if (!n || !std::isfinite(*n))
-            m_package.fail(part, where() + ": \"" + text + "\" is not a number");
+            m_package.fail(part, where() + ": \"" + std::string(text) + "\" is not a number");
         return Value(*n);
     }
     if (type == "s") {
@@ -308,7 +337,7 @@ void SheetReader::readMerges(const std::string& part, pugi::xml_node merges, Wor
             m_package.fail(part, "merge \"" + ref + "\" is not a range of the sheet");
         if (r->rows() * r->cols() < 2)
             return;
-        spend(part, 1);
+        spend(part, 1, 1);
         merged += r->rows() * r->cols();
         if (merged > kMaxMergedCells)
             m_package.fail(part, "the merges cover more than " + withCommas(kMaxMergedCells) + " cells");

@@ -7,7 +7,9 @@
 #include "hosts/sheet/cell_format.h"
 #include "hosts/sheet/xlsx_package.h"
 #include "hosts/sheet/xlsx_part_pieces.h"
+#include "hosts/sheet/xlsx_styles.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,35 +23,43 @@ class Worksheet;
 
 namespace tw::sheet::xlsx_read {
 
-// The texts of the shared strings part, in file order, in one buffer.
+// The texts of the shared strings part, in file order, in one buffer. A part may hold millions
+// of empty ones, which cost nothing.
 class SharedStrings final {
 public:
     void add(std::string_view text);
-    std::size_t size() const noexcept { return m_ends.size(); }
-    std::string_view operator[](std::size_t i) const noexcept {
-        const std::size_t begin = i == 0 ? 0 : m_ends[i - 1];
-        return std::string_view(m_text).substr(begin, m_ends[i] - begin);
-    }
+    std::size_t size() const noexcept { return m_size; }
+    std::string_view operator[](std::size_t i) const noexcept;
 
 private:
+    // Strings first, first + 1, ... none of them empty, from slot on in m_ends.
+    struct Run {
+        std::uint32_t first;
+        std::uint32_t slot;
+    };
+    static_assert(kMaxPiecesPart <= 0xFFFFFFFFu && kMaxPiecesElements <= 0xFFFFFFFFu,
+                  "the text and the count of a part's strings fit 32 bits");
+
     std::string m_text;
-    std::vector<std::size_t> m_ends;
+    std::vector<std::uint32_t> m_ends; // of the texts that are not empty
+    std::vector<Run> m_runs;
+    std::size_t m_size = 0;
 };
 
 // The shared strings part; none when the workbook has no such part.
 SharedStrings readSharedStrings(Package& package, const Relationships& workbookRels,
-                                SheetParts parts = SheetParts::InPieces);
+                                const PartsReading& reading = {});
 
 struct CellParts;
 
-// openXlsx, reading the worksheet parts as told.
-std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path, SheetParts parts);
+// openXlsx, reading the long parts as told, in pieces of the given sizes.
+std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path, SheetParts parts,
+                                   PieceSizes sizes = {});
 
 class SheetReader final {
 public:
-    SheetReader(Package& package, std::vector<CellFormat> formats, SharedStrings strings,
-                SheetParts parts = SheetParts::InPieces)
-        : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)), m_parts(parts) {}
+    SheetReader(Package& package, CellFormats formats, SharedStrings strings, PartsReading reading = {})
+        : m_package(package), m_xfs(std::move(formats)), m_strings(std::move(strings)), m_reading(reading) {}
 
     // Reads the worksheet part into ws; Error when the part is missing or wrong. printTitles: the
     // workbook's Print_Titles name for the sheet, "" for none.
@@ -64,8 +74,10 @@ private:
 
     // The format a style attribute names; where says who names it, for the message.
     template <class Where>
-    const CellFormat& xf(const std::string& part, pugi::xml_attribute s, Where&& where) const;
-    void spend(const std::string& part, std::size_t units);
+    const CellFormat& xf(const std::string& part, pugi::xml_attribute s, Where&& where);
+    // What the part holds (a cell, a row's format, a merge) and what keeping it made the workbook
+    // store; the two are bounded together, so that memory follows what the file holds.
+    void spend(const std::string& part, std::size_t held, std::size_t units);
 
     // The part as pieces, never whole; NotInPieces when it takes a shape the pieces do not follow.
     void readPieces(PartPieces& pieces, Worksheet& ws, std::string_view printTitles);
@@ -76,7 +88,7 @@ private:
     void readEnd(const XmlPart& part, pugi::xml_node root, Worksheet& ws, std::string_view printTitles);
     void readColumns(const XmlPart& part, pugi::xml_node cols, Worksheet& ws);
     // The columns' widths and styles, by column number.
-    std::vector<Column> columnEntries(const XmlPart& part, pugi::xml_node cols) const;
+    std::vector<Column> columnEntries(const XmlPart& part, pugi::xml_node cols);
     // The rows of data; row is the number of the row before them, and of the last after.
     void readRows(const std::string& part, pugi::xml_node data, std::size_t& row, Worksheet& ws);
     void readCell(const std::string& part, const CellParts& c, CellRef at, Worksheet& ws);
@@ -86,9 +98,10 @@ private:
     void readAutoFilter(const std::string& part, pugi::xml_node filter, Worksheet& ws) const;
 
     Package& m_package;
-    std::vector<CellFormat> m_xfs;
+    CellFormats m_xfs;
     SharedStrings m_strings;
-    SheetParts m_parts;
+    PartsReading m_reading;
+    std::size_t m_held = 0;
     std::size_t m_units = 0;
 };
 

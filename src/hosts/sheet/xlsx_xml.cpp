@@ -40,6 +40,30 @@ bool truth(pugi::xml_attribute a, bool absent) {
     return v == "1" || v == "true";
 }
 
+std::string_view textOf(pugi::xml_node node, std::string& scratch) {
+    std::string_view first;
+    bool found = false, joined = false;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_pcdata && c.type() != pugi::node_cdata)
+            continue;
+        if (!found) {
+            first = c.value();
+            found = true;
+            continue;
+        }
+        if (!joined)
+            scratch.assign(first);
+        joined = true;
+        scratch += c.value();
+    }
+    return joined ? std::string_view(scratch) : first;
+}
+
+std::string textOf(pugi::xml_node node) {
+    std::string scratch;
+    return std::string(textOf(node, scratch));
+}
+
 std::string unescapeXlsx(std::string_view s) {
     if (s.find("_x") == std::string_view::npos)
         return std::string(s);
@@ -61,10 +85,9 @@ std::string unescapeXlsx(std::string_view s) {
 }
 
 std::string itemText(pugi::xml_node item) {
-    if (const pugi::xml_node t = child(item, "t"))
-        return unescapeXlsx(t.text().get());
-    std::string s;
-    eachChild(item, "r", [&](pugi::xml_node r) { s += child(r, "t").text().get(); });
+    std::string scratch;
+    std::string s(textOf(child(item, "t"), scratch));
+    eachChild(item, "r", [&](pugi::xml_node r) { s += textOf(child(r, "t"), scratch); });
     return unescapeXlsx(s);
 }
 

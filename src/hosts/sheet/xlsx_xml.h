@@ -24,9 +24,15 @@ template <class F> void eachChild(pugi::xml_node node, std::string_view name, F&
 // An xsd:boolean attribute; absent when it is missing.
 bool truth(pugi::xml_attribute a, bool absent);
 
+// The text of an element as other readers take it: all its text and CDATA children, across the
+// comments and instructions between them. A view of the one piece, or the pieces joined in
+// scratch.
+std::string_view textOf(pugi::xml_node node, std::string& scratch);
+std::string textOf(pugi::xml_node node);
+
 // Excel writes characters XML cannot hold as "_xHHHH_".
 std::string unescapeXlsx(std::string_view s);
-// The text of a string item: one <t>, or the runs of rich text (phonetic runs left out).
+// The text of a string item: its <t>, then the runs of rich text (phonetic runs left out).
 std::string itemText(pugi::xml_node item);
 
 } // namespace tw::sheet::xlsx_read

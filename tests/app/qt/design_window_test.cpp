@@ -180,6 +180,31 @@ private slots:
         QCOMPARE(model(w).rowCount(), 3);
     }
 
+    // A design opened as the program starts (`tallowin --layout`, a file named or dropped) comes
+    // up beside the tool window, its buttons and find box in view.
+    void aDesignOpenedAtStartIsBesideTheButtons_data() {
+        QTest::addColumn<bool>("board");
+        QTest::newRow("--layout") << true;
+        QTest::newRow("--logic") << false;
+    }
+
+    void aDesignOpenedAtStartIsBesideTheButtons() {
+        QFETCH(bool, board);
+        PadsHarness h;
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        const QRect area = h.window->screen()->availableGeometry();
+        h.window->move(area.topLeft());
+        pads::PadsApp& app = board ? h.pads.layout : h.pads.logic;
+        app.start();
+        app.visible = true;
+        app.open(fixture(board ? kBoard : "pads_logic_gates_and_values.txt"));
+        DesignWindow& w = board ? h.layout() : *h.window->logicWindow();
+        QVERIFY(w.isVisible());
+        QVERIFY(!w.frameGeometry().intersects(h.window->frameGeometry()));
+        QVERIFY(area.contains(w.frameGeometry()));
+    }
+
     // A text viewer that cannot start is a notice: both reports are written and the BOM is built,
     // and Save As proposes the board's name with -bom.xlsx beside it.
     void createBomKeepsTheBomWhenNoViewerStarts() {
@@ -483,6 +508,38 @@ private slots:
         undo->trigger();
         QVERIFY(w.saveDesign());
         QCOMPARE(readBytes(board), original);
+    }
+
+    // The "*" follows the design against the file: undo and redo back to what was saved leave
+    // none, away from it one.
+    void undoAndRedoKnowTheSavedDesign() {
+        QTemporaryDir dir;
+        const QString board = dir.filePath("labels.asc");
+        QVERIFY(QFile::copy(toQt(fixture("pads_layout_label_alignment_cases.asc")), board));
+        QFile::setPermissions(board, QFile::ReadOwner | QFile::WriteOwner);
+        PadsHarness h;
+        QVERIFY(h.openBoard(fromQt(board)));
+        DesignWindow& w = h.layout();
+        QTest::keyClick(w.table(), Qt::Key_A, Qt::ControlModifier);
+        h.dialogs.answer(question::kCenterRefDes, "yes");
+        h.window->findChild<QComboBox*>("Combo1")->setEditText("Layout");
+        h.window->findChild<QPushButton*>("Command7")->click();
+        const auto starred = [&] { return w.windowTitle().endsWith(" *"); };
+        QVERIFY(starred());
+        auto* undo = w.findChild<QAction*>("undo");
+        auto* redo = w.findChild<QAction*>("redo");
+        undo->trigger();
+        QVERIFY(!starred());
+        redo->trigger();
+        QVERIFY(starred());
+        QVERIFY(w.saveDesign());
+        QVERIFY(!starred());
+        undo->trigger();
+        QVERIFY2(starred(), "the file holds the aligned labels");
+        QVERIFY(h.board().modified());
+        redo->trigger();
+        QVERIFY(!starred());
+        QVERIFY(!h.board().modified());
     }
 
     void droppedBoardOpens() {

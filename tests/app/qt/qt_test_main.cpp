@@ -4,21 +4,19 @@
 #include "app/qt/qt_test_registry.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdlib>
-
 int main(int argc, char** argv) {
-    // Settings (the recent files, the chosen encoding) and data go to a folder of this run alone,
-    // never the user's own nor one that another run, or a run that died, shares.
+    // Settings (the recent files, the text encoding) go to a test folder, never the user's own,
+    // and one of this run only: test mode keeps them under $HOME, which other runs share.
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    setenv("XDG_CONFIG_HOME", qPrintable(home.filePath("config")), 1);
-    setenv("XDG_DATA_HOME", qPrintable(home.filePath("data")), 1);
-    setenv("XDG_CACHE_HOME", qPrintable(home.filePath("cache")), 1);
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     tw::qt::setUpApplicationLook(); // as the program itself draws
     int failed = 0;

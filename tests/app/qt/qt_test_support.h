@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -67,6 +70,53 @@ inline bool dropFiles(QWidget* on, const QStringList& files) {
     QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(on, &drop);
     return true;
+}
+
+// Right-clicks a widget at a point and, once its context menu is shown, clicks the entry of
+// that text (without the "&" marks) as the user does; false when the menu had no such entry.
+inline bool pickFromContextMenu(QWidget* on, QPoint at, const QString& entry) {
+    struct Picker final : QObject {
+        QString entry;
+        bool found = false, shown = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            auto* menu = qobject_cast<QMenu*>(o);
+            if (!menu || e->type() != QEvent::Show || shown)
+                return false;
+            shown = true;
+            // Clicked once the menu runs its own loop, as a person clicks a menu they see.
+            QMetaObject::invokeMethod(
+                menu,
+                [this, m = QPointer<QMenu>(menu)] {
+                    if (!m)
+                        return;
+                    for (QAction* a : m->actions())
+                        if (a->text().remove('&') == entry && a->isEnabled()) {
+                            found = true;
+                            QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(a).center());
+                            return;
+                        }
+                    m->close();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+    } picker;
+    picker.entry = entry;
+    QWidget* window = on->window();
+    qApp->installEventFilter(&picker);
+    QTest::mouseClick(on, Qt::RightButton, {}, at);
+    // A desktop's right click also asks for the menu; QTest's click alone does not.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, on->mapToGlobal(at));
+    QApplication::sendEvent(on, &menu);
+    qApp->removeEventFilter(&picker);
+    // A window manager gives the window back its activation when the menu closes; the offscreen
+    // platform does not.
+    if (!QApplication::activeWindow() && window) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+    }
+    return picker.found;
 }
 
 } // namespace tw::qt::test

@@ -34,8 +34,8 @@ class TextEncodingWindowTest final : public QObject {
 private slots:
     void chosenEncodingReadsNetlistsAndDesignsAndIsKept() {
         {
+            pads::PadsHosts pads; // outlives the windows, as usePads asks
             WindowHarness h;
-            pads::PadsHosts pads;
             h.window->usePads(pads);
             QVERIFY(h.window->actions().contains(h.window->findChild<QMenu*>("textEncoding")->menuAction()));
             QAction* automatic = encodingEntry(*h.window, "Automatic (UTF-8 or GB18030)");

@@ -343,8 +343,8 @@ private slots:
 
     // Every window offers About with the version and Quit on Ctrl+Q.
     void aboutAndQuitInEveryWindow() {
+        pads::PadsHosts pads; // outlives the windows, as usePads asks
         WindowHarness h;
-        pads::PadsHosts pads;
         h.window->usePads(pads);
         const QList<QWidget*> windows = {h.window.get(), &h.window->workbookWindow(),
                                          h.window->layoutWindow(), h.window->logicWindow()};
@@ -386,8 +386,8 @@ private slots:
 
     // Files dropped on the window open where they belong.
     void droppedFilesOpenInTheirWindows() {
+        pads::PadsHosts pads; // outlives the windows, as usePads asks
         WindowHarness h;
-        pads::PadsHosts pads;
         h.window->usePads(pads);
         h.window->show();
         QTemporaryDir dir;

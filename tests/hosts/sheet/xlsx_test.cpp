@@ -2,6 +2,7 @@
 #include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
+#include "hosts/sheet/xlsx_books.h"
 #include "hosts/sheet/xlsx_sheets.h"
 #include "hosts/sheet/xml_parts.h"
 #include "support/error_of.h"
@@ -21,6 +22,11 @@ namespace tw::sheet {
 namespace {
 
 using test::errorOf;
+using test::expectSameBooks;
+using test::kMain;
+using test::Parts;
+using test::sheetWith;
+using test::writeZip;
 
 const std::string kPython = "/usr/bin/python3";
 // Beside this file; CMake compiles sources by their absolute paths.
@@ -260,25 +266,6 @@ TEST(XlsxSave, DimensionIsTheUsedRange) {
         << test::xmlPart(file, "xl/worksheets/sheet1.xml").substr(0, 400);
 }
 
-using Parts = std::vector<std::pair<std::string, std::string>>;
-
-// Writes a zip of the given parts, deflated.
-void writeZip(const std::filesystem::path& file, const Parts& parts) {
-    int err = 0;
-    zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    for (const auto& [name, bytes] : parts) {
-        zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
-        ASSERT_GE(zip_file_add(z, name.c_str(), src, ZIP_FL_OVERWRITE), 0);
-        zip_set_file_compression(z, static_cast<zip_uint64_t>(zip_name_locate(z, name.c_str(), 0)),
-                                 ZIP_CM_DEFLATE, 1);
-    }
-    ASSERT_EQ(zip_close(z), 0);
-}
-
-const std::string kMain = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-                          R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
-
 // The parts of a workbook as Excel and LibreOffice write them: an absolute target, prefixed
 // elements, a default font that is not Calibri 11, theme colours, inline and rich text, cells
 // without addresses, formula results (and one with none yet), error values and escaped characters.
@@ -431,10 +418,6 @@ Parts with(std::string part, std::string bytes) {
     return parts;
 }
 
-std::string sheetWith(const std::string& data, const std::string& after = "") {
-    return "<worksheet " + kMain + "><sheetData>" + data + "</sheetData>" + after + "</worksheet>";
-}
-
 TEST(XlsxOpen, DamagedOrHostileFilesGiveAnErrorNamingFileAndPart) {
     const std::string sheet1 = "xl/worksheets/sheet1.xml";
     std::string truncatedSheet = foreignParts()[6].second;
@@ -541,34 +524,6 @@ TEST(XlsxOpen, DamagedOrHostileFilesGiveAnErrorNamingFileAndPart) {
         const std::string msg = errorOf([&] { openXlsx(file); });
         EXPECT_EQ(msg.rfind(file.string() + ": ", 0), 0u) << msg;
         EXPECT_NE(msg.find(c.phrase), std::string::npos) << msg;
-    }
-}
-
-void expectSameBooks(const Workbook& a, const Workbook& b) {
-    ASSERT_EQ(a.sheetCount(), b.sheetCount());
-    for (std::size_t i = 1; i <= a.sheetCount(); ++i) {
-        const Worksheet& x = a.sheet(i);
-        const Worksheet& y = b.sheet(i);
-        SCOPED_TRACE(x.name());
-        EXPECT_EQ(x.name(), y.name());
-        ASSERT_EQ(x.storedRows(), y.storedRows());
-        for (std::size_t row = 1; row <= x.storedRows() + 1; ++row) {
-            ASSERT_EQ(x.storedCols(row), y.storedCols(row)) << "row " << row;
-            EXPECT_EQ(x.rowFormat(row), y.rowFormat(row)) << "row " << row;
-            for (std::size_t col = 1; col <= x.storedCols(row) + 1; ++col) {
-                EXPECT_EQ(x.value(row, col), y.value(row, col)) << cellAddress({row, col});
-                EXPECT_TRUE(x.format(row, col) == y.format(row, col)) << cellAddress({row, col});
-            }
-        }
-        for (const std::size_t col :
-             {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{30}, kMaxCols}) {
-            EXPECT_EQ(x.columnWidth(col), y.columnWidth(col)) << col;
-            EXPECT_EQ(x.columnFormat(col), y.columnFormat(col)) << col;
-        }
-        EXPECT_TRUE(x.format(kMaxRows, kMaxCols) == y.format(kMaxRows, kMaxCols));
-        EXPECT_EQ(x.merges(), y.merges());
-        EXPECT_EQ(x.autoFilter(), y.autoFilter());
-        EXPECT_EQ(x.pageSetup(), y.pageSetup());
     }
 }
 

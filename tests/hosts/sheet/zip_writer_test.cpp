@@ -192,7 +192,9 @@ TEST(ZipWriter, ASaveThatFailsAnywhereNamesTheFileAndKeepsTheEarlierOne) {
     std::filesystem::remove(probe);
     ASSERT_GT(size, 2u * 256 * 1024);
 
-    for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{30}, size / 2, size - 22, size - 1}) {
+    // The save time in the document properties may make a later save deflate a byte or two
+    // shorter or longer than the probe: the last limits stay inside the 22-byte end record.
+    for (const rlim_t limit : {rlim_t{0}, rlim_t{1}, rlim_t{30}, size / 2, size - 30, size - 12}) {
         SCOPED_TRACE("the file stops at " + std::to_string(limit) + " of " + std::to_string(size) + " bytes");
         std::string msg;
         {
@@ -204,7 +206,7 @@ TEST(ZipWriter, ASaveThatFailsAnywhereNamesTheFileAndKeepsTheEarlierOne) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
     }
     // Room for the whole file: the limits above stopped the archive itself.
-    const FileSizeLimit room(size);
+    const FileSizeLimit room(size + 1024);
     saveXlsx(book, file);
     EXPECT_EQ(openXlsx(file)->sheet(1).storedRows(), 40000u);
 }

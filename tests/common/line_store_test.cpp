@@ -1,16 +1,14 @@
-// A design's lines held as spans into the bytes read: edits, added and removed lines saved in the
+// A file's lines held as spans into the bytes read: edits, added and removed lines saved in the
 // file's encoding with every other byte kept, and the undo's copies of the store.
 
-#include "common/text_file.h"
-#include "hosts/pads/document.h"
-#include "hosts/pads/line_store.h"
+#include "common/line_store.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-namespace tw::pads {
+namespace tw {
 namespace {
 
 using test::readFileBytes;
@@ -81,45 +79,5 @@ TEST(LineStore, SavesEditsInTheFileEncodingAndEveryOtherByteAsRead) {
     }
 }
 
-TEST(LineStore, TextLinesCutAsTextFileDoes) {
-    const std::string bytes = "\xEF\xBB\xBFone\r\n\r\ntwo\rthree\n\xC3\xA9\xFF";
-    const TextFile file = textFromBytes(bytes, "f.txt");
-    const TextLines lines = textLinesFromBytes(bytes, "f.txt");
-    ASSERT_EQ(lines.size(), file.lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lines.text(i), file.lines[i].text) << i;
-        EXPECT_EQ(lines.raw(i), file.lines[i].raw()) << i;
-        EXPECT_EQ(lines.end(i), file.lines[i].end()) << i;
-    }
-    EXPECT_EQ(lines.bom, file.bom);
-    EXPECT_EQ(lines.damagedLines, file.damagedLines);
-    EXPECT_EQ(damagedLinesWarning(lines), damagedLinesWarning(file));
-}
-
-TEST(PadsDocument, RestoredFromTheLinesBeforeAnEditSavesTheFileAsItWas) {
-    test::ScratchDir dir;
-    const std::string original = readFileBytes(std::filesystem::path(TALLOWIN_TEST_DATA) /
-                                               "pads_layout_attribute_glued_to_quoted_name.asc");
-    const auto path = dir.write("board.asc", original);
-    const auto doc = Document::open(path);
-    const LineStore before = doc->currentLines();
-    doc->component("R1").setName("R9");
-    doc->component("R9").addAttribute("Tolerance", "1%");
-    const LineStore after = doc->currentLines();
-    doc->saveAs(dir.file("edited.asc"));
-
-    const auto undone = Document::restored(before);
-    EXPECT_TRUE(undone->modified());
-    EXPECT_NE(undone->find("R1"), nullptr);
-    undone->saveAs(dir.file("undone.asc"));
-    EXPECT_EQ(readFileBytes(dir.file("undone.asc")), original);
-
-    const auto redone = Document::restored(after);
-    EXPECT_EQ(redone->component("R9").attribute("Tolerance"), "1%");
-    EXPECT_EQ(redone->component("R9").attribute("Description"), "电阻 0603");
-    redone->saveAs(dir.file("redone.asc"));
-    EXPECT_EQ(readFileBytes(dir.file("redone.asc")), readFileBytes(dir.file("edited.asc")));
-}
-
 } // namespace
-} // namespace tw::pads
+} // namespace tw

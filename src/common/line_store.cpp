@@ -1,10 +1,11 @@
-#include "hosts/pads/line_store.h"
+#include "common/line_store.h"
 
 #include "common/errors.h"
+#include "common/text_writer.h"
 
 #include <algorithm>
 
-namespace tw::pads {
+namespace tw {
 
 LineStore::LineStore(TextLines file)
     : m_file(std::move(file)), m_edited(m_file.size(), false), m_removed(m_file.size(), false) {}
@@ -48,7 +49,7 @@ void LineStore::remove(LineRef ref) {
 }
 
 template <class F> void LineStore::forEachLine(F&& f) const {
-    std::string_view end = lineEnd("\r\n");
+    std::string_view end = "\r\n";
     for (const LineSpan& s : *m_file.spans)
         if (s.end != 0) {
             end = TextLines::end(s);
@@ -101,6 +102,14 @@ LineStore LineStore::flattened() const {
     return store;
 }
 
+bool LineStore::differsFromRead() const {
+    if (std::find(m_removed.begin(), m_removed.end(), true) != m_removed.end() ||
+        std::any_of(m_added.begin(), m_added.end(), [](const auto& t) { return t.has_value(); }))
+        return true;
+    return std::any_of(m_edits.begin(), m_edits.end(),
+                       [this](const auto& e) { return e.second != m_file.text(e.first); });
+}
+
 bool LineStore::sameLines(const LineStore& other) const {
     // A copy with no edits since (a command that changed nothing) needs no walk through the lines.
     if (m_file.spans == other.m_file.spans && m_edits == other.m_edits && m_removed == other.m_removed &&
@@ -120,7 +129,7 @@ bool LineStore::sameLines(const LineStore& other) const {
 }
 
 void LineStore::save(const std::filesystem::path& target) {
-    requireLosslessRewrite(m_file);
+    requireLosslessRewrite(m_file.path, m_file.encoding, m_file.encodingName, m_file.damagedLines);
     TextWriter out(m_file.encoding, m_file.encodingName, m_file.bom);
     const std::size_t read = m_file.bytes     ? m_file.bytes->size()
                              : m_file.decoded ? m_file.decoded->size()
@@ -139,4 +148,4 @@ void LineStore::save(const std::filesystem::path& target) {
     m_changed = false;
 }
 
-} // namespace tw::pads
+} // namespace tw

@@ -2,7 +2,8 @@
 // rewritten in that encoding.
 
 #include "common/errors.h"
-#include "common/text_file.h"
+#include "common/line_store.h"
+#include "common/text_lines.h"
 #include "common/utf8.h"
 #include "support/test_support.h"
 
@@ -13,7 +14,7 @@
 namespace tw {
 namespace {
 
-TEST(TextFileEncoding, NamedEncodingsReadTheirTexts) {
+TEST(TextEncoding, NamedEncodingsReadTheirTexts) {
     struct Case {
         const char* encoding;
         std::string bytes;
@@ -30,30 +31,30 @@ TEST(TextFileEncoding, NamedEncodingsReadTheirTexts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoding);
-        const TextFile f = textFromBytes(c.bytes, "t.net", c.encoding);
-        ASSERT_EQ(f.lines.size(), 2u);
-        EXPECT_EQ(f.lines[0].text, "[");
-        EXPECT_EQ(f.lines[1].text, c.second);
-        EXPECT_EQ(f.lines[1].end(), "\r\n");
+        const TextLines f = textLinesFromBytes(c.bytes, "t.net", c.encoding);
+        ASSERT_EQ(f.size(), 2u);
+        EXPECT_EQ(f.text(0), "[");
+        EXPECT_EQ(f.text(1), c.second);
+        EXPECT_EQ(f.end(1), "\r\n");
         EXPECT_TRUE(f.damagedLines.empty());
     }
     // Left to the automatic choice, the Cyrillic text is taken for Chinese.
-    EXPECT_NE(textFromBytes(cases[0].bytes, "t.net").lines[1].text, "Резистор");
+    EXPECT_NE(textLinesFromBytes(cases[0].bytes, "t.net").text(1), "Резистор");
 }
 
-TEST(TextFileEncoding, UnknownNameIsRefusedNamingIt) {
+TEST(TextEncoding, UnknownNameIsRefusedNamingIt) {
     EXPECT_TRUE(knownEncoding(""));
     EXPECT_TRUE(knownEncoding("CP1251"));
     EXPECT_FALSE(knownEncoding("CP9999X"));
     try {
-        textFromBytes("R1\r\n", "t.net", "CP9999X");
+        textLinesFromBytes("R1\r\n", "t.net", "CP9999X");
         ADD_FAILURE() << "read";
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("\"CP9999X\""), std::string::npos) << e.what();
     }
 }
 
-TEST(TextFileEncoding, RewriteKeepsTheNamedEncodingAndUntouchedBytes) {
+TEST(TextEncoding, RewriteKeepsTheNamedEncodingAndUntouchedBytes) {
     test::ScratchDir dir;
     struct Case {
         const char* encoding;
@@ -70,10 +71,10 @@ TEST(TextFileEncoding, RewriteKeepsTheNamedEncodingAndUntouchedBytes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.encoding);
-        TextFile f = readTextFile(dir.write("design.net", c.before), c.encoding);
-        f.lines[1].text = "Конденсатор";
-        writeTextFile(f);
-        EXPECT_EQ(test::readFileBytes(f.path), c.after);
+        LineStore f(readTextLines(dir.write("design.net", c.before), c.encoding));
+        f.setText({1}, "Конденсатор");
+        f.save(f.path());
+        EXPECT_EQ(test::readFileBytes(f.path()), c.after);
     }
 }
 
@@ -112,7 +113,7 @@ std::string byteOrderMark(std::size_t width, bool bigEndian) {
 // Every Unicode name, with and without a byte-order mark, with and without one unit that is no
 // character in R1's value: the mark is dropped and kept for the rewrite, a bad unit is one U+FFFD
 // and every line stays where it was, and a rewrite that would lose the bad unit writes nothing.
-TEST(TextFileEncoding, UnicodeNamesMarksAndBadUnitsKeepEveryLine) {
+TEST(TextEncoding, UnicodeNamesMarksAndBadUnitsKeepEveryLine) {
     struct Form {
         const char* name;
         std::size_t width;
@@ -142,22 +143,23 @@ TEST(TextFileEncoding, UnicodeNamesMarksAndBadUnitsKeepEveryLine) {
                 const std::string mark = bom ? byteOrderMark(form.width, big) : "";
                 const std::string bytes = mark + unitsOf(lines, form.width, big);
                 const auto path = dir.write("design.net", bytes);
-                TextFile f = readTextFile(path, form.name);
-                ASSERT_EQ(f.lines.size(), lines.size());
-                EXPECT_EQ(f.lines[0].text, "[") << "the mark is no part of the first line";
-                EXPECT_EQ(f.lines[3].text, "10K\xF0\x9F\x98\x80" + std::string(bad ? "\xEF\xBF\xBD" : ""));
-                EXPECT_EQ(f.lines[6].text, "R2");
-                EXPECT_EQ(f.lines[9].end(), "\r\n");
+                const TextLines f = readTextLines(path, form.name);
+                ASSERT_EQ(f.size(), lines.size());
+                EXPECT_EQ(f.text(0), "[") << "the mark is no part of the first line";
+                EXPECT_EQ(f.text(3), "10K\xF0\x9F\x98\x80" + std::string(bad ? "\xEF\xBF\xBD" : ""));
+                EXPECT_EQ(f.text(6), "R2");
+                EXPECT_EQ(f.end(9), "\r\n");
                 EXPECT_EQ(f.bom, bom);
                 EXPECT_EQ(f.damagedLines, bad ? std::vector<std::size_t>{4} : std::vector<std::size_t>{});
                 if (form.markDecides) {
                     EXPECT_EQ(f.encodingName, std::string(form.name) + (big ? "BE" : "LE"));
                 }
 
-                f.lines[8].text = "2K";
+                LineStore store(f);
+                store.setText({8}, "2K");
                 if (bad && form.width > 1) {
                     try {
-                        writeTextFile(f);
+                        store.save(path);
                         ADD_FAILURE() << "written";
                     } catch (const Error& e) {
                         EXPECT_EQ(std::string(e.what()).rfind(path.string() + ", line 4: ", 0), 0u)
@@ -170,14 +172,14 @@ TEST(TextFileEncoding, UnicodeNamesMarksAndBadUnitsKeepEveryLine) {
                 // its damaged bytes).
                 auto changed = lines;
                 changed[8] = U"2K";
-                writeTextFile(f);
+                store.save(path);
                 EXPECT_EQ(test::readFileBytes(path), mark + unitsOf(changed, form.width, big));
             }
 }
 
 // A mark of the other byte order than the one named would read as nonsense: refused, naming the
 // file and both orders.
-TEST(TextFileEncoding, AMarkOfTheOtherByteOrderIsRefused) {
+TEST(TextEncoding, AMarkOfTheOtherByteOrderIsRefused) {
     struct Case {
         const char* encoding;
         std::string bytes;
@@ -194,7 +196,7 @@ TEST(TextFileEncoding, AMarkOfTheOtherByteOrderIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.encoding);
         try {
-            textFromBytes(c.bytes, "t.net", c.encoding);
+            textLinesFromBytes(c.bytes, "t.net", c.encoding);
             ADD_FAILURE() << "read";
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()), std::string("t.net: the file begins with ") + c.says);

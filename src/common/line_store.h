@@ -1,10 +1,11 @@
 #pragma once
-// The lines of a design file as read, with the edits made since: changed texts, added and removed
-// lines. Saving writes the untouched lines byte for byte. Only edited and added lines hold a text
-// of their own; the others are their text as read, in the file's shared buffers, so a copy of the
-// store (the window's undo) costs little more than its edits.
+// The lines of a text file as read, with the edits made since: changed texts, added and removed
+// lines. Saving writes the untouched lines byte for byte and the others in the file's encoding:
+// the one write path of designs and netlists. Only edited and added lines hold a text of their
+// own; the others are their text as read, in the file's shared buffers, so a copy of the store
+// (the window's undo) costs little more than its edits.
 
-#include "common/text_file.h"
+#include "common/text_lines.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -16,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tw::pads {
+namespace tw {
 
 // A line of the file (added == kRead) or a line added after it.
 struct LineRef {
@@ -42,7 +43,14 @@ public:
     LineRef insertAfter(LineRef ref, std::string text);
     void remove(LineRef ref);
 
+    // The text as read of a line of the file, whatever its edits.
+    std::string_view textAsRead(std::size_t line) const { return m_file.text(line); }
+    const TextLines& asRead() const noexcept { return m_file; }
+
+    // Whether an edit was made since the store was read or saved; differsFromRead whether saving
+    // would write other lines than those read (an edit back to the text as read is none).
     bool changed() const noexcept { return m_changed; }
+    bool differsFromRead() const;
     const std::filesystem::path& path() const noexcept { return m_file.path; }
     void setPath(std::filesystem::path path) { m_file.path = std::move(path); }
     Encoding encoding() const noexcept { return m_file.encoding; } // of new and edited lines
@@ -53,7 +61,9 @@ public:
     LineStore flattened() const;
     // Whether saving both would write the same lines.
     bool sameLines(const LineStore& other) const;
-    // Writes the lines to target through a temporary file; the store is then unchanged.
+    // Writes the lines to target through a temporary file, which then names the store's file and
+    // holds its lines as saved. Error, and the target as it was, when a rewrite would lose bytes
+    // (requireLosslessRewrite) or a text has no form in the file's encoding.
     void save(const std::filesystem::path& target);
     void markChanged() noexcept { m_changed = true; }
 
@@ -71,4 +81,4 @@ private:
     bool m_changed = false;
 };
 
-} // namespace tw::pads
+} // namespace tw

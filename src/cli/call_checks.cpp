@@ -5,7 +5,7 @@
 #include "command/questions.h"
 #include "common/errors.h"
 #include "common/text_encoding.h"
-#include "export/assembly_csv.h"
+#include "export/assembly_profiles.h"
 #include "hosts/dialogs.h"
 #include "routing/routing.h"
 #include "tools/find.h"
@@ -130,19 +130,43 @@ Fault checkFolder(std::string_view option, const std::string& given) {
 
 // The export's own options: only for it, and what they say must make sense before it runs.
 Fault checkExportOptions(const Options& opt) {
-    const bool exporting = std::string_view(opt.command->name) == kExportCommand;
-    for (const auto& [given, name] : {std::pair{&opt.outDir, "--out-dir"},
-                                      std::pair{&opt.columns, "--columns"}, std::pair{&opt.dnp, "--dnp"}})
+    const std::string_view command = opt.command->name;
+    const bool exporting = command == kExportCommand;
+    for (const auto& [given, name] :
+         {std::pair{&opt.outDir, "--out-dir"}, std::pair{&opt.columns, "--columns"},
+          std::pair{&opt.dnp, "--dnp"}, std::pair{&opt.fitAttribute, "--fit-attribute"},
+          std::pair{&opt.placementColumns, "--placement-columns"}, std::pair{&opt.virtualParts, "--virtual"}})
         if (!given->empty() && !exporting)
             return std::string(name) + " is for export, not " + opt.command->name;
+    // The house's conventions shape the view's preview of its files as well.
+    for (const auto& [given, name] :
+         {std::pair{&opt.profile, "--profile"}, std::pair{&opt.profileFile, "--profile-file"},
+          std::pair{&opt.rotations, "--rotations"}, std::pair{&opt.position, "--position"}})
+        if (!given->empty() && !exporting && command != "assembly-view")
+            return std::string(name) + " is for export and assembly-view, not " + opt.command->name;
+    if (!opt.profile.empty() && !opt.profileFile.empty())
+        return std::string("give --profile or --profile-file, not both");
+    if (!opt.profile.empty()) {
+        const auto names = assembly::profileNames();
+        if (std::find(names.begin(), names.end(), opt.profile) == names.end()) {
+            std::vector<std::string_view> quoted(names.begin(), names.end());
+            return "--profile \"" + opt.profile +
+                   "\" is none of the built-in profiles: " + enumerate(quoted, " and ");
+        }
+    }
+    if (!opt.position.empty() && opt.position != "centre" && opt.position != "center" &&
+        opt.position != "origin")
+        return "--position takes centre or origin, not \"" + opt.position + "\"";
     if (auto fault = checkFolder("--out-dir", opt.outDir))
         return fault;
-    if (!opt.columns.empty())
-        try {
+    try {
+        if (!opt.columns.empty())
             assembly::parseColumns(opt.columns);
-        } catch (const Error& e) {
-            return std::string(e.what());
-        }
+        if (!opt.placementColumns.empty())
+            assembly::parseColumns(opt.placementColumns, assembly::FileKind::Placement);
+    } catch (const Error& e) {
+        return std::string(e.what());
+    }
     return std::nullopt;
 }
 

@@ -27,18 +27,34 @@ void mirrorAnswerOfAReaderRun(const Options& opt, ToolState& st) {
         st.MirrorAnswer = Value(parseYesNo(*text).value_or(false) ? kMirrorYes : kMirrorNo);
 }
 
-// The page of the board --layout opened, its lines from the --workbook opened, if any.
+// The page of the board --layout opened, its lines from the --workbook opened, if any; with a
+// profile, the preview of the placement as that house reads it.
 int assemblyView(const Options& opt, Context& ctx) {
-    AssemblyView(ctx, {opt.savePath, ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr});
+    AssemblyViewJob job{opt.savePath, ctx.excel.running() ? ctx.excel.activeWorkbook() : nullptr};
+    job.profile = opt.profile;
+    job.profileFile = opt.profileFile;
+    job.rotations = opt.rotations;
+    job.originPositions = opt.position == "origin";
+    AssemblyView(ctx, job);
     std::cout << "saved " << opt.savePath << "\n";
     return kExitDone;
 }
 
 // The assembly house's files of the --workbook opened and the --layout board, if any.
 int exportFiles(const Options& opt, Context& ctx) {
-    exportForAssembly(ctx,
-                      {opt.outDir.empty() ? std::filesystem::path(".") : std::filesystem::path(opt.outDir),
-                       "", opt.columns, splitList(opt.dnp), opt.catalogue});
+    AssemblyExport request{opt.outDir.empty() ? std::filesystem::path(".")
+                                              : std::filesystem::path(opt.outDir),
+                           "", opt.columns, splitList(opt.dnp), opt.catalogue};
+    request.placementColumns = opt.placementColumns;
+    request.fitAttributes = splitList(opt.fitAttribute);
+    request.virtualPatterns = splitList(opt.virtualParts);
+    request.includeVirtual = opt.includeVirtual;
+    request.originPositions = opt.position == "origin";
+    request.profile = opt.profile;
+    request.profileFile = opt.profileFile;
+    request.rotations = opt.rotations;
+    request.verbose = opt.verbose;
+    exportForAssembly(ctx, request);
     return kExitDone;
 }
 
@@ -103,7 +119,8 @@ const std::vector<Command>& commands() {
         {.name = "assembly-view",
          .button = std::nullopt,
          .help = "Assembly view: one HTML page of the board --layout and its BOM lines, Create BOM's or\n"
-                 "                those of the \"BOM Report\" of --workbook",
+                 "                those of the \"BOM Report\" of --workbook; with --profile, the placement\n"
+                 "                as that house reads it",
          .asks = {question::kPrefixMode},
          .outputSuffix = "-assembly.html",
          .own = &assemblyView,
@@ -112,7 +129,7 @@ const std::vector<Command>& commands() {
         {.name = kExportCommand,
          .button = std::nullopt,
          .help = "Export for assembly: from the BOM Report or Special BOM of --workbook and, with --layout,\n"
-                 "                the board, NAME-bom.csv and NAME-placement.csv into --out-dir",
+                 "                the board, the BOM and placement files of the --profile into --out-dir",
          .own = &exportFiles,
          .needs = {"--workbook"}},
         {.name = kDiffCommand,

@@ -24,7 +24,10 @@ struct Options {
     std::string reportDir;
     std::string encoding;             // "" for the automatic choice
     std::string outDir, columns, dnp; // export's
-    std::string savePath;             // where the workbook goes: -o, or the design's name and the suffix
+    // The assembly house's files and the view of them.
+    std::string profile, profileFile, rotations, position, placementColumns, fitAttribute, virtualParts;
+    bool includeVirtual = false, verbose = false;
+    std::string savePath; // where the workbook goes: -o, or the design's name and the suffix
     bool dryRun = false;
     std::vector<std::string> operands; // the files given by place, for a command that takes them
     // diff's

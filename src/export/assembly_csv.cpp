@@ -1,20 +1,14 @@
 #include "export/assembly_csv.h"
 
-#include "common/blanks.h"
-#include "common/errors.h"
-#include "common/natural_order.h"
 #include "common/number_text.h"
 #include "common/utf8.h"
-#include "layouts/bom_sheet.h"
 #include "layouts/design_parts.h"
 #include "sources/placement_report.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tw::assembly {
 namespace {
@@ -22,50 +16,65 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kLineEnd = "\r\n";
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+std::string fixed(double v, int decimals) {
+    const double unit = std::pow(10.0, -decimals) / 2;
+    if (std::fabs(v) < unit)
+        v = 0; // no "-0.000"
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    return std::string(buf, r.ptr);
 }
 
-bool sameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+std::string degreesText(double d, int decimals) {
+    if (decimals >= 0) {
+        std::string t = fixed(d, decimals);
+        // 359.9996 at three decimals is a whole turn.
+        if (parsePlainDecimal(t).value_or(0) >= 360)
+            t = fixed(0, decimals);
+        return t;
+    }
+    double r = std::round(d * 1e6) / 1e6;
+    if (r >= 360)
+        r = 0;
+    return formatNumber(r == 0 ? 0 : r);
 }
 
-bool notPlaced(std::string_view value, const std::vector<std::string>& dnpValues) {
-    const std::string_view v = trimBlanks(value);
-    return sameNoCase(v, "NC") || std::any_of(dnpValues.begin(), dnpValues.end(), [&](const std::string& d) {
-               return sameNoCase(v, trimBlanks(d));
-           });
+std::string caseOf(const std::string& designator, const Profile& p) {
+    return p.upperCaseDesignators ? upperCase(designator) : designator;
 }
 
-struct Alias {
-    std::string_view name;
-    Field field;
-};
-constexpr Alias kAliases[] = {
-    {"Comment", Field::Comment},        {"Value", Field::Comment},     {"Designator", Field::Designator},
-    {"Designators", Field::Designator}, {"RefDes", Field::Designator}, {"Reference", Field::Designator},
-    {"Footprint", Field::Footprint},    {"Decal", Field::Footprint},   {"PartDecal", Field::Footprint},
-    {"Package", Field::Footprint},      {"Quantity", Field::Quantity}, {"Qty", Field::Quantity},
-};
-
-std::string joinedDesignators(const Group& g) {
+std::string line(const std::vector<std::string>& fields, char separator) {
     std::string out;
-    for (const auto& d : g.designators)
-        out += (out.empty() ? "" : ",") + d;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i)
+            out += separator;
+        out += csvField(fields[i], separator);
+    }
+    out += kLineEnd;
     return out;
 }
 
-std::string attributeOf(const Group& g, const std::string& name,
-                        const std::unordered_map<std::string, const DesignPart*>& byDesignator) {
+std::string heading(const FileForm& form, const std::vector<Column>& columns) {
+    std::string out(form.byteOrderMark ? kByteOrderMark : "");
+    std::vector<std::string> titles;
+    for (const Column& c : columns)
+        titles.push_back(c.title);
+    return out + line(titles, form.separator);
+}
+
+// The first of the column's names the part has; nothing when it has none.
+std::optional<std::string> attributeOf(const DesignPart& p, const Column& c) {
+    for (const std::string& name : c.attributes)
+        if (auto v = p.attribute(name))
+            return v;
+    return std::nullopt;
+}
+
+// The distinct non-empty texts of the parts, in their order, joined by ", ".
+template <class F> std::string distinct(const std::vector<const DesignPart*>& parts, F textOf) {
     std::vector<std::string> seen;
-    for (const auto& d : g.designators) {
-        const auto it = byDesignator.find(d);
-        if (it == byDesignator.end())
-            continue;
-        auto v = it->second->attribute(name);
-        if (!v)
-            v = it->second->attribute(name + " #1");
+    for (const DesignPart* p : parts) {
+        std::optional<std::string> v = textOf(*p);
         if (v && !v->empty() && std::find(seen.begin(), seen.end(), *v) == seen.end())
             seen.push_back(*v);
     }
@@ -75,151 +84,227 @@ std::string attributeOf(const Group& g, const std::string& name,
     return out;
 }
 
-std::string csvLine(const std::vector<std::string>& fields) {
+// The texts more gives the column for the designators, distinct, in their order.
+std::string moreOf(const std::vector<std::string>& designators, const Column& c, const ColumnTexts* more) {
+    if (!more)
+        return {};
+    std::vector<std::string> seen;
+    for (const auto& d : designators) {
+        const auto it = more->find(d);
+        if (it == more->end())
+            continue;
+        for (const auto& [name, text] : it->second) {
+            const bool named =
+                upperCase(name) == upperCase(c.title) ||
+                std::any_of(c.attributes.begin(), c.attributes.end(),
+                            [&](const std::string& a) { return upperCase(a) == upperCase(name); });
+            if (named && !text.empty() && std::find(seen.begin(), seen.end(), text) == seen.end()) {
+                seen.push_back(text);
+                break;
+            }
+        }
+    }
     std::string out;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        out += (i ? "," : "") + csvField(fields[i]);
-    out += kLineEnd;
+    for (const auto& v : seen)
+        out += (out.empty() ? "" : ", ") + v;
     return out;
 }
 
-// Format(x, "0.000") of a design length, as the placement report writes it, then in millimetres.
-std::string millimetres(double designLength, double mmPerUnit) {
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, designLength, std::chars_format::fixed, 3);
-    double mm = parsePlainDecimal(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf))).value_or(0) *
-                mmPerUnit;
-    if (std::fabs(mm) < 0.0005)
-        mm = 0; // no "-0.000mm"
-    r = std::to_chars(buf, buf + sizeof buf, mm, std::chars_format::fixed, 3);
-    return std::string(buf, r.ptr) + "mm";
+std::string joined(const std::vector<std::string>& designators) {
+    std::string out;
+    for (const auto& d : designators)
+        out += (out.empty() ? "" : ",") + d;
+    return out;
 }
 
 } // namespace
 
-std::vector<Group> assemblyGroups(const std::vector<BomSheetRow>& rows,
-                                  const std::vector<std::string>& dnpValues) {
-    std::vector<Group> groups;
-    std::map<std::pair<std::string, std::string>, std::size_t> index;
-    for (const BomSheetRow& row : rows) {
-        std::vector<std::string> designators;
-        for (const auto& d : row.designators)
-            if (const std::string_view t = trimBlanks(d); !t.empty())
-                designators.emplace_back(t);
-        if (designators.empty())
+std::vector<BomFileLine> bomFileLines(const Plan& plan, const Profile& profile, const FitRules& rules) {
+    std::vector<BomFileLine> out;
+    const std::size_t limit = profile.longLines == LongLines::Split ? profile.designatorsPerLine : 0;
+    for (const Line& l : plan.lines) {
+        if (!l.fitted && profile.bom.notFitted == NotFitted::LeaveOut)
             continue;
-        const std::string value = row.value.toText(), decal = row.decal.toText();
-        const auto [it, added] = index.try_emplace({value, decal}, groups.size());
-        if (added)
-            groups.push_back({value, decal, {}, notPlaced(value, dnpValues)});
-        auto& target = groups[it->second].designators;
-        target.insert(target.end(), designators.begin(), designators.end());
+        const std::string comment = l.fitted ? l.comment : notFittedComment(l.comment, rules);
+        std::vector<std::string> designators;
+        for (const auto& d : l.designators)
+            designators.push_back(caseOf(d, profile));
+        if (limit == 0 || designators.size() <= limit) {
+            out.push_back({&l, comment, std::move(designators)});
+            continue;
+        }
+        for (std::size_t from = 0; from < designators.size(); from += limit) {
+            const auto end =
+                designators.begin() + static_cast<std::ptrdiff_t>(std::min(from + limit, designators.size()));
+            out.push_back({&l, comment, {designators.begin() + static_cast<std::ptrdiff_t>(from), end}});
+        }
     }
-    for (Group& g : groups) {
-        std::sort(g.designators.begin(), g.designators.end(),
-                  [](const std::string& a, const std::string& b) { return naturalLess(a, b); });
-    }
-    std::stable_partition(groups.begin(), groups.end(), [](const Group& g) { return !g.dnp; });
-    return groups;
+    return out;
 }
 
-std::vector<Column> parseColumns(std::string_view list) {
-    std::vector<Column> columns;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t comma = std::min(list.find(',', from), list.size());
-        const std::string name(trimBlanks(list.substr(from, comma - from)));
-        if (name.empty())
-            throw Error("--columns \"" + std::string(list) + "\": a column has no name");
-        Column c{name, Field::Attribute};
-        for (const Alias& a : kAliases)
-            if (sameNoCase(name, a.name))
-                c.field = a.field;
-        const bool repeated = std::any_of(columns.begin(), columns.end(),
-                                          [&](const Column& o) { return sameNoCase(o.title, name); });
-        if (repeated)
-            throw Error("--columns \"" + std::string(list) + "\": the column \"" + name +
-                        "\" is given twice");
-        columns.push_back(std::move(c));
-        if (comma >= list.size())
-            return columns;
-        from = comma + 1;
+double houseRotation(const Placement& p, const Profile& profile) {
+    double r = p.rotation;
+    if (p.bottom) {
+        switch (profile.bottomRotation) {
+        case BottomRotation::SeenFromBelow:
+            break;
+        case BottomRotation::SeenFromAbove:
+            r = 360 - r;
+            break;
+        case BottomRotation::SeenFromAboveFlippedVertically:
+            r = 180 - r;
+            break;
+        }
     }
+    r = std::fmod(r, 360.0);
+    return r < 0 ? r + 360 : r;
 }
 
-std::string commentOf(const Group& g) {
-    if (!g.dnp)
-        return g.value;
-    return sameNoCase(trimBlanks(g.value), "NC") ? "DNP" : "DNP " + g.value;
+std::string lengthText(double designLength, double mmPerUnit, const Profile& profile) {
+    return fixed(inProfileUnit(designLength, mmPerUnit, profile), profile.decimals) + profile.unitSuffix;
 }
 
-std::string bomCsv(const std::vector<Group>& groups, const std::vector<Column>& columns,
-                   const std::vector<DesignPart>* board) {
-    std::unordered_map<std::string, const DesignPart*> byDesignator;
-    if (board)
-        for (const DesignPart& p : *board)
-            byDesignator.emplace(p.designator, &p);
-    std::string out(kByteOrderMark);
+std::vector<PlacementRow> placementRows(const Plan& plan, const Profile& profile, bool includeVirtual,
+                                        double mmPerUnit) {
+    std::unordered_map<std::string, const Line*> lineOf;
+    for (const Line& l : plan.lines)
+        for (const auto& d : l.designators)
+            lineOf.emplace(d, &l);
+    std::vector<PlacementRow> out;
+    for (const Placement& p : plan.placements) {
+        if (p.mount == Mount::Virtual && !includeVirtual)
+            continue;
+        const bool fitted = p.fitting.fitted;
+        if (!fitted && profile.placement.notFitted == NotFitted::LeaveOut)
+            continue;
+        PlacementRow r;
+        r.placement = &p;
+        r.designator = caseOf(p.part->designator, profile);
+        r.fitted = fitted;
+        const auto l = lineOf.find(p.part->designator);
+        if (l != lineOf.end()) {
+            r.comment = l->second->comment;
+            r.footprint = l->second->footprint;
+        } else {
+            // On the board, in no BOM line: the checks stop before such a row is written.
+            r.comment = p.part->value.value_or(p.part->partType);
+            r.footprint = p.part->decal;
+        }
+        const double x = p.bottom && profile.negateBottomX ? -p.x : p.x;
+        r.x = lengthText(x, mmPerUnit, profile);
+        r.y = lengthText(p.y, mmPerUnit, profile);
+        r.side = p.bottom ? profile.bottom : profile.top;
+        r.rotation = degreesText(houseRotation(p, profile), profile.rotationDecimals);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+std::string bomCsv(const std::vector<BomFileLine>& lines, const Profile& profile,
+                   const std::vector<Column>& columns, const ColumnTexts* more) {
+    std::string out = heading(profile.bom, columns);
     std::vector<std::string> fields;
-    for (const Column& c : columns)
-        fields.push_back(c.title);
-    out += csvLine(fields);
-    for (const Group& g : groups) {
+    for (const BomFileLine& fl : lines) {
+        const Line& l = *fl.line;
         fields.clear();
         for (const Column& c : columns) {
-            switch (c.field) {
-            case Field::Comment:
-                fields.push_back(commentOf(g));
+            switch (c.source) {
+            case Source::Comment:
+                fields.push_back(fl.comment);
                 break;
-            case Field::Designator:
-                fields.push_back(joinedDesignators(g));
+            case Source::PartType:
+                fields.push_back(
+                    distinct(l.parts, [](const DesignPart& p) { return std::optional(p.partType); }));
                 break;
-            case Field::Footprint:
-                fields.push_back(g.decal);
+            case Source::Designators:
+                fields.push_back(joined(fl.designators));
                 break;
-            case Field::Quantity:
-                fields.push_back(std::to_string(g.designators.size()));
+            case Source::Footprint:
+                fields.push_back(l.footprint);
                 break;
-            case Field::Attribute: {
-                std::string text = attributeOf(g, c.title, byDesignator);
-                for (const auto& [name, fromCatalogue] : g.catalogue)
-                    if (text.empty() && sameNoCase(name, c.title))
-                        text = fromCatalogue;
-                fields.push_back(std::move(text));
+            case Source::Quantity:
+                fields.push_back(std::to_string(fl.designators.size()));
+                break;
+            case Source::Attribute: {
+                std::string text = distinct(l.parts, [&](const DesignPart& p) { return attributeOf(p, c); });
+                fields.push_back(text.empty() ? moreOf(l.designators, c, more) : text);
                 break;
             }
+            default:
+                fields.emplace_back();
+                break;
             }
         }
-        out += csvLine(fields);
+        out += line(fields, profile.bom.separator);
     }
     return out;
 }
 
-std::vector<const DesignPart*> fittedParts(const std::vector<DesignPart>& board,
-                                           const std::vector<Group>& groups) {
-    std::unordered_set<std::string> skipped;
-    for (const Group& g : groups)
-        if (g.dnp)
-            skipped.insert(g.designators.begin(), g.designators.end());
-    std::vector<const DesignPart*> out;
-    for (const DesignPart& p : board)
-        if (!skipped.contains(p.designator))
-            out.push_back(&p);
+std::string placementCsv(const std::vector<PlacementRow>& rows, const Profile& profile,
+                         const std::vector<Column>& columns, double mmPerUnit, const ColumnTexts* more) {
+    std::string out = heading(profile.placement, columns);
+    std::vector<std::string> fields;
+    for (const PlacementRow& r : rows) {
+        const Placement& p = *r.placement;
+        fields.clear();
+        for (const Column& c : columns) {
+            switch (c.source) {
+            case Source::Comment:
+                fields.push_back(r.comment);
+                break;
+            case Source::PartType:
+                fields.push_back(p.part->partType);
+                break;
+            case Source::Designator:
+                fields.push_back(r.designator);
+                break;
+            case Source::Footprint:
+                fields.push_back(r.footprint);
+                break;
+            case Source::Attribute: {
+                std::string text = attributeOf(*p.part, c).value_or("");
+                fields.push_back(text.empty() ? moreOf({p.part->designator}, c, more) : text);
+                break;
+            }
+            case Source::X:
+                fields.push_back(r.x);
+                break;
+            case Source::Y:
+                fields.push_back(r.y);
+                break;
+            case Source::Side:
+                fields.push_back(r.side);
+                break;
+            case Source::Rotation:
+                fields.push_back(r.rotation);
+                break;
+            case Source::MountType:
+                fields.push_back(p.mount == Mount::Smd       ? profile.smd
+                                 : p.mount == Mount::Through ? profile.through
+                                                             : profile.virtualPart);
+                break;
+            case Source::Populate:
+                fields.push_back(r.fitted ? profile.fitted : profile.notFitted);
+                break;
+            case Source::SizeX:
+                fields.push_back(lengthText(p.sizeX, mmPerUnit, profile));
+                break;
+            case Source::SizeY:
+                fields.push_back(lengthText(p.sizeY, mmPerUnit, profile));
+                break;
+            default:
+                fields.emplace_back();
+                break;
+            }
+        }
+        out += line(fields, profile.placement.separator);
+    }
     return out;
 }
 
-std::string placementCsv(const std::vector<const DesignPart*>& parts, double mmPerUnit) {
-    std::string out(kByteOrderMark);
-    out += csvLine({"Designator", "Mid X", "Mid Y", "Layer", "Rotation"});
-    for (const DesignPart* p : parts)
-        out += csvLine({p->designator, millimetres(p->x, mmPerUnit), millimetres(p->y, mmPerUnit),
-                        p->layerNumber == 1 ? "Top" : "Bottom", formatNumber(p->orientation)});
-    return out;
-}
-
-std::string csvField(std::string_view raw) {
+std::string csvField(std::string_view raw, char separator) {
     const std::string text = spreadsheetText(raw);
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
+    if (text.find_first_of(std::string("\"\r\n") + separator) == std::string::npos)
         return text;
     std::string out = "\"";
     for (const char c : text) {

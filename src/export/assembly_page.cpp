@@ -1,8 +1,10 @@
 #include "export/assembly_page.h"
 
 #include "common/utf8.h"
+#include "export/assembly_geometry.h"
 #include "export/viewer_files.h"
 #include "hosts/pads/document.h"
+#include "layouts/design_parts.h"
 
 #include <charconv>
 #include <cstdint>
@@ -81,9 +83,56 @@ int shapeCode(pads::PadShape s) {
     return 0;
 }
 
+// The house's reading of its placement file, for the script's preview: the conventions it undoes
+// and, per part of the board (null for those the file leaves out), the row's X, Y, side and
+// rotation as written, whether a correction changed it and which.
+void appendHouse(std::string& out, const pads::Document& board, const HousePreview& house) {
+    const assembly::Profile& p = *house.profile;
+    out += ",\"house\":{\"profile\":";
+    appendString(out, p.name);
+    out += ",\"unit\":";
+    // Design units in one of the profile's.
+    appendNumber(out, 1 / assembly::inProfileUnit(1, assembly::mmPerUnit(board), p));
+    out += ",\"suffix\":";
+    appendString(out, p.unitSuffix);
+    out += ",\"top\":";
+    appendString(out, p.top);
+    out += ",\"bottom\":";
+    appendString(out, p.bottom);
+    out += ",\"bottomRotation\":";
+    appendNumber(out, static_cast<double>(static_cast<int>(p.bottomRotation)));
+    out += std::string(",\"negateBottomX\":") + (p.negateBottomX ? "true" : "false");
+    std::map<const void*, const assembly::PlacementRow*> byPart;
+    for (const assembly::PlacementRow& r : house.rows)
+        byPart.emplace(r.placement->part->component, &r);
+    out += ",\"rows\":[";
+    for (std::size_t i = 0; i < board.componentCount(); ++i) {
+        if (i)
+            out += ',';
+        const auto it = byPart.find(&board.component(i));
+        if (it == byPart.end()) {
+            out += "null";
+            continue;
+        }
+        const assembly::PlacementRow& r = *it->second;
+        out += '[';
+        appendString(out, r.x);
+        out += ',';
+        appendString(out, r.y);
+        out += ',';
+        appendString(out, r.side);
+        out += ',';
+        appendString(out, r.rotation);
+        out += ',';
+        appendString(out, r.placement->correction ? r.placement->correction->from : "");
+        out += ']';
+    }
+    out += "]}";
+}
+
 // The board and its groups as the script reads them (viewer/viewer.js, boardData).
 std::string boardJson(const pads::Document& board, const std::vector<Group>& groups,
-                      const std::string& madeOn) {
+                      const std::string& madeOn, const HousePreview* house) {
     std::string out = "{\"board\":";
     appendString(out, board.name());
     out += ",\"made\":";
@@ -111,12 +160,21 @@ std::string boardJson(const pads::Document& board, const std::vector<Group>& gro
 
     // Each decal once; the parts name theirs by its place in this list.
     std::map<std::string, std::size_t> decalIndex;
-    std::string decals;
+    std::string decals, centres;
     for (std::size_t i = 0; i < board.componentCount(); ++i) {
         const std::string& name = board.component(i).decal();
         if (!decalIndex.try_emplace(name, decalIndex.size()).second)
             continue;
         decals += decalIndex.size() == 1 ? "[" : ",[";
+        if (house) {
+            // The middle of the decal's pads in its own frame: the point a house places it by.
+            static const std::vector<pads::DecalPad> kNone;
+            const auto* list = board.decalPads(name);
+            const assembly::Box own = assembly::padBox(list ? *list : kNone, false, 0);
+            centres += decalIndex.size() == 1 ? "[" : ",[";
+            appendNumbers(centres, {own.midX(), own.midY()});
+            centres += ']';
+        }
         if (const auto* pads = board.decalPads(name)) {
             bool first = true;
             for (const pads::DecalPad& p : *pads) {
@@ -130,7 +188,10 @@ std::string boardJson(const pads::Document& board, const std::vector<Group>& gro
         }
         decals += ']';
     }
-    out += "],\"decals\":[" + decals + "],\"parts\":[";
+    out += "],\"decals\":[" + decals + "]";
+    if (house)
+        out += ",\"decalCentres\":[" + centres + "]";
+    out += ",\"parts\":[";
     for (std::size_t i = 0; i < board.componentCount(); ++i) {
         const pads::Component& c = board.component(i);
         out += i ? ",[" : "[";
@@ -163,7 +224,10 @@ std::string boardJson(const pads::Document& board, const std::vector<Group>& gro
         }
         out += "]}";
     }
-    out += "]}";
+    out += ']';
+    if (house)
+        appendHouse(out, board, *house);
+    out += '}';
     return out;
 }
 
@@ -200,11 +264,11 @@ std::string storageKey(const pads::Document& board) {
 }
 
 std::string assemblyPage(const pads::Document& board, const std::vector<Group>& groups,
-                         const std::string& madeOn) {
+                         const std::string& madeOn, const HousePreview* house) {
     std::string page = viewer::page();
     std::size_t at = replaceMark(page, 0, "@TITLE@", htmlText(board.name() + " assembly view"));
     at = replaceMark(page, at, "/*@STYLE@*/", viewer::style());
-    at = replaceMark(page, at, "@DATA@", boardJson(board, groups, madeOn));
+    at = replaceMark(page, at, "@DATA@", boardJson(board, groups, madeOn, house));
     replaceMark(page, at, "/*@SCRIPT@*/", viewer::script());
     return page;
 }

@@ -3,6 +3,7 @@
 // page for the bench, to open from a file in any current browser.
 
 #include <filesystem>
+#include <string>
 
 namespace tw {
 
@@ -16,6 +17,12 @@ struct AssemblyViewJob {
     // The workbook whose "BOM Report" gives the lines, edited values and all; null: Create BOM's
     // lines of the board.
     sheet::Workbook* workbook = nullptr;
+    // An assembly house's profile: the page can show the placement as that house reads its file,
+    // corrections applied. Both empty: no such preview.
+    std::string profile{};
+    std::filesystem::path profileFile{};
+    std::filesystem::path rotations{};
+    bool originPositions = false;
 };
 
 // Writes the view of the running PADS Layout design, asking for the design as Create BOM does

@@ -206,7 +206,8 @@ TEST(CliExport, OutDirIsMadeWhenTheFilesAreWritten) {
                               dir.path());
     EXPECT_EQ(r.exitCode, kExitDone) << r.out;
     EXPECT_EQ(r.stdOut,
-              "wrote out/a/board-bom.csv: 1 line (1 fitted, 0 DNP)\nno board is open: no placement file\n");
+              "2 parts: 2 fitted, 0 not fitted\nwrote out/a/board-bom.csv: 1 line\nno board is open: no "
+              "placement file\n");
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.file("out") / "a" / "board-bom.csv"));
 }
 
@@ -226,7 +227,9 @@ TW_SAMPLE_TEST(CliExport, WritesBothFilesOfABoardAndSaysHowManyLines) {
     ASSERT_EQ(r.exitCode, kExitDone) << r.out;
     const std::string bom = (dir.path() / "kicad_issue23297_real-bom.csv").string();
     const std::string placement = (dir.path() / "kicad_issue23297_real-placement.csv").string();
-    EXPECT_EQ(r.stdOut, "wrote " + bom + ": 2 lines (1 fitted, 1 DNP)\nwrote " + placement + ": 1 line\n");
+    // D1 has no value: fitted all the same, its part type the comment.
+    EXPECT_EQ(r.stdOut, "2 parts: 2 fitted, 0 not fitted\nwrote " + bom + ": 2 lines\nwrote " + placement +
+                            ": 2 lines\n");
     EXPECT_EQ(test::readFileBytes(bom).substr(0, 50), "\xEF\xBB\xBF"
                                                       "Comment,Designator,Footprint,Quantity\r\n1K00,R1,");
 }

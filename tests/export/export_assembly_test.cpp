@@ -95,35 +95,39 @@ std::string millimetres(const std::string& mils) {
     if (!std::filesystem::exists("/usr/bin/python3"))                                                        \
     GTEST_SKIP() << "no /usr/bin/python3 to read the files with its csv module"
 
-TW_SAMPLE_TEST(ExportForAssembly, BomGroupsAndPlacementMatchTheBoardAndItsPlacementReport) {
+TW_SAMPLE_TEST(ExportForAssembly, EveryPartOfTheBoardFittedItsLineCommentedItsOriginAsTheReportHasIt) {
     TW_REQUIRE_BOARD_AND_PYTHON();
     BoardExport run;
     auto& dir = run.dir;
     auto& h = run.h;
-    const AssemblyFiles files = exportForAssembly(h.ctx, {dir.path(), "", "", {}});
+    AssemblyExport request{dir.path(), "", "", {}};
+    request.originPositions = true;
+    const AssemblyFiles files = exportForAssembly(h.ctx, request);
     EXPECT_EQ(files.bom, dir.file(kBoardName + "-bom.csv"));
     EXPECT_EQ(files.placement, dir.file(kBoardName + "-placement.csv"));
-    EXPECT_EQ(h.dialogs.messages().back(), "wrote " + files.bom.string() +
-                                               ": 12 lines (4 fitted, 8 DNP)\nwrote " +
-                                               files.placement.string() + ": 160 lines");
+    // No part of this board carries a mark; the ICs, connectors and fuses have no value, so
+    // Create BOM wrote "NC" for them.
+    EXPECT_EQ(h.dialogs.messages().back(), "253 parts: 253 fitted, 0 not fitted\nwrote " +
+                                               files.bom.string() + ": 12 lines\nwrote " +
+                                               files.placement.string() + ": 253 lines");
 
     const auto bom = csvRecords(files.bom);
     ASSERT_EQ(bom.size(), 13u);
     EXPECT_EQ(bom[0], "Comment|Designator|Footprint|Quantity");
-    EXPECT_EQ(bom[1], "4.7K|R1,R6,R11,R16,R21,R26,R31,R36,R41,R46,R51,R56,R61,R66,R71,R76|O805|16");
-    EXPECT_EQ(bom[4],
-              "100|R81,R86,R91,R96,R101,R106,R111,R116,R121,R126,R131,R136,R141,R146,R151,R156|O805|16");
-    EXPECT_EQ(bom[5], "DNP|U1,U2,U3,U4|SOP16|4") << "the parts without a value come last, marked";
-    EXPECT_EQ(bom[12], "DNP|F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,F15,F16|SMD030-2|16");
+    EXPECT_EQ(bom[1], "PS2802-4-A|U1,U2,U3,U4|SOP16|4") << "no value: the part type";
+    EXPECT_EQ(bom[3], "4.7K|R1,R6,R11,R16,R21,R26,R31,R36,R41,R46,R51,R56,R61,R66,R71,R76|O805|16");
+    EXPECT_EQ(bom[12], "SMD030-2|F1,F2,F3,F4,F5,F6,F7,F8,F9,F10,F11,F12,F13,F14,F15,F16|SMD030-2|16");
     std::size_t parts = 0;
-    for (std::size_t i = 1; i < bom.size(); ++i)
+    for (std::size_t i = 1; i < bom.size(); ++i) {
+        EXPECT_FALSE(bom[i].starts_with("DNP")) << bom[i];
         parts += fields(fields(bom[i], '|').at(1), ',').size();
+    }
     EXPECT_EQ(parts, 253u) << "every part of the board once";
 
-    // Every fitted part where the placement report puts its origin, in millimetres.
+    // With --position origin, every part where the placement report puts its origin, in mm.
     const auto report = run.reportFigures();
     const auto placement = csvRecords(files.placement);
-    ASSERT_EQ(placement.size(), 161u);
+    ASSERT_EQ(placement.size(), 254u);
     EXPECT_EQ(placement[0], "Designator|Mid X|Mid Y|Layer|Rotation");
     std::size_t bottom = 0;
     for (std::size_t i = 1; i < placement.size(); ++i) {
@@ -134,29 +138,31 @@ TW_SAMPLE_TEST(ExportForAssembly, BomGroupsAndPlacementMatchTheBoardAndItsPlacem
         EXPECT_EQ(f[1] + " " + f[2] + " " + f[3] + " " + f[4],
                   millimetres(r[0]) + " " + millimetres(r[1]) + " " + r[2] + " " + r[3])
             << f[0];
-        EXPECT_EQ(f[0].front(), 'R') << "only the resistors have values";
         bottom += f[3] == "Bottom";
     }
-    EXPECT_EQ(bottom, 160u);
-    EXPECT_EQ(placement[1], "R1|14.224mm|72.644mm|Bottom|270");
+    EXPECT_EQ(bottom, 192u);
 }
 
-TW_SAMPLE_TEST(ExportForAssembly, DnpValuesLeaveBothFilesFittedLines) {
+TW_SAMPLE_TEST(ExportForAssembly, DnpValuesLeaveBothFilesAndMoreThanHalfNotFittedIsAWarning) {
     TW_REQUIRE_BOARD_AND_PYTHON();
     BoardExport run;
     auto& dir = run.dir;
     auto& h = run.h;
     const AssemblyFiles files = exportForAssembly(h.ctx, {dir.path(), "variant", "", {"10k", "0"}});
     EXPECT_EQ(files.bom, dir.file("variant-bom.csv"));
+    const std::string message = h.dialogs.messages().back();
+    EXPECT_TRUE(
+        message.starts_with("253 parts: 125 fitted, 128 not fitted: value 10K in the design (32), value 0 "
+                            "in the design (96)\nwarning: more than half of the parts are not fitted (128 "
+                            "of 253): R2, R5, R7, R10, R12 and 123 more\n"))
+        << message;
     const auto bom = csvRecords(files.bom);
     ASSERT_EQ(bom.size(), 13u);
-    EXPECT_EQ(bom[1].substr(0, 5), "4.7K|");
-    EXPECT_EQ(bom[2].substr(0, 4), "100|");
-    EXPECT_EQ(bom[3].substr(0, 12), "DNP|U1,U2,U3") << "the not-placed groups in the sheet's order";
-    EXPECT_EQ(bom[5].substr(0, 12), "DNP 10K|R2,R");
-    EXPECT_EQ(bom[6].substr(0, 13), "DNP 0|R3,R4,R");
-    EXPECT_EQ(files.placementLines, 32u);
-    EXPECT_EQ(csvRecords(files.placement).size(), 33u);
+    EXPECT_EQ(bom[3].substr(0, 5), "4.7K|");
+    EXPECT_EQ(bom[11].substr(0, 12), "DNP|R2,R5,R7") << "the not fitted last, in the sheet's order";
+    EXPECT_EQ(bom[12].substr(0, 12), "DNP|R3,R4,R8");
+    EXPECT_EQ(files.placementLines, 125u);
+    EXPECT_EQ(csvRecords(files.placement).size(), 126u);
 }
 
 TEST(ExportForAssembly, ABomWithoutPartsWritesNothing) {

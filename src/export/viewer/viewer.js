@@ -382,6 +382,7 @@
       }
       ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
       drawDesignators(vp);
+      drawHouseMarks(vp, s, dpr);
       ctx.restore();
     });
     if (view.side === 'both') {
@@ -701,6 +702,146 @@
   }
   new ResizeObserver(function () { redraw(); }).observe(canvas);
 
+  // ---- The house's reading -------------------------------------------------------------------
+  // With a profile, each part as the assembly house reads its placement file: the figures as
+  // written there, the profile's conventions undone, the decal placed by the middle of its pads.
+  // A centre cross, the pin 1 mark and an arrow along the part's own X show the placement in
+  // either reading; the parts a correction turned or moved are outlined.
+
+  var house = data.house || null;
+  var mode = 'design';
+  var houseParts = [];
+
+  // The pads of a decal placed by a matrix, as the parts list holds them.
+  function placeDecal(decal, m, x, y) {
+    var shapes = [], holes = [], box = [Infinity, Infinity, -Infinity, -Infinity];
+    function grow(px, py, r) {
+      box[0] = Math.min(box[0], px - r); box[1] = Math.min(box[1], py - r);
+      box[2] = Math.max(box[2], px + r); box[3] = Math.max(box[3], py + r);
+    }
+    (data.decals[decal] || []).forEach(function (pad) {
+      var o = padOutline(pad), drilled = pad[8] > 0;
+      if (o.c) {
+        var c = apply(m, o.c[0], o.c[1]);
+        shapes.push({ c: c, r: o.r, drilled: drilled });
+        grow(c[0], c[1], o.r);
+      } else {
+        var poly = o.poly.map(function (q) { return apply(m, q[0], q[1]); });
+        shapes.push({ poly: poly, drilled: drilled });
+        poly.forEach(function (q) { grow(q[0], q[1], 0); });
+      }
+      if (drilled) holes.push({ c: apply(m, pad[1], pad[2]), r: pad[8] / 2 });
+    });
+    if (!shapes.length) {
+      shapes.push({ c: [x, y], r: data.defaultPad / 2, drilled: false });
+      grow(x, y, data.defaultPad / 2);
+    }
+    return { shapes: shapes, holes: holes, box: box };
+  }
+
+  // A length of the file: the profile's suffix taken off, in design units.
+  function fileLength(text) {
+    var t = String(text);
+    if (house.suffix && t.slice(-house.suffix.length) === house.suffix) t = t.slice(0, -house.suffix.length);
+    return parseFloat(t) * house.unit;
+  }
+
+  // The angle PADS would turn the part by, from the rotation the house reads.
+  function padsAngle(rotation, side) {
+    if (side === TOP || house.bottomRotation === 0) return rotation;
+    return house.bottomRotation === 1 ? 360 - rotation : 180 - rotation;
+  }
+
+  function reading(decal, m, side) {
+    var own = data.decalCentres[decal], pads0 = (data.decals[decal] || [])[0];
+    var o = apply(m, 0, 0), ux = apply(m, 1, 0);
+    return {
+      side: side, m: m, centre: apply(m, own[0], own[1]), axis: [ux[0] - o[0], ux[1] - o[1]],
+      pinOne: pads0 ? apply(m, pads0[1], pads0[2]) : null
+    };
+  }
+
+  function buildHouse() {
+    houseParts = data.parts.map(function (dp, i) {
+      var p = parts[i], decal = dp[2];
+      var designed = reading(decal, placement(dp[3], dp[4], dp[5], dp[6]), dp[6]);
+      designed.placed = { shapes: p.shapes, holes: p.holes, box: p.box };
+      var row = house.rows[i];
+      if (!row) return { designed: designed, house: null, correction: '' };
+      var side = row[2] === house.bottom ? BOTTOM : TOP;
+      var x = fileLength(row[0]), y = fileLength(row[1]);
+      if (side === BOTTOM && house.negateBottomX) x = -x;
+      var angle = padsAngle(parseFloat(row[3]), side);
+      var own = data.decalCentres[decal], off = apply(placement(0, 0, angle, side), own[0], own[1]);
+      var m = placement(x - off[0], y - off[1], angle, side);
+      var read = reading(decal, m, side);
+      read.placed = placeDecal(decal, m, x, y);
+      return { designed: designed, house: read, correction: row[4] };
+    });
+  }
+
+  function shown(hp) {
+    return mode === 'house' && hp.house ? hp.house : hp.designed;
+  }
+
+  function setMode(next) {
+    if (!house) return;
+    mode = next === 'house' ? 'house' : 'design';
+    parts.forEach(function (p, i) {
+      var r = shown(houseParts[i]);
+      p.shapes = r.placed.shapes; p.holes = r.placed.holes; p.box = r.placed.box; p.side = r.side;
+    });
+    document.querySelectorAll('#modes button').forEach(function (b) {
+      b.setAttribute('aria-pressed', String(b.dataset.mode === mode));
+    });
+    paths = null;
+    marks = null;
+    redraw();
+  }
+
+  // Over the designators, so a mark is never hidden under a name.
+  function drawHouseMarks(vp, s, dpr) {
+    if (!house) return;
+    ctx.setTransform(dpr * vp.flip * s, 0, 0, -dpr * s, dpr * (vp.x + vp.w / 2 - vp.flip * s * view.cx),
+      dpr * (vp.y + vp.h / 2 + s * view.cy));
+    var cs = getComputedStyle(document.documentElement);
+    var markColour = cs.getPropertyValue('--mark').trim(), pinColour = cs.getPropertyValue('--pin-one').trim();
+    var cross = new Path2D(), arrows = new Path2D(), pins = new Path2D(), outlines = new Path2D();
+    houseParts.forEach(function (hp) {
+      if (!hp.house) return;
+      var r = shown(hp);
+      if (r.side !== vp.side) return;
+      var b = r.placed.box, size = Math.max(b[2] - b[0], b[3] - b[1]), c = r.centre;
+      var arm = Math.max(4 / s, size * 0.15), len = Math.max(10 / s, size * 0.45);
+      cross.moveTo(c[0] - arm, c[1]); cross.lineTo(c[0] + arm, c[1]);
+      cross.moveTo(c[0], c[1] - arm); cross.lineTo(c[0], c[1] + arm);
+      var n = Math.hypot(r.axis[0], r.axis[1]) || 1, ux = r.axis[0] / n, uy = r.axis[1] / n;
+      var tip = [c[0] + ux * len, c[1] + uy * len], head = len * 0.3;
+      arrows.moveTo(c[0], c[1]); arrows.lineTo(tip[0], tip[1]);
+      arrows.moveTo(tip[0] - ux * head - uy * head * 0.6, tip[1] - uy * head + ux * head * 0.6);
+      arrows.lineTo(tip[0], tip[1]);
+      arrows.lineTo(tip[0] - ux * head + uy * head * 0.6, tip[1] - uy * head - ux * head * 0.6);
+      if (r.pinOne) {
+        var pr = Math.max(2.5 / s, size * 0.06);
+        pins.moveTo(r.pinOne[0] + pr, r.pinOne[1]);
+        pins.arc(r.pinOne[0], r.pinOne[1], pr, 0, 2 * Math.PI);
+      }
+      if (hp.correction) {
+        var m = 3 / s;
+        outlines.rect(b[0] - m, b[1] - m, b[2] - b[0] + 2 * m, b[3] - b[1] + 2 * m);
+      }
+    });
+    ctx.lineWidth = 1.5 / s;
+    ctx.strokeStyle = markColour;
+    ctx.stroke(cross);
+    ctx.stroke(arrows);
+    ctx.fillStyle = pinColour;
+    ctx.fill(pins);
+    ctx.lineWidth = 2 / s;
+    ctx.strokeStyle = pinColour;
+    ctx.stroke(outlines);
+  }
+
   // ---- Start ---------------------------------------------------------------------------------
 
   var top = parts.filter(function (p) { return p.side === TOP; }).length;
@@ -769,4 +910,35 @@
       return times;
     }
   };
+
+  // The preview for scripts and the tests: the reading shown, and each part's marks in it.
+  if (house) {
+    buildHouse();
+    var modes = document.getElementById('modes');
+    modes.hidden = false;
+    modes.title = 'Placement as the profile ' + house.profile + ' reads the file';
+    document.querySelectorAll('#modes button').forEach(function (b) {
+      b.addEventListener('click', function () { setMode(b.dataset.mode); });
+    });
+    setMode('design');
+    window.assemblyView.house = {
+      profile: house.profile,
+      mode: function () { return mode; },
+      // The part's centre, pin 1 mark, arrow direction and side in the reading shown, in board units.
+      marks: function (name) {
+        var i = partByName[name];
+        if (i === undefined) return null;
+        var hp = houseParts[i], r = shown(hp);
+        return { centre: r.centre, pinOne: r.pinOne, axis: r.axis, side: r.side, inFile: !!hp.house,
+          corrected: hp.correction };
+      },
+      // The part's terminals as designed, in the decal's order.
+      designedPads: function (name) {
+        var i = partByName[name];
+        if (i === undefined) return null;
+        var m = houseParts[i].designed.m;
+        return (data.decals[data.parts[i][2]] || []).map(function (pad) { return apply(m, pad[1], pad[2]); });
+      }
+    };
+  }
 })();

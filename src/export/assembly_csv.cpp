@@ -97,7 +97,7 @@ std::string moreOf(const std::vector<std::string>& designators, const Column& c,
             const bool named =
                 upperCase(name) == upperCase(c.title) ||
                 std::any_of(c.attributes.begin(), c.attributes.end(),
-                            [&](const std::string& a) { return upperCase(a) == upperCase(name); });
+                            [&name = name](const std::string& a) { return upperCase(a) == upperCase(name); });
             if (named && !text.empty() && std::find(seen.begin(), seen.end(), text) == seen.end()) {
                 seen.push_back(text);
                 break;

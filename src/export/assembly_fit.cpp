@@ -79,7 +79,8 @@ Fitting fittingOf(const DesignPart* design, std::string_view bomValue, const Fit
     std::vector<std::string_view> names(std::begin(kFitAttributes), std::end(kFitAttributes));
     names.insert(names.end(), rules.fitAttributes.begin(), rules.fitAttributes.end());
     for (const auto& [name, value] : design->attributes) {
-        if (std::none_of(names.begin(), names.end(), [&](std::string_view n) { return sameFolded(n, name); }))
+        if (std::none_of(names.begin(), names.end(),
+                         [&name = name](std::string_view n) { return sameFolded(n, name); }))
             continue;
         const bool negative = saysNotFittedWhenYes(name);
         const Says says = reading(value, negative);

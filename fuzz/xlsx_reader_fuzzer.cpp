@@ -9,9 +9,10 @@
 #include "fuzz_support.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
-#include "hosts/sheet/xlsx_package.h"
-#include "hosts/sheet/xlsx_sheets.h"
-#include "hosts/sheet/xlsx_xml.h"
+#include "hosts/sheet/xlsx/read_package.h"
+#include "hosts/sheet/xlsx/read_sheets.h"
+#include "hosts/sheet/xlsx/read_xml.h"
+#include "hosts/sheet/xlsx/xlsx_reader.h"
 
 #include <expat.h>
 #include <zip.h>

@@ -5,9 +5,9 @@
 #include "common/file_replace.h"
 #include "common/utf8.h"
 #include "hosts/sheet/workbook.h"
-#include "hosts/sheet/xlsx_theme.h"
-#include "hosts/sheet/xml_stream.h"
-#include "hosts/sheet/zip_writer.h"
+#include "hosts/sheet/xlsx/xlsx_theme.h"
+#include "hosts/sheet/xlsx/xml_stream.h"
+#include "hosts/sheet/xlsx/zip_writer.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "hosts/sheet/xlsx_xml.h"
+#include "hosts/sheet/xlsx/read_xml.h"
 
 #include "common/utf8.h"
 

@@ -6,6 +6,7 @@
 #include "hosts/sheet/worksheet.h"
 #include "hosts/sheet/xlsx/read_pieces.h"
 #include "hosts/sheet/xlsx/read_xml.h"
+#include "hosts/sheet/xlsx/xlsx_text.h"
 
 #include <algorithm>
 #include <charconv>

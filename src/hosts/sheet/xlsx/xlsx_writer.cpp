@@ -5,6 +5,7 @@
 #include "common/file_replace.h"
 #include "common/utf8.h"
 #include "hosts/sheet/workbook.h"
+#include "hosts/sheet/xlsx/xlsx_text.h"
 #include "hosts/sheet/xlsx/xlsx_theme.h"
 #include "hosts/sheet/xlsx/xml_stream.h"
 #include "hosts/sheet/xlsx/zip_writer.h"
@@ -43,31 +44,6 @@ constexpr std::string_view kMainNs = "http://schemas.openxmlformats.org/spreadsh
 constexpr std::string_view kRelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr std::string_view kPkgRelNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
-// Characters an XML part cannot carry (or, for CR, carries only to have a reader turn it into
-// LF), which Excel writes as "_xHHHH_".
-bool needsXlsxEscape(char32_t c) {
-    return (c < 0x20 && c != U'\t' && c != U'\n') || c == 0xFFFE || c == 0xFFFF;
-}
-
-bool isHexDigit(char32_t c) {
-    return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'f') || (c >= U'A' && c <= U'F');
-}
-
-// "_xHHHH_" at i: what a reader takes for an escaped character.
-template <class Text> bool escapePatternAt(const Text& t, std::size_t i) {
-    return t[i] == '_' && i + 6 < t.size() && t[i + 1] == 'x' &&
-           isHexDigit(static_cast<char32_t>(t[i + 2])) && isHexDigit(static_cast<char32_t>(t[i + 3])) &&
-           isHexDigit(static_cast<char32_t>(t[i + 4])) && isHexDigit(static_cast<char32_t>(t[i + 5])) &&
-           t[i + 6] == '_';
-}
-
-bool hasEscapePattern(std::string_view s) {
-    for (std::size_t i = s.find("_x"); i != std::string_view::npos; i = s.find("_x", i + 1))
-        if (escapePatternAt(s, i))
-            return true;
-    return false;
-}
-
 // Whether a text of the book holds a literal "_xHHHH_". Its escaped underscore is read back by
 // openpyxl only from the shared string table, not from a string written inline in the sheet.
 bool needsSharedStrings(const Workbook& book) {
@@ -79,38 +55,6 @@ bool needsSharedStrings(const Workbook& book) {
                     return true;
     }
     return false;
-}
-
-void appendEscape(std::string& out, char32_t c) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    out += "_x";
-    for (int shift = 12; shift >= 0; shift -= 4)
-        out += kHex[(c >> shift) & 0xF];
-    out += '_';
-}
-
-// A text as Excel stores it: such characters escaped, and a literal "_xHHHH_" with its
-// underscore escaped, or a reader would take it for an escaped character. Most texts need
-// nothing and come back as they are; the others are written into scratch.
-std::string_view escapeForXlsx(std::string_view s, std::string& scratch) {
-    const bool plain =
-        s.find("_x") == std::string_view::npos && std::none_of(s.begin(), s.end(), [](char ch) {
-            const auto b = static_cast<unsigned char>(ch);
-            return b < 0x20 || b == 0xEF; // 0xEF leads U+FFFE and U+FFFF
-        });
-    if (plain)
-        return s;
-    const std::u32string t = decodeUtf8(s);
-    scratch.clear();
-    scratch.reserve(s.size() + 16);
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const char32_t c = t[i];
-        if (escapePatternAt(t, i) || needsXlsxEscape(c))
-            appendEscape(scratch, c);
-        else
-            appendUtf8(scratch, c);
-    }
-    return scratch;
 }
 
 std::size_t utf8Length(std::string_view s) {

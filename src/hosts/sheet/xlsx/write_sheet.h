@@ -2,7 +2,7 @@
 // The worksheet parts of a workbook being saved: the columns, the rows and their cells, merges,
 // the auto filter and the page setup; and the shared string table the cells' texts may go into.
 
-#include "hosts/sheet/page_setup.h"
+#include "hosts/sheet/page_layout.h"
 #include "hosts/sheet/xlsx/write_package.h"
 #include "hosts/sheet/xlsx/write_styles.h"
 #include "hosts/sheet/xlsx/xml_stream.h"

@@ -5,7 +5,7 @@
 
 #include "common/errors.h"
 #include "common/file_replace.h"
-#include "hosts/sheet/page_setup.h"
+#include "hosts/sheet/page_layout.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx/write_package.h"
 #include "hosts/sheet/xlsx/write_sheet.h"

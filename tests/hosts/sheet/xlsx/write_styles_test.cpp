@@ -40,8 +40,8 @@ TEST(XlsxStyles, EachFontFillBorderAndNumberFormatIsKeptOnce) {
     wrapTop.vertical = VAlign::Top;
 
     Styles styles;
-    const std::vector<CellFormat> formats{bold, boldRed, red, boxed, twoPlaces, twoPlacesBold, text, thousands,
-                                          wrapTop};
+    const std::vector<CellFormat> formats{bold,          boldRed, red,       boxed,  twoPlaces,
+                                          twoPlacesBold, text,    thousands, wrapTop};
     for (std::size_t i = 0; i < formats.size(); ++i)
         EXPECT_EQ(styles.id(formats[i]), i + 1);
     EXPECT_EQ(styles.id(CellFormat{}), 0u);

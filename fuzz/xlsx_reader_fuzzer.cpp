@@ -9,9 +9,11 @@
 #include "fuzz_support.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
-#include "hosts/sheet/xlsx_package.h"
-#include "hosts/sheet/xlsx_sheets.h"
-#include "hosts/sheet/xlsx_xml.h"
+#include "hosts/sheet/xlsx/read_package.h"
+#include "hosts/sheet/xlsx/read_sheets.h"
+#include "hosts/sheet/xlsx/read_xml.h"
+#include "hosts/sheet/xlsx/xlsx_reader.h"
+#include "hosts/sheet/xlsx/xlsx_text.h"
 
 #include <expat.h>
 #include <zip.h>
@@ -178,7 +180,7 @@ private:
         const Role role = t.m_open.back().role;
         t.m_open.pop_back();
         std::string s = role == Role::Item || role == Role::Cell
-                            ? tw::sheet::xlsx_read::unescapeXlsx(t.m_plain + t.m_runs)
+                            ? tw::sheet::unescapeXlsx(t.m_plain + t.m_runs)
                             : std::string();
         if (role == Role::Item && !t.m_sheet)
             t.strings.push_back(std::move(s));

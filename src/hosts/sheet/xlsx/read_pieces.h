@@ -6,7 +6,7 @@
 // the styles' is the cell formats.
 
 #include "common/errors.h"
-#include "hosts/sheet/xlsx_package.h"
+#include "hosts/sheet/xlsx/read_package.h"
 
 #include <cstddef>
 #include <exception>

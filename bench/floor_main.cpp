@@ -1,9 +1,13 @@
-// The floor a workbook-writing command is measured against: libxlsxwriter alone writing the same
-// cells, formats, merges, widths and filter, with nothing else to do.
-//   tallowin-floor --cells BOOK.xlsx CELLS   lists what BOOK holds (as this program reads it)
-//   tallowin-floor CELLS OUT.xlsx            writes that list through libxlsxwriter
+// The floors a workbook-writing command is measured against: libxlsxwriter alone writing the same
+// cells, formats, merges, widths and filter, with nothing else to do; and plain zlib deflating the
+// parts of the workbook the command wrote.
+//   tallowin-floor --cells BOOK.xlsx CELLS          lists what BOOK holds (as this program reads it)
+//   tallowin-floor [--constant-memory] CELLS OUT    writes that list through libxlsxwriter
+//   tallowin-floor --deflate INPUT BOOK.xlsx OUT    reads INPUT, deflates BOOK's parts, writes OUT
 // Timed as a whole process beside the command that made BOOK, the ratio says what the command
-// costs over writing its result.
+// costs over writing its result. Each run prints on its first line the seconds it spent preparing
+// (reading the cell list, unpacking BOOK), which are no part of the floor and are taken off its time.
+// libxlsxwriter deflates at zlib's level 6; the floor is held to level 1, the workbook writer's.
 
 #include "common/a1.h"
 #include "common/value.h"
@@ -11,8 +15,12 @@
 #include "hosts/sheet/worksheet.h"
 #include "hosts/sheet/xlsx.h"
 
+#include <dlfcn.h>
 #include <xlsxwriter.h>
+#include <zip.h>
+#include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -20,9 +28,32 @@
 #include <unordered_map>
 #include <vector>
 
+// libxlsxwriter opens each part through minizip with level 6: this stands in front of minizip's
+// and passes level 1 on.
+extern "C" int zipOpenNewFileInZip4_64(void* file, const char* filename, const void* zipfi,
+                                       const void* extraLocal, unsigned sizeExtraLocal,
+                                       const void* extraGlobal, unsigned sizeExtraGlobal, const char* comment,
+                                       int method, int level, int raw, int windowBits, int memLevel,
+                                       int strategy, const char* password, unsigned long crcForCrypting,
+                                       unsigned long versionMadeBy, unsigned long flagBase, int zip64) {
+    using Fn =
+        int (*)(void*, const char*, const void*, const void*, unsigned, const void*, unsigned, const char*,
+                int, int, int, int, int, int, const char*, unsigned long, unsigned long, unsigned long, int);
+    static const auto next = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
+    return next(file, filename, zipfi, extraLocal, sizeExtraLocal, extraGlobal, sizeExtraGlobal, comment,
+                method, level == 0 ? 0 : 1, raw, windowBits, memLevel, strategy, password, crcForCrypting,
+                versionMadeBy, flagBase, zip64);
+}
+
 namespace {
 
 using tw::sheet::CellFormat;
+using Clock = std::chrono::steady_clock;
+
+void printPrepared(Clock::time_point start) {
+    std::printf("%.6f\n", std::chrono::duration<double>(Clock::now() - start).count());
+    std::fflush(stdout);
+}
 
 // Tabs, line ends and backslashes escaped, so a line is one record.
 std::string field(const std::string& s) {
@@ -119,20 +150,36 @@ lxw_color_t color(unsigned long long packed) {
     return c == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : c;
 }
 
-int writeCells(const char* cells, const char* outFile) {
-    std::ifstream in(cells, std::ios::binary);
+std::string slurp(const char* file) {
+    std::ifstream in(file, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    const std::string all = ss.str();
-    lxw_workbook* wb = workbook_new(outFile);
+    return ss.str();
+}
+
+int writeCells(const char* cells, const char* outFile, bool constantMemory) {
+    const auto start = Clock::now();
+    // The list split into records before the clock's second reading, so only the writing counts.
+    const std::string all = slurp(cells);
+    std::vector<std::vector<std::string_view>> records;
+    for (std::size_t pos = 0; pos < all.size();) {
+        const std::size_t end = all.find('\n', pos);
+        records.push_back(split(std::string_view(all).substr(pos, end - pos)));
+        pos = end + 1;
+    }
+    std::vector<std::string> texts(records.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i][0] == "C")
+            texts[i] = unfield(records[i][5]);
+    printPrepared(start);
+    lxw_workbook_options options{};
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
+    lxw_workbook* wb = workbook_new_opt(outFile, &options);
     lxw_worksheet* ws = nullptr;
     std::vector<lxw_format*> formats;
     auto num = [](std::string_view s) { return std::stoull(std::string(s)); };
-    std::size_t pos = 0;
-    while (pos < all.size()) {
-        const std::size_t end = all.find('\n', pos);
-        const auto p = split(std::string_view(all).substr(pos, end - pos));
-        pos = end + 1;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto& p = records[i];
         switch (p[0][0]) {
         case 'F': {
             lxw_format* f = workbook_add_format(wb);
@@ -184,7 +231,7 @@ int writeCells(const char* cells, const char* outFile) {
             const auto r = static_cast<lxw_row_t>(num(p[1]) - 1);
             const auto c = static_cast<lxw_col_t>(num(p[2]) - 1);
             lxw_format* f = formats[num(p[3])];
-            const std::string text = unfield(p[5]);
+            const std::string& text = texts[i];
             if (p[4] == "T")
                 worksheet_write_string(ws, r, c, text.c_str(), f);
             else if (p[4] == "N")
@@ -200,13 +247,62 @@ int writeCells(const char* cells, const char* outFile) {
     return workbook_close(wb) == LXW_NO_ERROR ? 0 : 1;
 }
 
+// Reading the design, deflating the workbook's parts at level 1 one after another on one core,
+// writing them: the least a command that reads INPUT and writes BOOK does, zip headers aside.
+int deflateParts(const char* input, const char* book, const char* outFile) {
+    const auto start = Clock::now();
+    std::vector<std::string> parts;
+    int code = 0;
+    zip_t* z = zip_open(book, ZIP_RDONLY, &code);
+    if (!z)
+        return 1;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(z, 0); ++i) {
+        zip_stat_t st;
+        zip_stat_index(z, static_cast<zip_uint64_t>(i), 0, &st);
+        std::string bytes(st.size, '\0');
+        zip_file_t* f = zip_fopen_index(z, static_cast<zip_uint64_t>(i), 0);
+        if (!f || zip_fread(f, bytes.data(), st.size) != static_cast<zip_int64_t>(st.size))
+            return 1;
+        zip_fclose(f);
+        parts.push_back(std::move(bytes));
+    }
+    zip_close(z);
+    printPrepared(start);
+    const std::string design = slurp(input);
+    std::FILE* out = std::fopen(outFile, "wb");
+    if (!out || design.empty())
+        return 1;
+    std::vector<unsigned char> buf(256 * 1024);
+    for (const std::string& part : parts) {
+        z_stream s{};
+        deflateInit2(&s, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+        s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(part.data()));
+        s.avail_in = static_cast<uInt>(part.size());
+        int rc = Z_OK;
+        while (rc != Z_STREAM_END) {
+            s.next_out = buf.data();
+            s.avail_out = static_cast<uInt>(buf.size());
+            rc = deflate(&s, Z_FINISH);
+            std::fwrite(buf.data(), 1, buf.size() - s.avail_out, out);
+        }
+        deflateEnd(&s);
+    }
+    return std::fclose(out) == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--cells")
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (argc == 4 && first == "--cells")
         return listCells(argv[2], argv[3]);
+    if (argc == 5 && first == "--deflate")
+        return deflateParts(argv[2], argv[3], argv[4]);
+    if (argc == 4 && first == "--constant-memory")
+        return writeCells(argv[2], argv[3], true);
     if (argc == 3)
-        return writeCells(argv[1], argv[2]);
-    std::fprintf(stderr, "usage: tallowin-floor --cells BOOK.xlsx CELLS | tallowin-floor CELLS OUT.xlsx\n");
+        return writeCells(argv[1], argv[2], false);
+    std::fprintf(stderr, "usage: tallowin-floor --cells BOOK.xlsx CELLS | tallowin-floor [--constant-memory] "
+                         "CELLS OUT.xlsx | tallowin-floor --deflate INPUT BOOK.xlsx OUT\n");
     return 2;
 }

@@ -7,6 +7,7 @@
 #include "common/a1.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/shown_text.h"
 #include "format/format_bom.h"
 #include "hosts/dialogs.h"
 #include "hosts/sheet/page_setup.h"
@@ -46,7 +47,7 @@ std::size_t askRefDesColumns(Context& ctx) {
     const std::int16_t w = ctx.state.RefDesColumns;
     const Question& q = *findQuestion(question::kRefDesColumns);
     if (w < q.least || w > q.most)
-        throw Error("参数设置错误!        ");
+        throw Error(QT_TRANSLATE_NOOP("tw", "参数设置错误!        "));
     return static_cast<std::size_t>(w);
 }
 

@@ -7,6 +7,7 @@
 #include "app/qt/app_menus.h"
 #include "app/qt/design_window.h"
 #include "app/qt/fonts.h"
+#include "app/qt/language.h"
 #include "app/qt/pads_plan.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/qt/qt_text.h"
@@ -138,10 +139,13 @@ int main(int argc, char** argv) {
     Designs designs;
     QString shots, netlist;
     QStringList files;
+    QString lang;
     bool wrong = false;
     for (int i = 1; i < args.size() && !wrong; ++i) {
         const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--layout" && hasValue)
+        if (args[i] == "--lang" && hasValue && (args[i + 1] == "zh" || args[i + 1] == "en"))
+            lang = args[++i];
+        else if (args[i] == "--layout" && hasValue)
             designs.layout = args[++i];
         else if (args[i] == "--logic" && hasValue)
             designs.logic = args[++i];
@@ -155,10 +159,11 @@ int main(int argc, char** argv) {
             wrong = true;
     }
     if (wrong) {
-        std::fprintf(stderr, "usage: tallowin [--layout FILE] [--logic FILE] [FILE...]\n"
-                             "       tallowin --screenshot DIR [NETLIST] [--layout FILE]\n");
+        std::fprintf(stderr, "usage: tallowin [--lang zh|en] [--layout FILE] [--logic FILE] [FILE...]\n"
+                             "       tallowin [--lang zh|en] --screenshot DIR [NETLIST] [--layout FILE]\n");
         return 2;
     }
+    tw::qt::useLanguage(lang);
     if (!shots.isEmpty())
         return screenshots(shots, netlist, designs);
 

@@ -9,9 +9,11 @@
 #include "fuzz_support.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
-#include "hosts/sheet/xlsx_package.h"
-#include "hosts/sheet/xlsx_sheets.h"
-#include "hosts/sheet/xlsx_xml.h"
+#include "hosts/sheet/xlsx/read_package.h"
+#include "hosts/sheet/xlsx/read_sheets.h"
+#include "hosts/sheet/xlsx/read_xml.h"
+#include "hosts/sheet/xlsx/xlsx_reader.h"
+#include "hosts/sheet/xlsx/xlsx_text.h"
 
 #include <expat.h>
 #include <zip.h>
@@ -178,7 +180,7 @@ private:
         const Role role = t.m_open.back().role;
         t.m_open.pop_back();
         std::string s = role == Role::Item || role == Role::Cell
-                            ? tw::sheet::xlsx_read::unescapeXlsx(t.m_plain + t.m_runs)
+                            ? tw::sheet::unescapeXlsx(t.m_plain + t.m_runs)
                             : std::string();
         if (role == Role::Item && !t.m_sheet)
             t.strings.push_back(std::move(s));
@@ -294,12 +296,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     // Pieces of a few bytes cut everywhere; an archive may hold parts of many MiB, cut less often.
     const std::size_t h = std::hash<std::string_view>{}(input);
-    const PieceSizes small{zipped ? 512 + h % 4096 : 1 + h % 13, h / 13 % 300};
+    tw::sheet::xlsx_read::Work work;
+    const PieceSizes small{zipped ? 512 + h % 4096 : 1 + h % 13, h / 13 % 300, &work};
     std::string piecesError, smallError, wholeError;
     const auto pieces = open(SheetParts::InPieces, {}, piecesError);
     const auto cut = open(SheetParts::InPieces, small, smallError);
     const auto whole = open(SheetParts::Whole, {}, wholeError);
     if (piecesError != wholeError || smallError != wholeError || !pieces != !whole || !cut != !whole)
+        std::abort();
+    // However small the pieces, the searches for their cuts look at each byte a few times at most
+    // (a cut inside a tag name is looked at again): one that starts over on every piece is found
+    // here long before it is slow.
+    if (work.scanned > 8 * work.inflated + 4096)
         std::abort();
     if (!pieces)
         return 0;

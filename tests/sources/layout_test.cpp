@@ -8,7 +8,7 @@
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/pads/pads_samples.h"
 #include "hosts/sheet/sheet_app.h"
-#include "hosts/sheet/xml_parts.h"
+#include "hosts/sheet/xlsx/xml_parts.h"
 #include "layouts/component_columns.h"
 #include "routing/routing.h"
 #include "sources/placement_report.h"

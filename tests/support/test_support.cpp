@@ -1,6 +1,6 @@
 #include "support/test_support.h"
 
-#include "hosts/sheet/xml_parts.h"
+#include "hosts/sheet/xlsx/xml_parts.h"
 
 #include <gtest/gtest.h>
 

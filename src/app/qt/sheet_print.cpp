@@ -2,6 +2,7 @@
 
 #include "app/qt/fonts.h"
 #include "app/qt/qt_text.h"
+#include "hosts/sheet/page_layout.h"
 #include "hosts/sheet/page_setup.h"
 #include "hosts/sheet/worksheet.h"
 

@@ -1,13 +1,10 @@
 #pragma once
 // What a sheet keeps for printing: the paper, the title rows repeated on every page, the header
-// and footer. The rest of the page (print area, orientation, row heights of wrapped cells) is
-// derived from the sheet's contents when it is saved, so it stays true after later edits.
-
-#include "common/a1.h"
+// and footer. The rest of the page (page_layout.h) is derived from the sheet's contents when it
+// is saved, so it stays true after later edits.
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +13,6 @@ namespace tw::sheet {
 
 class Workbook;
 class Worksheet;
-struct CellFormat;
 
 enum class Paper : std::uint8_t { A4, Letter };
 
@@ -49,19 +45,5 @@ void setUpPrinting(const Workbook& book, Worksheet& ws, std::size_t titleRows = 
 // title rows; a header or footer longer than the format allows is left out.
 std::optional<PageSetup> recordedPageSetup(std::string_view paperSize, std::string_view header,
                                            std::string_view footer, std::string_view printTitles);
-
-// The page a sheet with a setup comes to, from its contents.
-struct PageLayout {
-    std::optional<RangeRef> printArea;        // A1 to the farthest value or merge; nothing on a blank sheet
-    bool landscape = false;                   // the print area's columns are wider than a portrait page
-    std::map<std::size_t, double> rowHeights; // in points: rows whose wrapped cells need more lines, or
-                                              // whose font needs more than the default height
-};
-PageLayout pageLayout(const Worksheet& ws, const PageSetup& setup);
-
-// The lines a wrapped text takes in a column width characters wide, in the cell's font (its size
-// and weight, by shownWidth), breaking after commas and spaces, and inside a piece only when the
-// piece alone is wider than the column.
-std::size_t wrappedLines(std::string_view text, double width, const CellFormat& format);
 
 } // namespace tw::sheet

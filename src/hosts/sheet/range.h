@@ -12,6 +12,14 @@ namespace tw::sheet {
 
 class Worksheet;
 
+// Whether a block takes every row of the sheet (whole columns), or every column (whole rows).
+inline bool allRows(const RangeRef& r) noexcept {
+    return r.first.row == 1 && r.last.row == kMaxRows;
+}
+inline bool allCols(const RangeRef& r) noexcept {
+    return r.first.col == 1 && r.last.col == kMaxCols;
+}
+
 // A block of cells of one sheet, as Excel's Range: a view, cheap to copy.
 class Range final {
 public:

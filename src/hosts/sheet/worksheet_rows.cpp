@@ -1,9 +1,106 @@
+// Rows deleted and inserted: the cells below, the row formats, merges and the filter move with
+// them.
 #include "common/errors.h"
 #include "hosts/sheet/worksheet.h"
 
 #include <algorithm>
 
 namespace tw::sheet {
+namespace {
+
+// The filter's rows that are left, moved up as the rows below the deleted block are; nothing when
+// none is left. A block that does not span the filter's columns leaves it where it is.
+std::optional<RangeRef> filterAfterDeleting(RangeRef f, const RangeRef& r) {
+    const bool across = allCols(r) || (f.first.col >= r.first.col && f.last.col <= r.last.col);
+    if (!across || f.last.row < r.first.row)
+        return f;
+    const std::size_t n = r.rows();
+    const auto moved = [&](std::size_t row, bool isLast) {
+        if (row < r.first.row)
+            return row;
+        if (row > r.last.row)
+            return row - n;
+        return isLast ? r.first.row - 1 : r.first.row;
+    };
+    f.first.row = moved(f.first.row, false);
+    f.last.row = moved(f.last.row, true);
+    if (f.last.row < f.first.row)
+        return std::nullopt;
+    return f;
+}
+
+// The merges that are left, those below the deleted block moved up as its rows are. A merge
+// the block cuts goes; one beside a block that does not span its columns stays.
+std::vector<RangeRef> mergesAfterDeleting(const std::vector<RangeRef>& merges, const RangeRef& r) {
+    const std::size_t n = r.rows();
+    std::vector<RangeRef> kept;
+    for (auto m : merges) {
+        const bool across = allCols(r) || (m.first.col >= r.first.col && m.last.col <= r.last.col);
+        if (m.last.row < r.first.row || !across) {
+            kept.push_back(m);
+        } else if (m.first.row > r.last.row) {
+            m.first.row -= n, m.last.row -= n;
+            kept.push_back(m);
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+void Worksheet::deleteShiftUp(const RangeRef& r) {
+    m_changed = true;
+    if (allCols(r))
+        deleteRows(r.first.row, r.last.row);
+    else
+        shiftCellsUp(r);
+    // Merges and the filter below the deleted block move up with it.
+    m_merges = mergesAfterDeleting(m_merges, r);
+    m_mergeIndexStale = true;
+    if (m_filter)
+        m_filter = filterAfterDeleting(*m_filter, r);
+}
+
+void Worksheet::deleteRows(std::size_t first, std::size_t last) {
+    if (first <= m_rows.size()) {
+        const auto end = std::min(last, m_rows.size());
+        for (std::size_t row = first; row <= end; ++row)
+            for (Cell& c : m_rows[row - 1])
+                release(c);
+        m_rows.erase(m_rows.begin() + static_cast<long>(first - 1), m_rows.begin() + static_cast<long>(end));
+    }
+    const std::size_t n = last - first + 1;
+    std::unordered_map<std::size_t, std::uint32_t> moved;
+    for (const auto& [row, id] : m_rowFmt) {
+        if (row < first)
+            moved[row] = id;
+        else if (row > last)
+            moved[row - n] = id;
+    }
+    m_rowFmt = std::move(moved);
+}
+
+void Worksheet::shiftCellsUp(const RangeRef& r) {
+    const std::size_t n = r.rows();
+    for (std::size_t row = r.first.row; row <= m_rows.size(); ++row) {
+        const std::size_t from = row + n;
+        for (std::size_t c = r.first.col; c <= r.last.col; ++c) {
+            auto* src = const_cast<Cell*>(find(from, c));
+            if (!src && !find(row, c))
+                continue;
+            Cell moved;
+            moved.fmt = defaultFmt(from, c);
+            if (src) {
+                // The text slot goes with the cell: the source is left empty, not released.
+                moved = *src;
+                src->kind = Stored::Empty;
+            }
+            Cell& to = cellAt(row, c);
+            release(to);
+            to = moved;
+        }
+    }
+}
 
 void Worksheet::insertRows(std::size_t row, std::size_t count) {
     if (row < 1 || row > kMaxRows)

@@ -1,8 +1,8 @@
-#include "hosts/sheet/xlsx_styles.h"
+#include "hosts/sheet/xlsx/read_styles.h"
 
 #include "common/number_text.h"
 #include "common/utf8.h"
-#include "hosts/sheet/xlsx_xml.h"
+#include "hosts/sheet/xlsx/read_xml.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "hosts/sheet/zip_writer.h"
+#include "hosts/sheet/xlsx/zip_writer.h"
 
 #include "common/errors.h"
 

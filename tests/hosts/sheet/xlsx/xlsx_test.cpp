@@ -2,9 +2,9 @@
 #include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
-#include "hosts/sheet/xlsx_books.h"
-#include "hosts/sheet/xlsx_sheets.h"
-#include "hosts/sheet/xml_parts.h"
+#include "hosts/sheet/xlsx/xlsx_books.h"
+#include "hosts/sheet/xlsx/xlsx_reader.h"
+#include "hosts/sheet/xlsx/xml_parts.h"
 #include "support/error_of.h"
 #include "support/test_support.h"
 

@@ -2,7 +2,7 @@
 // that would expand to far more than they hold.
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
-#include "hosts/sheet/xlsx_books.h"
+#include "hosts/sheet/xlsx/xlsx_books.h"
 #include "support/error_of.h"
 #include "support/test_support.h"
 

@@ -2,8 +2,8 @@
 #include "common/errors.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
-#include "hosts/sheet/xml_stream.h"
-#include "hosts/sheet/zip_writer.h"
+#include "hosts/sheet/xlsx/xml_stream.h"
+#include "hosts/sheet/xlsx/zip_writer.h"
 #include "support/error_of.h"
 #include "support/test_support.h"
 

@@ -1,11 +1,12 @@
-#include "hosts/sheet/xlsx_sheets.h"
+#include "hosts/sheet/xlsx/read_sheets.h"
 
 #include "common/errors.h"
 #include "common/number_text.h"
 #include "common/utf8.h"
 #include "hosts/sheet/worksheet.h"
-#include "hosts/sheet/xlsx_part_pieces.h"
-#include "hosts/sheet/xlsx_xml.h"
+#include "hosts/sheet/xlsx/read_pieces.h"
+#include "hosts/sheet/xlsx/read_xml.h"
+#include "hosts/sheet/xlsx/xlsx_text.h"
 
 #include <algorithm>
 #include <charconv>

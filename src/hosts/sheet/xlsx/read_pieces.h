@@ -6,7 +6,7 @@
 // the styles' is the cell formats.
 
 #include "common/errors.h"
-#include "hosts/sheet/xlsx_package.h"
+#include "hosts/sheet/xlsx/read_package.h"
 
 #include <cstddef>
 #include <exception>
@@ -37,6 +37,14 @@ inline constexpr ListShape kCellFormats{"cellXfs", "xf", false};
 struct PieceSizes {
     std::size_t block = kBlock;
     std::size_t chunk = std::size_t{256} << 10;
+    struct Work* work = nullptr; // where the reads add up their work, for the fuzz target; none
+};
+
+// What the reads in pieces did: the bytes they inflated and the bytes their searches looked at,
+// which stay within a few times the first however the parts are cut.
+struct Work {
+    std::size_t inflated = 0;
+    std::size_t scanned = 0;
 };
 
 class PartPieces final {
@@ -127,6 +135,19 @@ bool readListPart(Package& package, const std::string& name, ListShape shape, co
             if (!stream)
                 return false;
             PartPieces pieces(name, std::move(*stream), shape, reading.sizes.chunk);
+            // Counted however the read ends.
+            struct Count {
+                const PartPieces& pieces;
+                const Package& package;
+                std::size_t from;
+                Work* work;
+                ~Count() {
+                    if (work) {
+                        work->inflated += package.inflated() - from;
+                        work->scanned += pieces.scanned();
+                    }
+                }
+            } count{pieces, package, inflated, reading.sizes.work};
             try {
                 inPieces(pieces);
                 return true;

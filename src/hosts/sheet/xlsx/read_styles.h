@@ -2,8 +2,8 @@
 // The styles part of an .xlsx being read: its cell formats as the engine's CellFormat.
 
 #include "hosts/sheet/cell_format.h"
-#include "hosts/sheet/xlsx_package.h"
-#include "hosts/sheet/xlsx_part_pieces.h"
+#include "hosts/sheet/xlsx/read_package.h"
+#include "hosts/sheet/xlsx/read_pieces.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "hosts/sheet/xlsx_theme.h"
+#include "hosts/sheet/xlsx/xlsx_theme.h"
 
 namespace tw::sheet {
 

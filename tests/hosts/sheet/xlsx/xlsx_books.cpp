@@ -1,4 +1,4 @@
-#include "hosts/sheet/xlsx_books.h"
+#include "hosts/sheet/xlsx/xlsx_books.h"
 
 #include "common/a1.h"
 #include "hosts/sheet/workbook.h"

@@ -2,8 +2,8 @@
 // spaces beside them, rich text runs): every piece is read, as openpyxl and LibreOffice read them.
 #include "common/a1.h"
 #include "hosts/sheet/workbook.h"
-#include "hosts/sheet/xlsx_books.h"
-#include "hosts/sheet/xlsx_sheets.h"
+#include "hosts/sheet/xlsx/xlsx_books.h"
+#include "hosts/sheet/xlsx/xlsx_reader.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>

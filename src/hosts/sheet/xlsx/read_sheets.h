@@ -5,19 +5,16 @@
 #include "common/a1.h"
 #include "common/value.h"
 #include "hosts/sheet/cell_format.h"
-#include "hosts/sheet/xlsx_package.h"
-#include "hosts/sheet/xlsx_part_pieces.h"
-#include "hosts/sheet/xlsx_styles.h"
+#include "hosts/sheet/xlsx/read_package.h"
+#include "hosts/sheet/xlsx/read_pieces.h"
+#include "hosts/sheet/xlsx/read_styles.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw::sheet {
-class Workbook;
 class Worksheet;
 } // namespace tw::sheet
 
@@ -51,10 +48,6 @@ SharedStrings readSharedStrings(Package& package, const Relationships& workbookR
                                 const PartsReading& reading = {});
 
 struct CellParts;
-
-// openXlsx, reading the long parts as told, in pieces of the given sizes.
-std::unique_ptr<Workbook> openXlsx(const std::filesystem::path& path, SheetParts parts,
-                                   PieceSizes sizes = {});
 
 class SheetReader final {
 public:

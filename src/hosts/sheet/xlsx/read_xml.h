@@ -30,8 +30,6 @@ bool truth(pugi::xml_attribute a, bool absent);
 std::string_view textOf(pugi::xml_node node, std::string& scratch);
 std::string textOf(pugi::xml_node node);
 
-// Excel writes characters XML cannot hold as "_xHHHH_".
-std::string unescapeXlsx(std::string_view s);
 // The text of a string item: its <t>, then the runs of rich text (phonetic runs left out).
 std::string itemText(pugi::xml_node item);
 

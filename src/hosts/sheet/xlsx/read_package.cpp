@@ -1,7 +1,7 @@
-#include "hosts/sheet/xlsx_package.h"
+#include "hosts/sheet/xlsx/read_package.h"
 
 #include "common/errors.h"
-#include "hosts/sheet/xlsx_xml.h"
+#include "hosts/sheet/xlsx/read_xml.h"
 
 #include <zip.h>
 

@@ -1,4 +1,4 @@
-#include "hosts/sheet/xml_parts.h"
+#include "hosts/sheet/xlsx/xml_parts.h"
 
 #include <expat.h>
 #include <zip.h>

@@ -1,15 +1,16 @@
 // Opening an .xlsx: the workbook part names the sheets, then the styles, the shared strings and
 // each worksheet are read through the package.
 
+#include "hosts/sheet/xlsx/xlsx_reader.h"
 #include "hosts/sheet/xlsx.h"
 
 #include "common/errors.h"
 #include "common/utf8.h"
 #include "hosts/sheet/workbook.h"
-#include "hosts/sheet/xlsx_package.h"
-#include "hosts/sheet/xlsx_sheets.h"
-#include "hosts/sheet/xlsx_styles.h"
-#include "hosts/sheet/xlsx_xml.h"
+#include "hosts/sheet/xlsx/read_package.h"
+#include "hosts/sheet/xlsx/read_sheets.h"
+#include "hosts/sheet/xlsx/read_styles.h"
+#include "hosts/sheet/xlsx/read_xml.h"
 
 #include <charconv>
 #include <map>

@@ -1,6 +1,6 @@
-#include "hosts/sheet/xlsx_part_pieces.h"
+#include "hosts/sheet/xlsx/read_pieces.h"
 
-#include "hosts/sheet/xlsx_xml.h"
+#include "hosts/sheet/xlsx/read_xml.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,17 +1,8 @@
-#include "hosts/sheet/xlsx_xml.h"
+#include "hosts/sheet/xlsx/read_xml.h"
 
-#include "common/utf8.h"
-
-#include <charconv>
+#include "hosts/sheet/xlsx/xlsx_text.h"
 
 namespace tw::sheet::xlsx_read {
-namespace {
-
-bool isHex(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-} // namespace
 
 std::string_view localName(const char* name) {
     const std::string_view n(name);
@@ -62,26 +53,6 @@ std::string_view textOf(pugi::xml_node node, std::string& scratch) {
 std::string textOf(pugi::xml_node node) {
     std::string scratch;
     return std::string(textOf(node, scratch));
-}
-
-std::string unescapeXlsx(std::string_view s) {
-    if (s.find("_x") == std::string_view::npos)
-        return std::string(s);
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && isHex(s[i + 2]) && isHex(s[i + 3]) &&
-            isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_') {
-            unsigned code = 0;
-            std::from_chars(s.data() + i + 2, s.data() + i + 6, code, 16);
-            const bool usable = code < 0xD800 || code > 0xDFFF; // NUL too: the writer escapes it
-            appendUtf8(out, usable ? static_cast<char32_t>(code) : U'\uFFFD');
-            i += 6;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
 }
 
 std::string itemText(pugi::xml_node item) {

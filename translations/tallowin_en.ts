@@ -203,6 +203,136 @@ No: centre the selected parts' values.</translation>
         <source>参数设置错误!        </source>
         <translation>Wrong setting!</translation>
     </message>
+    <message>
+        <source>没有可生成BOM的工作簿</source>
+        <translation>There is no workbook to make a BOM from</translation>
+    </message>
+    <message>
+        <source>请选择将要打开的pcb文件</source>
+        <translation>Choose the PCB file to open</translation>
+    </message>
+    <message>
+        <source>请选择将要打开的sch文件</source>
+        <translation>Choose the schematic file to open</translation>
+    </message>
+    <message>
+        <source>%1: 没有第一张工作表(BOM)!!!</source>
+        <translation>%1: there is no first sheet (BOM)!</translation>
+    </message>
+    <message>
+        <source>%1: 第%2张工作表已叫"%3",对比结果要写在第2张工作表!!!</source>
+        <translation>%1: sheet %2 is already called "%3"; the comparison is written in sheet 2!</translation>
+    </message>
+    <message>
+        <source>%1中没有打开的设计,请先打开要对比的设计!!!</source>
+        <translation>No design is open in %1: open the design to compare first!</translation>
+    </message>
+    <message>
+        <source>%1没有运行,请先打开要对比的设计!!!</source>
+        <translation>%1 is not running: open the design to compare first!</translation>
+    </message>
+    <message>
+        <source>%1: 生成BOM需要3张工作表, 只有%2张</source>
+        <translation>%1: a BOM needs 3 sheets, there are only %2</translation>
+    </message>
+    <message>
+        <source>请选择%1的net文件</source>
+        <translation>Choose the %1 netlist file</translation>
+    </message>
+    <message>
+        <source>Excel没有运行,请先打开要对比的BOM工作簿!!!</source>
+        <translation>Excel is not running: open the BOM workbook to compare first!</translation>
+    </message>
+    <message>
+        <source>Excel中没有打开的工作簿,请先打开要对比的BOM工作簿!!!</source>
+        <translation>No workbook is open: open the BOM workbook to compare first!</translation>
+    </message>
+    <message>
+        <source>PADS没有运行,请先打开要对比的设计!!!</source>
+        <translation>PADS is not running: open the design to compare first!</translation>
+    </message>
+    <message>
+        <source>特殊BOM需要3张工作表的工作簿</source>
+        <translation>The special BOM needs a workbook of 3 sheets</translation>
+    </message>
+    <message>
+        <source>请打开需要处理的Excel格式BOM清单</source>
+        <translation>Open the BOM workbook (Excel) to process</translation>
+    </message>
+    <message>
+        <source>当前为空白工作薄</source>
+        <translation>The workbook is blank</translation>
+    </message>
+    <message>
+        <source>当前为空白工作表</source>
+        <translation>The sheet is blank</translation>
+    </message>
+    <message>
+        <source>请选择对应软件</source>
+        <translation>Choose the software</translation>
+    </message>
+    <message>
+        <source>如果是格式化现有BOM,选择软件栏则为空白项!!!
+如果是输出Layout的特殊BOM,请选择Layout软件!!!</source>
+        <translation>To format an existing BOM, leave the software box blank!
+For the special BOM of Layout, choose Layout!</translation>
+    </message>
+    <message>
+        <source>请选择Logic软件!!!</source>
+        <translation>Choose Logic!</translation>
+    </message>
+    <message>
+        <source>请选择对应软件!!!</source>
+        <translation>Choose the software!</translation>
+    </message>
+    <message>
+        <source>请选择由Orcad产生的Allegro格式net文件</source>
+        <translation>Choose the Allegro netlist made by OrCAD</translation>
+    </message>
+    <message>
+        <source>请选择由Orcad产生的Mentor EE格式CMP文件</source>
+        <translation>Choose the Mentor EE CMP file made by OrCAD</translation>
+    </message>
+    <message>
+        <source>请选择Orcad产生的pads格式的asc文件</source>
+        <translation>Choose the PADS asc file made by OrCAD</translation>
+    </message>
+    <message>
+        <source>请选择由Orcad产生的PCAD格式net文件</source>
+        <translation>Choose the PCAD netlist made by OrCAD</translation>
+    </message>
+    <message>
+        <source>请选择由Orcad产生的Protel2格式net文件</source>
+        <translation>Choose the Protel2 netlist made by OrCAD</translation>
+    </message>
+    <message>
+        <source>请选择Logic/Layout软件！</source>
+        <translation>Choose Logic or Layout!</translation>
+    </message>
+    <message>
+        <source>请选择Layout软件!!!</source>
+        <translation>Choose Layout!</translation>
+    </message>
+    <message>
+        <source>请打开Layout软件</source>
+        <translation>Open PADS Layout</translation>
+    </message>
+    <message>
+        <source>请打开Logic软件</source>
+        <translation>Open PADS Logic</translation>
+    </message>
+    <message>
+        <source>没有对应元件可以选择</source>
+        <translation>There is no such part to select</translation>
+    </message>
+    <message>
+        <source>请选择Protel99se或者Altium Designer的net文件</source>
+        <translation>Choose the Protel99se or Altium Designer netlist</translation>
+    </message>
+    <message>
+        <source>请打开由PADS转换成Protel99se或者Altium Designer的pcb源文件</source>
+        <translation>Open the PCB file converted from PADS to Protel99se or Altium Designer</translation>
+    </message>
 </context>
 <context>
     <name>tw::qt::DesignWindow</name>

@@ -6,7 +6,10 @@
 namespace tw {
 namespace {
 
-constexpr std::array kPatterns = {shown::kModifiedParts, shown::kLayoutModifiedParts, shown::kLogicModifiedParts};
+constexpr std::array kPatterns = {
+    shown::kModifiedParts,    shown::kLayoutModifiedParts, shown::kLogicModifiedParts,
+    shown::kNoFirstSheet,     shown::kCompareSheetTaken,   shown::kNoOpenDesign,
+    shown::kDesignNotRunning, shown::kTooFewSheets,        shown::kChooseNetlist};
 
 // The values a pattern's places took in text, or false when text was not filled in from it.
 bool matchPattern(std::string_view pattern, std::string_view text, std::vector<std::string>& values) {

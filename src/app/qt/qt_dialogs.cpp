@@ -92,7 +92,7 @@ std::optional<std::filesystem::path> QtDialogs::openFile(const std::string&, con
     if (m_lastFolder.isEmpty())
         m_lastFolder = QDir::currentPath();
     const QString chosen =
-        QFileDialog::getOpenFileName(m_parent, toQt(title), m_lastFolder, qtFileFilter(toQt(filter)));
+        QFileDialog::getOpenFileName(m_parent, shownText(title), m_lastFolder, qtFileFilter(toQt(filter)));
     if (chosen.isEmpty())
         return std::nullopt;
     m_lastFolder = QFileInfo(chosen).absolutePath();

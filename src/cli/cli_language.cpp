@@ -28,9 +28,8 @@ void useLanguage(std::string_view lang) {
 }
 
 std::string shownText(const std::string& text) {
-    return translateShown(text, [](const char* s) {
-        return QCoreApplication::translate(kShownContext, s).toStdString();
-    });
+    return translateShown(
+        text, [](const char* s) { return QCoreApplication::translate(kShownContext, s).toStdString(); });
 }
 
 } // namespace tw::cli

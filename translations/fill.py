@@ -37,6 +37,7 @@ ENGLISH = {
     "参数设置错误!        ": "Wrong setting!",
     "语言 (Language)": "Language (语言)",
     "按系统设置": "As the system's locale",
+    "下次启动时生效": "Takes effect at the next start",
     "以下设计尚未保存:": "These designs are not saved:",
     "是否保存?": "Save them?",
     "以下工作簿尚未保存:": "These workbooks are not saved:",

@@ -439,6 +439,10 @@ For the special BOM of Layout, choose Layout!</translation>
         <source>按系统设置</source>
         <translation>As the system's locale</translation>
     </message>
+    <message>
+        <source>下次启动时生效</source>
+        <translation>Takes effect at the next start</translation>
+    </message>
 </context>
 <context>
     <name>tw::qt::SheetView</name>

@@ -105,7 +105,8 @@ TEST_P(CliLanguage, DoneAndStopMessagesFollowTheLanguage) {
 TEST_P(CliLanguage, WrongCallsSayTheSameEverywhere) {
     auto r = cli({"compare", "--workbook", "bom.xlsx"});
     EXPECT_EQ(r.exitCode, cli::kExitUsage) << r.out;
-    EXPECT_TRUE(contains(r.stdErr, "tallowin-cli: compare needs --software: \"Layout\", \"Logic\" or \"Protel99se\"\n"))
+    EXPECT_TRUE(contains(r.stdErr,
+                         "tallowin-cli: compare needs --software: \"Layout\", \"Logic\" or \"Protel99se\"\n"))
         << r.out;
     r = cli({"--help"});
     EXPECT_EQ(r.exitCode, cli::kExitDone);

@@ -36,6 +36,11 @@ QString shownText(const std::string& text) {
 QAction* makeLanguageAction(QWidget* owner) {
     auto* menu = new QMenu(QCoreApplication::translate("tw::qt::Language", "语言 (Language)"), owner);
     menu->setObjectName("languageMenu");
+    // Every window builds its texts once, so a choice shows from the next start on; the menu says so.
+    QAction* note = menu->addAction(QCoreApplication::translate("tw::qt::Language", "下次启动时生效"));
+    note->setObjectName("language-note");
+    note->setEnabled(false);
+    menu->addSeparator();
     auto* group = new QActionGroup(menu);
     const QString saved = QSettings().value(kSetting).toString();
     const std::pair<QString, QString> choices[] = {

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QObject>
@@ -92,6 +93,7 @@ QStringList contextMenuEntries(QWidget* on) {
 struct Spoken {
     const char* lang;
     const char* languageMenu;
+    const char* languageNote;
     const char* done;
     const char* question;
     const char* unsaved;
@@ -99,9 +101,10 @@ struct Spoken {
 
 // The same window in each language: the source Chinese, and the English of the translation.
 const Spoken kLanguages[] = {
-    {"zh", "语言 (Language)", "对比结束!!!", "是否输出(csv,txt格式)坐标文件？", "以下工作簿尚未保存:"},
-    {"en", "Language (语言)", "Comparison finished!", "Write the placement files (csv, txt)?",
-     "These workbooks are not saved:"},
+    {"zh", "语言 (Language)", "下次启动时生效", "对比结束!!!", "是否输出(csv,txt格式)坐标文件？",
+     "以下工作簿尚未保存:"},
+    {"en", "Language (语言)", "Takes effect at the next start", "Comparison finished!",
+     "Write the placement files (csv, txt)?", "These workbooks are not saved:"},
 };
 
 } // namespace
@@ -123,6 +126,10 @@ private slots:
             h.window->show();
             QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
             QVERIFY2(contextMenuEntries(h.window.get()).contains(s.languageMenu), s.lang);
+            // The choice says when it takes effect.
+            auto* languages = h.window->findChild<QMenu*>("languageMenu");
+            QVERIFY(languages);
+            QCOMPARE(languages->actions().value(0)->text(), QString::fromUtf8(s.languageNote));
 
             QtDialogs dialogs(h.window.get());
             BoxReader reader;
@@ -136,8 +143,8 @@ private slots:
             BoxReader asked;
             asked.click = "No";
             qApp->installEventFilter(&asked);
-            QCOMPARE(dialogs.message(question::kPlacementReport, "是否输出(csv,txt格式)坐标文件？", "Tallowin",
-                                     Buttons::YesNo),
+            QCOMPARE(dialogs.message(question::kPlacementReport, "是否输出(csv,txt格式)坐标文件？",
+                                     "Tallowin", Buttons::YesNo),
                      Answer::No);
             qApp->removeEventFilter(&asked);
             QCOMPARE(asked.text, QString::fromUtf8(s.question));
@@ -168,6 +175,25 @@ private slots:
             h.window->askUnsaved = [](const QString&) { return UnsavedChoice::Discard; };
             h.window->workbookWindow().askUnsaved = h.window->askUnsaved;
         }
+    }
+
+    // The menu's choice is saved and wins over the locale at the next start; "按系统设置" gives
+    // the choice back to the locale.
+    void menuChoiceHoldsAtTheNextStart() {
+        WindowHarness h;
+        auto* english = h.window->findChild<QAction*>("language-en");
+        auto* locale = h.window->findChild<QAction*>("language-locale");
+        QVERIFY(english && locale);
+        english->trigger();
+        useLanguage("");
+        QCOMPARE(shownText("对比结束!!!"), QString("Comparison finished!"));
+        useLanguage("zh"); // --lang wins over the saved choice
+        QCOMPARE(shownText("对比结束!!!"), QString::fromUtf8("对比结束!!!"));
+        locale->trigger();
+        useLanguage("");
+        const bool englishLocale = QLocale::system().uiLanguages().value(0).startsWith("en");
+        QCOMPARE(shownText("对比结束!!!"),
+                 englishLocale ? QString("Comparison finished!") : QString::fromUtf8("对比结束!!!"));
     }
 };
 

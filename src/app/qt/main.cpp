@@ -13,6 +13,7 @@
 #include "app/qt/qt_text.h"
 #include "app/qt/tool_window.h"
 #include "app/qt/workbook_window.h"
+#include "command/questions.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
 #include "common/errors.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -104,6 +106,16 @@ int screenshots(const QString& dir, const QString& netlist, const Designs& desig
     const bool aboutShot = grabTo(*about, QDir(dir).filePath("about-box.png"));
     about->close();
     if (!aboutShot)
+        return 1;
+    // A question as a command shows it, in the language chosen.
+    QInputDialog question(&window);
+    question.setWindowTitle("Tallowin");
+    question.setLabelText(
+        tw::qt::shownText(std::string(tw::findQuestion(tw::question::kPrefixMode)->prompt)));
+    question.show();
+    const bool questionShot = grabTo(question, QDir(dir).filePath("question.png"));
+    question.close();
+    if (!questionShot)
         return 1;
     if (!designs.layout.isEmpty()) {
         if (!openDesigns(pads, {designs.layout, {}}))

@@ -7,6 +7,8 @@ packages=(
   g++ cmake ninja-build pkg-config git clang-format
   # libraries
   libxlsxwriter-dev libzip-dev zlib1g-dev libpugixml-dev qt6-base-dev
+  # the shown texts' translations: lupdate, lrelease and CMake's Qt6::LinguistTools
+  qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools
   # the parts catalogue: SQLite for a file, libpq for a team's PostgreSQL server
   libsqlite3-dev libpq-dev
   # fuzz targets: clang with its libFuzzer and sanitizer runtimes

@@ -5,6 +5,7 @@
 #include "bom/class_tables.h"
 #include "command/context.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "hosts/dialogs.h"
 #include "hosts/sheet/workbook.h"
 
@@ -12,7 +13,7 @@ namespace tw::bom {
 
 sheet::Worksheet& reportSheet(Context& ctx) {
     if (!ctx.readerBook)
-        throw Error("没有可生成BOM的工作簿");
+        throw Error(QT_TRANSLATE_NOOP("tw", "没有可生成BOM的工作簿"));
     return ctx.readerBook->sheet(1);
 }
 

@@ -6,6 +6,7 @@
 #include "command/context.h"
 #include "common/a1.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "hosts/dialogs.h"
 #include "hosts/sheet/page_setup.h"
 #include "hosts/sheet/sheet_app.h"
@@ -43,11 +44,10 @@ std::size_t lastRowOf(const ToolState& st) {
 
 void checkBomWorkbook(Context& ctx) {
     if (!ctx.readerBook)
-        throw Error("没有可生成BOM的工作簿");
+        throw Error(QT_TRANSLATE_NOOP("tw", "没有可生成BOM的工作簿"));
     const sheet::Workbook& book = *ctx.readerBook;
     if (book.sheetCount() < 3)
-        throw HostError(book.name() + ": 生成BOM需要3张工作表, 只有" + std::to_string(book.sheetCount()) +
-                        "张");
+        throw HostError(fillIn(shown::kTooFewSheets, {book.name(), std::to_string(book.sheetCount())}));
 }
 
 void normaliseBom(Context& ctx) {

@@ -65,7 +65,12 @@ void usage(std::ostream& out) {
         optionLine(out, o);
     for (const FlagOption& o : flagOptions())
         flagLine(out, o);
+    helpLine(out, "--lang zh|en", "the language of the messages a person reads; by default the locale's");
     helpLine(out, "--help", "this list");
+    out << "\nlanguage: the system's messages (its questions, done and stop messages) are English under\n"
+           "--lang en or an English locale (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), else Chinese as always.\n"
+           "tallowin-cli's own messages (wrong calls, this help) are English in every language. What goes\n"
+           "into files (sheet names, headings, class names, reports, designs) never follows the language.\n";
     out << "\nanswers to questions (unanswered ones take their default and say so):\n";
     for (const Question& q : questions())
         questionLine(out, q);

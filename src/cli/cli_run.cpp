@@ -1,6 +1,7 @@
 #include "cli/cli_run.h"
 
 #include "cli/cli_commands.h"
+#include "cli/cli_language.h"
 #include "cli/cli_options.h"
 #include "cli/exit_codes.h"
 #include "cli/local_platform.h"
@@ -29,7 +30,7 @@ namespace {
 
 void printShown(const ScriptedDialogs::Shown& s) {
     if (s.kind == "message")
-        std::cout << s.text << (s.answer != "OK" ? " [" + s.answer + "]" : "") << "\n";
+        std::cout << shownText(s.text) << (s.answer != "OK" ? " [" + s.answer + "]" : "") << "\n";
     else
         std::cout << "? " << s.id << ": " << s.answer << "\n";
 }
@@ -127,7 +128,8 @@ void requireDesignsWritable(const Options& opt, Workspace& ws, const std::vector
 }
 
 // A stop: its message on standard output, where the system's messages go, and on standard error.
-int stopped(const std::string& message) {
+int stopped(const std::string& shown) {
+    const std::string message = shownText(shown);
     std::cout << message << "\n" << std::flush;
     std::cerr << message << "\n";
     return kExitStopped;
@@ -144,7 +146,7 @@ int commandStopped(const ScriptedDialogs& dialogs, Status status) {
         return stopped("tallowin-cli: cancelled");
     if (messages.empty())
         return stopped("tallowin-cli: stopped");
-    std::cerr << messages.back() << "\n";
+    std::cerr << shownText(messages.back()) << "\n";
     return kExitStopped;
 }
 
@@ -190,7 +192,7 @@ int runOwn(const Options& opt, Context& ctx) {
 } // namespace
 
 int wrongCall(const std::string& message) {
-    const std::string line = "tallowin-cli: " + message + "\n";
+    const std::string line = "tallowin-cli: " + shownText(message) + "\n";
     std::cout << line << std::flush;
     std::cerr << line;
     return kExitUsage;

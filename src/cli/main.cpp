@@ -3,6 +3,7 @@
 
 #include "cli/call_checks.h"
 #include "cli/cli_help.h"
+#include "cli/cli_language.h"
 #include "cli/cli_options.h"
 #include "cli/cli_run.h"
 #include "cli/exit_codes.h"
@@ -59,7 +60,26 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     std::signal(SIGXFSZ, SIG_IGN); // past `ulimit -f` a save fails with a message, not a silent death
-    Parsed call = parseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    // The language comes first: every later message is printed in it.
+    std::string lang;
+    bool named = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool joined = args[i].starts_with("--lang=");
+        if (args[i] != "--lang" && !joined)
+            continue;
+        if (!joined && i + 1 == args.size())
+            return wrongCall("--lang needs zh or en");
+        lang = joined ? args[i].substr(7) : args[i + 1];
+        named = true;
+        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i),
+                   args.begin() + static_cast<std::ptrdiff_t>(i + (joined ? 1 : 2)));
+        break;
+    }
+    if (named && (lang.empty() || !isLanguageName(lang)))
+        return wrongCall("--lang " + lang + ": zh or en");
+    useLanguage(lang);
+    Parsed call = parseArguments(args);
     if (call.kind != Parsed::Kind::Run)
         return answerWithoutRunning(call);
     if (const auto fault = checkCall(call.options)) {

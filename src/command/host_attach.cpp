@@ -3,6 +3,7 @@
 #include "command/context.h"
 #include "common/a1.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
@@ -18,8 +19,9 @@ void attachSheetHost(Context& ctx) {
 const PadsStart& designDialog(pads::DesignKind kind) {
     // PADS's own binary endings, and the ASCII ones this program reads.
     static const PadsStart layout{"PADS Layout Files,*.pcb;*.asc,所有文件(*.*),*.*",
-                                  "请选择将要打开的pcb文件"};
-    static const PadsStart logic{"PADS Logic Files,*.sch;*.txt,所有文件(*.*),*.*", "请选择将要打开的sch文件"};
+                                  QT_TRANSLATE_NOOP("tw", "请选择将要打开的pcb文件")};
+    static const PadsStart logic{"PADS Logic Files,*.sch;*.txt,所有文件(*.*),*.*",
+                                 QT_TRANSLATE_NOOP("tw", "请选择将要打开的sch文件")};
     return kind == pads::DesignKind::Board ? layout : logic;
 }
 

@@ -3,6 +3,7 @@
 #include "command/context.h"
 #include "common/a1.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "compare/compare.h"
 #include "hosts/sheet/sheet_app.h"
 #include "layouts/bom_sheet.h"
@@ -14,18 +15,18 @@ namespace tw::compare {
 
 sheet::Workbook& compareWorkbook(Context& ctx) {
     if (!ctx.excel.running())
-        throw Error("Excel没有运行,请先打开要对比的BOM工作簿!!!");
+        throw Error(QT_TRANSLATE_NOOP("tw", "Excel没有运行,请先打开要对比的BOM工作簿!!!"));
     ctx.state.XlApp = &ctx.excel;
     sheet::Workbook* book = ctx.excel.activeWorkbook();
     if (!book)
-        throw Error("Excel中没有打开的工作簿,请先打开要对比的BOM工作簿!!!");
+        throw Error(QT_TRANSLATE_NOOP("tw", "Excel中没有打开的工作簿,请先打开要对比的BOM工作簿!!!"));
     if (book->sheetCount() == 0)
-        throw Error(book->name() + ": 没有第一张工作表(BOM)!!!");
+        throw Error(fillIn(shown::kNoFirstSheet, {book->name()}));
     // A sheet elsewhere already named so would stop the renaming after the sheet was emptied.
     const sheet::Worksheet* named = book->findSheet(kSheetName);
     if (named && book->indexOf(*named) != 2)
-        throw Error(book->name() + ": 第" + std::to_string(book->indexOf(*named)) + "张工作表已叫\"" +
-                    kSheetName + "\",对比结果要写在第2张工作表!!!");
+        throw Error(fillIn(shown::kCompareSheetTaken,
+                           {book->name(), std::to_string(book->indexOf(*named)), std::string(kSheetName)}));
     return *book;
 }
 

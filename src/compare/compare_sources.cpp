@@ -2,6 +2,7 @@
 #include "command/file_filters.h"
 #include "command/host_attach.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "common/text_lines.h"
 #include "compare/compare.h"
 #include "compare/compare_sheet.h"
@@ -20,11 +21,11 @@ using namespace compare;
 // PCBDecal) is what designParts gives.
 pads::Document& designToCompare(Context& ctx, pads::DesignKind kind) {
     if (!ctx.pads)
-        throw Error("PADS没有运行,请先打开要对比的设计!!!");
+        throw Error(QT_TRANSLATE_NOOP("tw", "PADS没有运行,请先打开要对比的设计!!!"));
     if (pads::Document* doc = pads::runningDesign(ctx.pads, kind))
         return *doc;
     const pads::PadsApp& app = kind == pads::DesignKind::Board ? ctx.pads->layout : ctx.pads->logic;
-    throw Error(app.name() + (app.running() ? "中没有打开的设计" : "没有运行") + ",请先打开要对比的设计!!!");
+    throw Error(fillIn(app.running() ? shown::kNoOpenDesign : shown::kDesignNotRunning, {app.name()}));
 }
 
 std::vector<BlockRow> designRows(Context& ctx, pads::Document& doc) {

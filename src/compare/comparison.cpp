@@ -1,5 +1,7 @@
 #include "compare/comparison.h"
 
+#include "common/shown_text.h"
+
 #include <unordered_map>
 #include <unordered_set>
 
@@ -67,14 +69,17 @@ Comparison compareBlocks(const std::vector<BlockRow>& bom, const std::vector<Blo
 }
 
 std::string closingMessage(const Comparison& c) {
-    static const std::string tail = "请自己核对好再进行对比,谢谢!!!";
+    // Each whole, so that it is translated whole where it is shown.
     if (c.designRepeats > 0 && c.bomRepeats > 0)
-        return "Excel与Design中Part序号都有重复,对比结果可能会出错!!!" + tail;
+        return QT_TRANSLATE_NOOP(
+            "tw", "Excel与Design中Part序号都有重复,对比结果可能会出错!!!请自己核对好再进行对比,谢谢!!!");
     if (c.bomRepeats > 0)
-        return "Excel中Part序号有重复,对比结果可能会出错!!!" + tail;
+        return QT_TRANSLATE_NOOP("tw",
+                                 "Excel中Part序号有重复,对比结果可能会出错!!!请自己核对好再进行对比,谢谢!!!");
     if (c.designRepeats > 0)
-        return "Design中Part序号有重复,对比结果可能会出错!!!" + tail;
-    return "对比结束!!!";
+        return QT_TRANSLATE_NOOP(
+            "tw", "Design中Part序号有重复,对比结果可能会出错!!!请自己核对好再进行对比,谢谢!!!");
+    return QT_TRANSLATE_NOOP("tw", "对比结束!!!");
 }
 
 } // namespace tw::compare

@@ -8,6 +8,7 @@
 #include "command/questions.h"
 #include "common/a1.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "format/format_bom.h"
 #include "format/layout_classes.h"
 #include "format/section_report.h"
@@ -78,7 +79,7 @@ void writeReportSheet(sheet::Worksheet& ws, const Table& t, std::size_t cols, st
 sheet::Workbook& activeBook(Context& ctx) {
     sheet::Workbook* book = ctx.excel.activeWorkbook();
     if (!book || book->sheetCount() < 3)
-        throw HostError("特殊BOM需要3张工作表的工作簿");
+        throw HostError(QT_TRANSLATE_NOOP("tw", "特殊BOM需要3张工作表的工作簿"));
     return *book;
 }
 

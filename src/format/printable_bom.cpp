@@ -7,6 +7,7 @@
 #include "common/a1.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/shown_text.h"
 #include "format/format_bom.h"
 #include "hosts/dialogs.h"
 #include "hosts/sheet/page_setup.h"
@@ -46,7 +47,7 @@ std::size_t askRefDesColumns(Context& ctx) {
     const std::int16_t w = ctx.state.RefDesColumns;
     const Question& q = *findQuestion(question::kRefDesColumns);
     if (w < q.least || w > q.most)
-        throw Error("参数设置错误!        ");
+        throw Error(QT_TRANSLATE_NOOP("tw", "参数设置错误!        "));
     return static_cast<std::size_t>(w);
 }
 
@@ -94,13 +95,13 @@ void markRowsWithoutDesignators(sheet::Worksheet& ws, std::size_t lastRow, std::
 
 void FormatBOM(Context& ctx) {
     if (!ctx.excel.running())
-        throw Error("请打开需要处理的Excel格式BOM清单");
+        throw Error(QT_TRANSLATE_NOOP("tw", "请打开需要处理的Excel格式BOM清单"));
     ctx.state.XlApp = &ctx.excel;
     if (!workbookConfirmed(ctx))
         throw Cancelled();
     sheet::Workbook* book = ctx.excel.activeWorkbook();
     if (!book || book->sheetCount() == 0)
-        throw Error("当前为空白工作薄");
+        throw Error(QT_TRANSLATE_NOOP("tw", "当前为空白工作薄"));
     const std::size_t w = askRefDesColumns(ctx);
 
     const AlertsOff alerts(ctx.excel);
@@ -108,7 +109,8 @@ void FormatBOM(Context& ctx) {
     book->activate(1);
     const sheet::Worksheet& input = book->sheet(1);
     if (!input.usedRange())
-        throw Error("当前为空白工作表"); // the prompts are back on before it is shown
+        throw Error(
+            QT_TRANSLATE_NOOP("tw", "当前为空白工作表")); // the prompts are back on before it is shown
     const std::vector<BomSheetRow> parts = readBomSheet(input, BomSheetEnd::FilledRunFromA1);
     ctx.state.PartCount = Value(parts.size() + 1);
 

@@ -3,6 +3,7 @@
 #include "bom/bom_build.h"
 #include "command/context.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "compare/compare.h"
 #include "format/format_bom.h"
 #include "hosts/dialogs.h"
@@ -54,11 +55,12 @@ struct Refusal {
 };
 
 constexpr Refusal kRefusals[] = {
-    {Button::CreateBom, "请选择对应软件"},
+    {Button::CreateBom, QT_TRANSLATE_NOOP("tw", "请选择对应软件")},
     {Button::FormatBom,
-     "如果是格式化现有BOM,选择软件栏则为空白项!!!\n如果是输出Layout的特殊BOM,请选择Layout软件!!!"},
-    {Button::Rename, "请选择Logic软件!!!"},
-    {Button::Compare, "请选择对应软件!!!"},
+     QT_TRANSLATE_NOOP(
+         "tw", "如果是格式化现有BOM,选择软件栏则为空白项!!!\n如果是输出Layout的特殊BOM,请选择Layout软件!!!")},
+    {Button::Rename, QT_TRANSLATE_NOOP("tw", "请选择Logic软件!!!")},
+    {Button::Compare, QT_TRANSLATE_NOOP("tw", "请选择对应软件!!!")},
 };
 
 bool matches(const Route& r, const std::string& software) {

@@ -4,6 +4,7 @@
 
 #include "command/context.h"
 #include "command/file_filters.h"
+#include "common/shown_text.h"
 #include "common/text_lines.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
@@ -109,8 +110,8 @@ ReadResult readAllegroNetlist(const TextLines& lines) {
 }
 
 void Allegro(Context& ctx) {
-    runFileReader(ctx, {"请选择由Orcad产生的Allegro格式net文件", kNetlistFilter, readAllegroNetlist,
-                        "an OrCAD Allegro netlist", FileKind::AllegroNetlist});
+    runFileReader(ctx, {QT_TRANSLATE_NOOP("tw", "请选择由Orcad产生的Allegro格式net文件"), kNetlistFilter,
+                        readAllegroNetlist, "an OrCAD Allegro netlist", FileKind::AllegroNetlist});
 }
 
 } // namespace tw

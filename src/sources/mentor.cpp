@@ -4,6 +4,7 @@
 // part.
 
 #include "command/context.h"
+#include "common/shown_text.h"
 #include "common/text_lines.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
@@ -30,8 +31,9 @@ ReadResult readMentorComponents(const TextLines& lines) {
 }
 
 void Mentor(Context& ctx) {
-    runFileReader(ctx, {"请选择由Orcad产生的Mentor EE格式CMP文件", "Files,*.CMP,所有文件(*.*),*.*",
-                        readMentorComponents, "an OrCAD Mentor EE component file"});
+    runFileReader(ctx, {QT_TRANSLATE_NOOP("tw", "请选择由Orcad产生的Mentor EE格式CMP文件"),
+                        "Files,*.CMP,所有文件(*.*),*.*", readMentorComponents,
+                        "an OrCAD Mentor EE component file"});
 }
 
 } // namespace tw

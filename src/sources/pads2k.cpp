@@ -5,6 +5,7 @@
 
 #include "command/context.h"
 #include "common/blanks.h"
+#include "common/shown_text.h"
 #include "common/text_lines.h"
 #include "sources/file_kind.h"
 #include "sources/line_fields.h"
@@ -73,8 +74,9 @@ ReadResult readPads2kNetlist(const TextLines& lines) {
 }
 
 void pads2k(Context& ctx) {
-    runFileReader(ctx, {"请选择Orcad产生的pads格式的asc文件", "Files,*.asc,所有文件(*.*),*.*",
-                        readPads2kNetlist, "an OrCAD PADS 2000 netlist", FileKind::PadsNetlist});
+    runFileReader(ctx, {QT_TRANSLATE_NOOP("tw", "请选择Orcad产生的pads格式的asc文件"),
+                        "Files,*.asc,所有文件(*.*),*.*", readPads2kNetlist, "an OrCAD PADS 2000 netlist",
+                        FileKind::PadsNetlist});
 }
 
 } // namespace tw

@@ -3,6 +3,7 @@
 
 #include "command/context.h"
 #include "command/file_filters.h"
+#include "common/shown_text.h"
 #include "common/text_lines.h"
 #include "sources/line_fields.h"
 #include "sources/netlist_formats.h"
@@ -37,8 +38,8 @@ ReadResult readPcadNetlist(const TextLines& lines) {
 }
 
 void PCAD(Context& ctx) {
-    runFileReader(ctx, {"请选择由Orcad产生的PCAD格式net文件", kNetlistFilter, readPcadNetlist,
-                        "an OrCAD PCAD netlist", FileKind::PcadNetlist});
+    runFileReader(ctx, {QT_TRANSLATE_NOOP("tw", "请选择由Orcad产生的PCAD格式net文件"), kNetlistFilter,
+                        readPcadNetlist, "an OrCAD PCAD netlist", FileKind::PcadNetlist});
 }
 
 } // namespace tw

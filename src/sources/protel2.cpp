@@ -4,6 +4,7 @@
 
 #include "command/context.h"
 #include "command/file_filters.h"
+#include "common/shown_text.h"
 #include "common/text_lines.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"
@@ -84,8 +85,8 @@ ReadResult readProtel2Netlist(const TextLines& lines) {
 }
 
 void Protel(Context& ctx) {
-    runFileReader(ctx, {"请选择由Orcad产生的Protel2格式net文件", kNetlistFilter, readProtel2Netlist,
-                        "an OrCAD Protel2 netlist", FileKind::Protel2Netlist});
+    runFileReader(ctx, {QT_TRANSLATE_NOOP("tw", "请选择由Orcad产生的Protel2格式net文件"), kNetlistFilter,
+                        readProtel2Netlist, "an OrCAD Protel2 netlist", FileKind::Protel2Netlist});
 }
 
 } // namespace tw

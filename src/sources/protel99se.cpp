@@ -3,6 +3,7 @@
 
 #include "command/context.h"
 #include "command/file_filters.h"
+#include "common/shown_text.h"
 #include "common/text_lines.h"
 #include "sources/netlist_formats.h"
 #include "sources/reader_run.h"
@@ -31,7 +32,7 @@ ReadResult readProtel99seNetlist(const TextLines& lines) {
 
 void Protel99se(Context& ctx) {
     const bool altium = ctx.software == "Altium Designer";
-    runFileReader(ctx, {"请选择" + ctx.software + "的net文件", kNetlistFilter, readProtel99seNetlist,
+    runFileReader(ctx, {fillIn(shown::kChooseNetlist, {ctx.software}), kNetlistFilter, readProtel99seNetlist,
                         altium ? "an Altium Designer netlist" : "a Protel 99se netlist"});
 }
 

@@ -2,6 +2,7 @@
 
 #include "command/context.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "tools/modify_write.h"
@@ -25,7 +26,7 @@ constexpr Host kLogic{"Part_Type", "请打开Logic软件", "SCH文档元件属�
 void Command2(Context& ctx) {
     const bool layout = ctx.software.find("Layout") != std::string::npos;
     if (!layout && ctx.software.find("Logic") == std::string::npos)
-        throw Error("请选择Logic/Layout软件！");
+        throw Error(QT_TRANSLATE_NOOP("tw", "请选择Logic/Layout软件！"));
     const Host& host = layout ? kLayout : kLogic;
     pads::Document* doc =
         pads::runningDesign(ctx.pads, layout ? pads::DesignKind::Board : pads::DesignKind::Schematic);

@@ -3,6 +3,7 @@
 #include "command/context.h"
 #include "command/questions.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 
@@ -166,7 +167,7 @@ bool isConnectorPart(std::string_view designator) {
 
 void AlignLabels(Context& ctx) {
     if (ctx.software != "Layout")
-        throw Error("请选择Layout软件!!!");
+        throw Error(QT_TRANSLATE_NOOP("tw", "请选择Layout软件!!!"));
     const std::string chosen = askYesNo(ctx.dialogs, question::kCenterRefDes) ? "Ref.Des." : "Value";
     long long count = 0;
     if (pads::Document* doc = runningDesign(ctx.pads, pads::DesignKind::Board)) {

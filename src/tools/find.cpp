@@ -3,6 +3,7 @@
 #include "command/context.h"
 #include "common/errors.h"
 #include "common/number_text.h"
+#include "common/shown_text.h"
 #include "hosts/pads/pads_hosts.h"
 
 #include <cmath>
@@ -87,7 +88,7 @@ void remember(Context& ctx, const std::string& d) {
 void layoutSearch(Context& ctx, const std::string& d) {
     pads::Document* doc = runningDesign(ctx.pads, pads::DesignKind::Board);
     if (!doc)
-        throw Error("请打开Layout软件");
+        throw Error(QT_TRANSLATE_NOOP("tw", "请打开Layout软件"));
     searchBoard(ctx, *doc, d, true);
     remember(ctx, d);
 }
@@ -95,11 +96,11 @@ void layoutSearch(Context& ctx, const std::string& d) {
 void logicSearch(Context& ctx, const std::string& d) {
     pads::Document* doc = runningDesign(ctx.pads, pads::DesignKind::Schematic);
     if (!doc)
-        throw Error("请打开Logic软件");
+        throw Error(QT_TRANSLATE_NOOP("tw", "请打开Logic软件"));
     deselectLast(ctx, *doc);
     ctx.state.MirrorAnswer = Value(d);
     if (d.empty())
-        throw Error("没有对应元件可以选择");
+        throw Error(QT_TRANSLATE_NOOP("tw", "没有对应元件可以选择"));
     searchSchematic(ctx, *doc, d);
     remember(ctx, d);
 }

@@ -2,6 +2,7 @@
 
 #include "command/context.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
@@ -122,8 +123,8 @@ void modifyDesign(Context& ctx, const std::vector<Entry>& entries, Target target
             ++count;
         }
     refused.tell(ctx);
-    const char* what = target == Target::Layout ? "PCB文档修改了" : "SCH文档修改了";
-    ctx.dialogs.notify(what + std::to_string(count) + "个元件属性");
+    const char* what = target == Target::Layout ? shown::kLayoutModifiedParts : shown::kLogicModifiedParts;
+    ctx.dialogs.notify(fillIn(what, {std::to_string(count)}));
 }
 
 void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
@@ -155,7 +156,7 @@ void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
         }
     saveNetlist(ctx, std::move(net));
     refused.tell(ctx);
-    ctx.dialogs.notify("修改了" + std::to_string(count) + "个元件属性");
+    ctx.dialogs.notify(fillIn(shown::kModifiedParts, {std::to_string(count)}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "command/context.h"
 #include "command/file_filters.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/component.h"
 
@@ -144,8 +145,9 @@ void saveNetlist(Context& ctx, Netlist&& net) {
 }
 
 std::filesystem::path askNetlistPath(Context& ctx) {
-    const auto path = ctx.dialogs.openFile(question::kNetlist, kNetlistFilter,
-                                           "请选择Protel99se或者Altium Designer的net文件");
+    const auto path =
+        ctx.dialogs.openFile(question::kNetlist, kNetlistFilter,
+                             QT_TRANSLATE_NOOP("tw", "请选择Protel99se或者Altium Designer的net文件"));
     if (!path)
         throw Cancelled();
     return *path;

@@ -4,6 +4,7 @@
 #include "command/host_attach.h"
 #include "command/questions.h"
 #include "common/errors.h"
+#include "common/shown_text.h"
 #include "hosts/dialogs.h"
 #include "hosts/pads/pads_hosts.h"
 #include "layouts/design_parts.h"
@@ -22,8 +23,9 @@ pads::Document* convertedBoard(Context& ctx) {
             throw Cancelled();
         return app->activeDocument();
     }
-    static const PadsStart start{"PADS Layout Files,*.pcb;*.asc,所有文件(*.*),*.*",
-                                 "请打开由PADS转换成Protel99se或者Altium Designer的pcb源文件"};
+    static const PadsStart start{
+        "PADS Layout Files,*.pcb;*.asc,所有文件(*.*),*.*",
+        QT_TRANSLATE_NOOP("tw", "请打开由PADS转换成Protel99se或者Altium Designer的pcb源文件")};
     return attachPads(ctx, app, start);
 }
 

@@ -457,7 +457,8 @@ TEST(CliCalls, EachCommandsHelpListsTheOptionsItReads) {
     }
     const auto full = runProcess(TALLOWIN_CLI, {"--help"});
     const auto listed = optionNames(section(full.stdOut, "options"));
-    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), all.size() + 1) << full.out;
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), all.size() + 2)
+        << full.out; // --lang, --help
     for (const std::string& o : all)
         EXPECT_NE(std::find(listed.begin(), listed.end(), o), listed.end()) << o;
 }

@@ -7,6 +7,7 @@
 #include "hosts/pads/pads_hosts.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 // Opening, saving and closing the design, and the question asked before an unsaved one is closed.
@@ -92,7 +93,8 @@ bool DesignWindow::settleUnsaved() {
     const QString name = unsavedDesign(m_app);
     if (name.isEmpty())
         return true;
-    switch (askUnsaved("以下设计尚未保存:\n" + name + "\n是否保存?")) {
+    switch (askUnsaved(QCoreApplication::translate("tw::qt::ToolWindow", "以下设计尚未保存:") + "\n" + name +
+                       "\n" + QCoreApplication::translate("tw::qt::ToolWindow", "是否保存?"))) {
     case UnsavedChoice::Save:
         return saveDesign();
     case UnsavedChoice::Discard:

@@ -7,11 +7,13 @@
 #include "app/qt/app_menus.h"
 #include "app/qt/design_window.h"
 #include "app/qt/fonts.h"
+#include "app/qt/language.h"
 #include "app/qt/pads_plan.h"
 #include "app/qt/qt_dialogs.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/tool_window.h"
 #include "app/qt/workbook_window.h"
+#include "command/questions.h"
 #include "command/scripted_dialogs.h"
 #include "command/workspace.h"
 #include "common/errors.h"
@@ -23,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -104,6 +107,16 @@ int screenshots(const QString& dir, const QString& netlist, const Designs& desig
     about->close();
     if (!aboutShot)
         return 1;
+    // A question as a command shows it, in the language chosen.
+    QInputDialog question(&window);
+    question.setWindowTitle("Tallowin");
+    question.setLabelText(
+        tw::qt::shownText(std::string(tw::findQuestion(tw::question::kPrefixMode)->prompt)));
+    question.show();
+    const bool questionShot = grabTo(question, QDir(dir).filePath("question.png"));
+    question.close();
+    if (!questionShot)
+        return 1;
     if (!designs.layout.isEmpty()) {
         if (!openDesigns(pads, {designs.layout, {}}))
             return 1;
@@ -138,10 +151,13 @@ int main(int argc, char** argv) {
     Designs designs;
     QString shots, netlist;
     QStringList files;
+    QString lang;
     bool wrong = false;
     for (int i = 1; i < args.size() && !wrong; ++i) {
         const bool hasValue = i + 1 < args.size();
-        if (args[i] == "--layout" && hasValue)
+        if (args[i] == "--lang" && hasValue && (args[i + 1] == "zh" || args[i + 1] == "en"))
+            lang = args[++i];
+        else if (args[i] == "--layout" && hasValue)
             designs.layout = args[++i];
         else if (args[i] == "--logic" && hasValue)
             designs.logic = args[++i];
@@ -155,10 +171,11 @@ int main(int argc, char** argv) {
             wrong = true;
     }
     if (wrong) {
-        std::fprintf(stderr, "usage: tallowin [--layout FILE] [--logic FILE] [FILE...]\n"
-                             "       tallowin --screenshot DIR [NETLIST] [--layout FILE]\n");
+        std::fprintf(stderr, "usage: tallowin [--lang zh|en] [--layout FILE] [--logic FILE] [FILE...]\n"
+                             "       tallowin [--lang zh|en] --screenshot DIR [NETLIST] [--layout FILE]\n");
         return 2;
     }
+    tw::qt::useLanguage(lang);
     if (!shots.isEmpty())
         return screenshots(shots, netlist, designs);
 

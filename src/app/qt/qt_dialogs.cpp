@@ -1,6 +1,7 @@
 #include "app/qt/qt_dialogs.h"
 
 #include "app/qt/file_filter.h"
+#include "app/qt/language.h"
 #include "app/qt/qt_text.h"
 #include "command/questions.h"
 #include "common/errors.h"
@@ -48,10 +49,10 @@ Answer QtDialogs::message(const std::string& id, const std::string& text, const 
         beforeShow();
     const ArrowWhileAsking arrow;
     QMessageBox box(m_parent);
-    box.setWindowTitle(toQt(title));
+    box.setWindowTitle(shownText(title));
     // The commands' texts are plain: a "<" in a part name must not turn them into markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(toQt(text));
+    box.setText(shownText(text));
     if (buttons == Buttons::Ok) {
         box.setIcon(QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
@@ -74,8 +75,8 @@ std::string QtDialogs::input(const std::string&, const std::string& prompt, cons
         beforeShow();
     const ArrowWhileAsking arrow;
     QInputDialog box(m_parent);
-    box.setWindowTitle(toQt(title));
-    box.setLabelText(toQt(prompt));
+    box.setWindowTitle(shownText(title));
+    box.setLabelText(shownText(prompt));
     box.setTextValue(toQt(defaultText));
     box.setInputMode(QInputDialog::TextInput);
     if (box.exec() != QDialog::Accepted)
@@ -91,7 +92,7 @@ std::optional<std::filesystem::path> QtDialogs::openFile(const std::string&, con
     if (m_lastFolder.isEmpty())
         m_lastFolder = QDir::currentPath();
     const QString chosen =
-        QFileDialog::getOpenFileName(m_parent, toQt(title), m_lastFolder, qtFileFilter(toQt(filter)));
+        QFileDialog::getOpenFileName(m_parent, shownText(title), m_lastFolder, qtFileFilter(toQt(filter)));
     if (chosen.isEmpty())
         return std::nullopt;
     m_lastFolder = QFileInfo(chosen).absolutePath();

@@ -5,6 +5,7 @@
 #include "app/qt/design_window.h"
 #include "app/qt/export_action.h"
 #include "app/qt/fonts.h"
+#include "app/qt/language.h"
 #include "app/qt/qt_text.h"
 #include "app/qt/revisions_action.h"
 #include "app/qt/twips.h"
@@ -176,7 +177,8 @@ void ToolWindow::addWindowActions() {
         refreshWorkbooks();
         present(*m_workbooks);
     });
-    addActions({addEncodingMenu(), about, makeAssemblyViewAction(this, m_ctx, fileQuestions),
+    addActions({addEncodingMenu(), makeLanguageAction(this), about,
+                makeAssemblyViewAction(this, m_ctx, fileQuestions),
                 makeExportAction(this, m_ctx, fileQuestions), revisions, makeAttachPartNumbersAction(*this),
                 quit});
     setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -255,10 +257,10 @@ void ToolWindow::closeEvent(QCloseEvent* event) {
     if (!workbooks.isEmpty() || !designs.isEmpty()) {
         QString text;
         if (!workbooks.isEmpty())
-            text += "以下工作簿尚未保存:\n" + workbooks + "\n";
+            text += tr("以下工作簿尚未保存:") + "\n" + workbooks + "\n";
         if (!designs.isEmpty())
-            text += "以下设计尚未保存:\n" + designs.join('\n') + "\n";
-        text += "是否保存?";
+            text += tr("以下设计尚未保存:") + "\n" + designs.join('\n') + "\n";
+        text += tr("是否保存?");
         const UnsavedChoice choice = askUnsaved(text);
         if (choice == UnsavedChoice::Cancel || (choice == UnsavedChoice::Save && !saveAll())) {
             event->ignore();

@@ -7,6 +7,7 @@
 #include "hosts/sheet/xlsx.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -125,7 +126,9 @@ bool WorkbookWindow::settleUnsaved(const std::vector<sheet::Workbook*>& books) {
             names << displayName(*book);
     if (names.isEmpty())
         return true;
-    switch (askUnsaved("以下工作簿尚未保存:\n" + names.join('\n') + "\n是否保存?")) {
+    switch (askUnsaved(QCoreApplication::translate("tw::qt::ToolWindow", "以下工作簿尚未保存:") + "\n" +
+                       names.join('\n') + "\n" +
+                       QCoreApplication::translate("tw::qt::ToolWindow", "是否保存?"))) {
     case UnsavedChoice::Discard:
         return true;
     case UnsavedChoice::Cancel:

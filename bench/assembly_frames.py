@@ -3,15 +3,18 @@
 
     bench/assembly_frames.py PAGE.html [FRAMES]
 
-Draws the board FRAMES times (default 40) at the fitted view and zoomed in, each frame after a
-zoom step and with the canvas flushed to its pixels, every fifth with its paths made anew (as
-after a click on a line), and prints the median and the slowest frame in milliseconds.
+Prints the load (navigation to the end of the load event, the page's own timing, and the wall
+time around it), then draws the board FRAMES times (default 40) at the fitted view and zoomed in,
+each frame after a zoom step and with the canvas flushed to its pixels, every fifth with its paths
+made anew (as after a click on a line), and prints the median and the slowest frame in
+milliseconds; the same for pan steps where the page offers them.
 """
 
 import asyncio
 import os
 import statistics
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "support"))
 
@@ -22,13 +25,22 @@ async def main(path, frames):
     browser = await chromium.start()
     try:
         page = await browser.page(1400, 900)
+        started = time.perf_counter()
         await page.open("file://" + os.path.abspath(path))
+        wall = time.perf_counter() - started
+        load = await page.eval("(function(){var t=performance.getEntriesByType('navigation')[0];"
+                               "return t.loadEventEnd;})()")
         parts = await page.eval("JSON.parse(document.getElementById('board-data').textContent).parts.length")
+        print("%s: %d parts, load %.3f s (%.3f s wall)" % (os.path.basename(path), parts, load / 1000, wall))
         for side in ("front", "both"):
             await page.eval("assemblyView.setSide(%r); assemblyView.fit()" % side)
             times = await page.eval("assemblyView.timeFrames(%d)" % frames)
             print("%s: %d parts, %s view: median %.1f ms, slowest %.1f ms a frame (%d frames)" % (
                 os.path.basename(path), parts, side, statistics.median(times), max(times), frames))
+            if await page.eval("typeof assemblyView.timePans === 'function'"):
+                times = await page.eval("assemblyView.timePans(%d)" % frames)
+                print("%s: %d parts, %s view, pan: median %.1f ms, slowest %.1f ms a frame (%d frames)" % (
+                    os.path.basename(path), parts, side, statistics.median(times), max(times), frames))
         if page.errors:
             print("errors: %s" % page.errors)
     finally:

@@ -297,9 +297,17 @@
     });
   }
 
+  // The canvas's size in CSS pixels, read once and then from the resize observer: reading it at
+  // every frame would force a layout of the whole page, table and all.
+  var canvasSize = null;
+  function size() {
+    if (!canvasSize) canvasSize = { w: canvas.clientWidth, h: canvas.clientHeight };
+    return canvasSize;
+  }
+
   // The viewports of the canvas: one per side shown, each {x, y, w, h, side, flip}.
   function viewports() {
-    var w = canvas.clientWidth, h = canvas.clientHeight;
+    var w = size().w, h = size().h;
     if (view.side === 'both') {
       return [{ x: 0, y: 0, w: w / 2, h: h, side: TOP, flip: 1 }, { x: w / 2, y: 0, w: w / 2, h: h, side: BOTTOM, flip: -1 }];
     }
@@ -325,15 +333,88 @@
     requestAnimationFrame(function () { pending = false; draw(); });
   }
 
+  // The board itself (outline, pads, holes, boxes) is drawn into a layer of its own at one view
+  // and a frame only copies it, moved and scaled to the view shown: filling every pad of a large
+  // board takes far longer than a frame. Once the view has been still a moment the layer is drawn
+  // again at it, sharp. Marks, rings and names go over it at every frame.
+  var layer = document.createElement('canvas'), layerCtx = layer.getContext('2d');
+  var layerView = null, layerTimer = 0;
+
+  // The size of a typical part, for drawing each part as its box where the pads would be specks.
+  var typicalPart = (function () {
+    var step = Math.max(1, Math.floor(parts.length / 2000)), sizes = [];
+    for (var i = 0; i < parts.length; i += step) {
+      var b = parts[i].box;
+      sizes.push(Math.max(b[2] - b[0], b[3] - b[1]));
+    }
+    sizes.sort(function (a, b) { return a - b; });
+    return sizes.length ? sizes[sizes.length >> 1] : 0;
+  })();
+
+  function layerKey(w, h, dpr) {
+    return [view.side, w, h, dpr].join(' ');
+  }
+
+  function drawLayer(w, h, dpr) {
+    if (layer.width !== Math.round(w * dpr) || layer.height !== Math.round(h * dpr)) {
+      layer.width = Math.round(w * dpr);
+      layer.height = Math.round(h * dpr);
+    }
+    var c = layerCtx, s = view.scale, coarse = typicalPart * s < 2.5;
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.clearRect(0, 0, layer.width, layer.height);
+    viewports().forEach(function (vp) {
+      c.save();
+      c.setTransform(dpr, 0, 0, dpr, 0, 0);
+      c.beginPath();
+      c.rect(vp.x, vp.y, vp.w, vp.h);
+      c.clip();
+      c.setTransform(dpr * vp.flip * s, 0, 0, -dpr * s, dpr * (vp.x + vp.w / 2 - vp.flip * s * view.cx),
+        dpr * (vp.y + vp.h / 2 + s * view.cy));
+      c.fillStyle = colours.board;
+      c.fill(outlinePath, 'evenodd');
+      c.lineWidth = 1.5 / s;
+      c.strokeStyle = colours['board-edge'];
+      c.stroke(outlinePath);
+      var other = paths[1 - vp.side], own = paths[vp.side];
+      if (coarse) {
+        // Zoomed far out: a part is a dot of its side's colour, its pads too small to tell apart.
+        c.fillStyle = vp.side === TOP ? colours['pad-top'] : colours['pad-bottom'];
+        c.fill(own.boxes);
+      } else {
+        c.fillStyle = colours['pad-other'];
+        c.fill(other.through);
+        c.lineWidth = 1 / s;
+        c.strokeStyle = colours['part-box'];
+        c.stroke(own.boxes);
+        c.fillStyle = vp.side === TOP ? colours['pad-top'] : colours['pad-bottom'];
+        c.fill(own.pads);
+        c.fillStyle = colours.drill;
+        c.fill(own.holes);
+        c.fill(other.holes);
+      }
+      c.restore();
+    });
+    layerView = { key: layerKey(w, h, dpr), scale: s, cx: view.cx, cy: view.cy, coarse: coarse };
+  }
+
+  function layerLater() {
+    clearTimeout(layerTimer);
+    layerTimer = setTimeout(function () { layerView = null; redraw(); }, 120);
+  }
+
   function draw() {
     var dpr = window.devicePixelRatio || 1;
-    var w = canvas.clientWidth, h = canvas.clientHeight;
+    var w = size().w, h = size().h;
     if (canvas.width !== Math.round(w * dpr) || canvas.height !== Math.round(h * dpr)) {
       canvas.width = Math.round(w * dpr);
       canvas.height = Math.round(h * dpr);
     }
-    if (!paths) buildPaths();
+    if (!paths) { buildPaths(); layerView = null; }
     if (!marks) buildMarks();
+    if (!layerView || layerView.key !== layerKey(w, h, dpr)) drawLayer(w, h, dpr);
+    else if (layerView.scale !== view.scale || layerView.cx !== view.cx || layerView.cy !== view.cy) layerLater();
+    var L = layerView;
     ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
     ctx.fillStyle = colours.bg;
     ctx.fillRect(0, 0, w, h);
@@ -342,29 +423,19 @@
       ctx.beginPath();
       ctx.rect(vp.x, vp.y, vp.w, vp.h);
       ctx.clip();
-      var s = view.scale;
+      var s = view.scale, k = s / L.scale, mx = vp.x + vp.w / 2, my = vp.y + vp.h / 2;
+      // The layer's pixels where the view shown puts them.
+      ctx.setTransform(dpr * k, 0, 0, dpr * k, dpr * (mx * (1 - k) + vp.flip * s * (L.cx - view.cx)),
+        dpr * (my * (1 - k) - s * (L.cy - view.cy)));
+      ctx.imageSmoothingEnabled = k < 1;
+      ctx.drawImage(layer, vp.x * dpr, vp.y * dpr, vp.w * dpr, vp.h * dpr, vp.x, vp.y, vp.w, vp.h);
       ctx.setTransform(dpr * vp.flip * s, 0, 0, -dpr * s, dpr * (vp.x + vp.w / 2 - vp.flip * s * view.cx),
         dpr * (vp.y + vp.h / 2 + s * view.cy));
-      ctx.fillStyle = colours.board;
-      ctx.fill(outlinePath, 'evenodd');
-      ctx.lineWidth = 1.5 / s;
-      ctx.strokeStyle = colours['board-edge'];
-      ctx.stroke(outlinePath);
-      var other = paths[1 - vp.side], own = paths[vp.side], mark = marks[vp.side];
-      ctx.fillStyle = colours['pad-other'];
-      ctx.fill(other.through);
-      ctx.lineWidth = 1 / s;
-      ctx.strokeStyle = colours['part-box'];
-      ctx.stroke(own.boxes);
-      ctx.fillStyle = vp.side === TOP ? colours['pad-top'] : colours['pad-bottom'];
-      ctx.fill(own.pads);
+      var mark = marks[vp.side];
       ctx.fillStyle = colours['pad-placed'];
       ctx.fill(mark.placed);
       ctx.fillStyle = colours['pad-selected'];
       ctx.fill(mark.selected);
-      ctx.fillStyle = colours.drill;
-      ctx.fill(own.holes);
-      ctx.fill(other.holes);
       if (selected >= 0) {
         // A ring around each selected part, so a small one is found at any zoom.
         ctx.lineWidth = 2 / s;
@@ -605,6 +676,7 @@
     if (name === 'auto') delete root.dataset.scheme; else root.dataset.scheme = name;
     document.getElementById('scheme').textContent = 'Scheme: ' + name;
     readColours();
+    layerView = null;
     redraw();
   }
 
@@ -698,9 +770,13 @@
     keep('scheme', scheme);
   });
   if (window.matchMedia) {
-    window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', function () { readColours(); redraw(); });
+    window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', function () { readColours(); layerView = null; redraw(); });
   }
-  new ResizeObserver(function () { redraw(); }).observe(canvas);
+  new ResizeObserver(function (entries) {
+    var r = entries[entries.length - 1].contentRect;
+    canvasSize = { w: r.width, h: r.height };
+    redraw();
+  }).observe(canvas);
 
   // ---- The house's reading -------------------------------------------------------------------
   // With a profile, each part as the assembly house reads its placement file: the figures as
@@ -902,6 +978,18 @@
       for (var i = 0; i < n; i++) {
         view.scale *= i % 2 ? 1 / 1.1 : 1.1;
         marks = i % 5 === 0 ? null : marks;
+        var t0 = performance.now();
+        draw();
+        ctx.getImageData(0, 0, 1, 1);
+        times.push(performance.now() - t0);
+      }
+      return times;
+    },
+    // The same for pan steps of a tenth of the canvas, to and fro.
+    timePans: function (n) {
+      var times = [];
+      for (var i = 0; i < n; i++) {
+        view.cx += (i % 2 ? -1 : 1) * size().w / 10 / view.scale;
         var t0 = performance.now();
         draw();
         ctx.getImageData(0, 0, 1, 1);

@@ -118,7 +118,8 @@
     return {
       index: i, cls: g.cls, no: g.no, value: g.value, decal: g.decal, qty: g.qty, refs: g.refs,
       parts: onBoard, missing: missing, id: g.refs.length ? g.refs.join(',') : 'No.' + g.no,
-      search: (g.refs.join(' ') + ' ' + g.value + ' ' + g.decal).toLowerCase(), placed: false, row: null
+      search: (g.refs.join(' ') + ' ' + g.value + ' ' + g.decal).toLowerCase(), placed: false, row: null,
+      refsLength: g.refs.reduce(function (n, r) { return n + r.length + 1; }, 0)
     };
   });
 
@@ -533,40 +534,62 @@
     return td;
   }
 
-  var classRows = {};
-  function buildTable() {
-    lines.forEach(function (l) {
-      var tr = document.createElement('tr');
-      tr.className = 'line';
-      tr.dataset.line = l.index;
-      cell(tr, l.no, 'no');
-      cell(tr, l.value, 'value');
-      cell(tr, l.decal, 'decal');
-      cell(tr, l.qty, 'qty');
-      var refs = cell(tr, '', 'refs');
-      l.refs.forEach(function (r, k) {
-        // A long list wraps after a comma, never inside a designator.
-        if (k) { refs.appendChild(document.createTextNode(',')); refs.appendChild(document.createElement('wbr')); }
-        if (partByName[r] === undefined) {
-          var span = document.createElement('span');
-          span.className = 'missing';
-          span.title = 'not on the board';
-          span.textContent = r;
-          refs.appendChild(span);
-        } else refs.appendChild(document.createTextNode(r));
-      });
-      var tick = cell(tr, '', 'tick');
-      var box = document.createElement('input');
-      box.type = 'checkbox';
-      box.title = 'Placed';
-      box.checked = l.placed;
-      box.addEventListener('click', function (e) { e.stopPropagation(); setPlaced(l, box.checked); });
-      tick.appendChild(box);
-      l.row = tr;
-      l.box = box;
-      if (l.placed) tr.classList.add('placed');
-      tr.addEventListener('click', function () { select(l.index, true); });
+  // A virtual list: only the rows in view (and a screen's worth either side) are in the document,
+  // between two spacers as tall as the rows left out; a row is made when first shown. Laying out
+  // every row of a large board, each with hundreds of designators, takes longer than the rest of
+  // the page's start together.
+  var wrap = document.getElementById('table-wrap');
+  var classRows = {}, items = [], shownLines = [], wrapHeight = 0, heights = {}, charsPerLine = 0;
+  var spacerTop = spacer(), spacerBottom = spacer();
+
+  function spacer() {
+    var tr = document.createElement('tr');
+    tr.className = 'spacer';
+    tr.setAttribute('aria-hidden', 'true');
+    var td = document.createElement('td');
+    td.colSpan = 6;
+    tr.appendChild(td);
+    return tr;
+  }
+
+  function lineRow(l) {
+    if (l.row) return l.row;
+    var tr = document.createElement('tr');
+    tr.className = 'line';
+    tr.dataset.line = l.index;
+    cell(tr, l.no, 'no');
+    cell(tr, l.value, 'value');
+    cell(tr, l.decal, 'decal');
+    cell(tr, l.qty, 'qty');
+    var refs = cell(tr, '', 'refs'), run = '';
+    // A long list wraps after a comma (a zero-width space there), never inside a designator. The
+    // designators on the board are one text node between those that are not.
+    l.refs.forEach(function (r, k) {
+      if (k) run += ',\u200b';
+      if (partByName[r] !== undefined) { run += r; return; }
+      if (run) refs.appendChild(document.createTextNode(run));
+      run = '';
+      var span = document.createElement('span');
+      span.className = 'missing';
+      span.title = 'not on the board';
+      span.textContent = r;
+      refs.appendChild(span);
     });
+    if (run) refs.appendChild(document.createTextNode(run));
+    var tick = cell(tr, '', 'tick');
+    var box = document.createElement('input');
+    box.type = 'checkbox';
+    box.title = 'Placed';
+    box.checked = l.placed;
+    tick.appendChild(box);
+    l.row = tr;
+    l.box = box;
+    tr.classList.toggle('placed', l.placed);
+    tr.classList.toggle('selected', l.index === selected);
+    return tr;
+  }
+
+  function buildTable() {
     lines.forEach(function (l) {
       if (classRows[l.cls] || !l.cls) return;
       var tr = document.createElement('tr');
@@ -575,7 +598,74 @@
       td.colSpan = 6;
       classRows[l.cls] = tr;
     });
+    tbody.addEventListener('click', function (e) {
+      var tr = e.target.closest && e.target.closest('tr.line');
+      if (!tr) return;
+      var l = lines[Number(tr.dataset.line)];
+      if (e.target === l.box) setPlaced(l, l.box.checked); else select(l.index, true);
+    });
+    wrap.addEventListener('scroll', function () { renderRows(); }, { passive: true });
+    new ResizeObserver(function (entries) {
+      var r = entries[entries.length - 1].contentRect;
+      if (r.height === wrapHeight && charsPerLine) return;
+      wrapHeight = r.height;
+      charsPerLine = 0;
+      renderRows();
+    }).observe(wrap);
     order();
+  }
+
+  // An item's height: as measured once shown, else guessed from the designators' length.
+  function heightOf(item) {
+    var h = heights[item.key];
+    if (h) return h;
+    if (!item.line) return 24;
+    return 22 + 17 * Math.floor(item.line.refsLength / (charsPerLine || 40));
+  }
+
+  function renderRows() {
+    var top = wrap.scrollTop, height = wrapHeight || wrap.clientHeight, margin = height;
+    var at = 0, first = 0, i;
+    for (i = 0; i < items.length && at + heightOf(items[i]) < top - margin; i++) at += heightOf(items[i]);
+    first = i;
+    var startAt = at, frag = document.createDocumentFragment(), rows = [];
+    for (; i < items.length && at < top + height + margin; i++) {
+      var item = items[i], tr = item.line ? lineRow(item.line) : classRows[item.cls];
+      frag.appendChild(tr);
+      rows.push([item, tr]);
+      at += heightOf(item);
+    }
+    var last = i, rest = 0;
+    for (; i < items.length; i++) rest += heightOf(items[i]);
+    spacerTop.firstChild.style.height = startAt + 'px';
+    spacerTop.hidden = !startAt;
+    tbody.textContent = '';
+    tbody.appendChild(spacerTop);
+    tbody.appendChild(frag);
+    tbody.appendChild(spacerBottom);
+    // The rows shown measured; the guess for the others taken from them.
+    rows.forEach(function (r) {
+      var h = r[1].getBoundingClientRect().height;
+      heights[r[0].key] = h;
+      if (!charsPerLine && r[0].line && h > 30) charsPerLine = r[0].line.refsLength / ((h - 22) / 17 + 0.5);
+    });
+    spacerBottom.firstChild.style.height = rest + 'px';
+    spacerBottom.hidden = !rest;
+    renderRows.range = [first, last];
+  }
+
+  // Scrolls the table so the line's row shows, as little as it takes.
+  function scrollToLine(index) {
+    var at = 0;
+    for (var i = 0; i < items.length; i++) {
+      if (items[i].line && items[i].line.index === index) break;
+      at += heightOf(items[i]);
+    }
+    if (i === items.length) return;
+    var h = heightOf(items[i]), height = wrapHeight || wrap.clientHeight, head = tbody.offsetTop;
+    if (at < wrap.scrollTop) wrap.scrollTop = at;
+    else if (at + h + head > wrap.scrollTop + height) wrap.scrollTop = at + h + head - height;
+    renderRows();
   }
 
   var collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
@@ -598,36 +688,35 @@
         return d * sortDir || a.index - b.index;
       });
     }
-    var frag = document.createDocumentFragment(), lastClass = null;
+    var lastClass = null;
+    items = [];
+    shownLines = [];
     shown.forEach(function (l) {
-      var hit = !query || l.search.indexOf(query) >= 0;
-      l.row.hidden = !hit;
-      if (!sortKey && hit && l.cls !== lastClass && classRows[l.cls]) {
-        frag.appendChild(classRows[l.cls]);
+      if (query && l.search.indexOf(query) < 0) return;
+      if (!sortKey && l.cls !== lastClass && classRows[l.cls]) {
+        items.push({ cls: l.cls, key: 'c' + l.cls });
         lastClass = l.cls;
       }
-      frag.appendChild(l.row);
+      items.push({ line: l, key: l.index });
+      shownLines.push(l.index);
     });
-    Object.keys(classRows).forEach(function (k) { if (!classRows[k].parentNode || sortKey) classRows[k].remove(); });
-    tbody.textContent = '';
-    tbody.appendChild(frag);
+    renderRows();
     document.querySelectorAll('#lines th').forEach(function (th) {
       th.setAttribute('aria-sort', th.dataset.key === sortKey ? (sortDir > 0 ? 'ascending' : 'descending') : 'none');
     });
   }
 
   function visibleLines() {
-    return Array.prototype.filter.call(tbody.querySelectorAll('tr.line'), function (tr) { return !tr.hidden; })
-      .map(function (tr) { return Number(tr.dataset.line); });
+    return shownLines.slice();
   }
 
   function select(index, fromTable) {
-    if (selected >= 0) lines[selected].row.classList.remove('selected');
+    if (selected >= 0 && lines[selected].row) lines[selected].row.classList.remove('selected');
     selected = index;
     if (index >= 0) {
       var l = lines[index];
-      l.row.classList.add('selected');
-      if (!fromTable) l.row.scrollIntoView({ block: 'nearest' });
+      if (!fromTable) scrollToLine(index);
+      lineRow(l).classList.add('selected');
       reveal(l);
     }
     marks = null;
@@ -636,6 +725,7 @@
 
   function showPlaced(l, on) {
     l.placed = on;
+    if (!l.row) return;
     l.box.checked = on;
     l.row.classList.toggle('placed', on);
   }
@@ -969,6 +1059,12 @@
     },
     setSide: setSide,
     fit: fit,
+    // Scrolls the table to a line, as a user would to reach its row.
+    scrollToLine: scrollToLine,
+    // The lines whose rows are in the document.
+    rowsInDocument: function () {
+      return Array.prototype.map.call(tbody.querySelectorAll('tr.line'), function (tr) { return Number(tr.dataset.line); });
+    },
     // Settles once the kept ticks are read and every change since is written.
     kept: function () { return settled.then(function () { return true; }); },
     // Draws n frames, each after a small zoom, and gives the milliseconds of each with the canvas

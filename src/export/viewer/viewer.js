@@ -272,10 +272,17 @@
     // grows with the runs already in the path.
     for (var i = 1; i < s.poly.length; i++) path.lineTo(s.poly[i][0], s.poly[i][1]);
   }
+  // The boxes at once; the pads, holes and drilled pads only once a view is near enough to show
+  // them, as a large board at its fitted view shows each part as its box.
   function buildPaths() {
-    paths = [0, 1].map(function () {
-      return { pads: new Path2D(), through: new Path2D(), holes: new Path2D(), boxes: new Path2D() };
+    paths = [0, 1].map(function () { return { boxes: new Path2D(), pads: null }; });
+    parts.forEach(function (p) {
+      var b = p.box;
+      paths[p.side].boxes.rect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
     });
+  }
+  function buildPads() {
+    paths.forEach(function (set) { set.pads = new Path2D(); set.through = new Path2D(); set.holes = new Path2D(); });
     parts.forEach(function (p) {
       var set = paths[p.side];
       p.shapes.forEach(function (s) {
@@ -284,7 +291,6 @@
         if (s.drilled) addShape(set.through, s);
       });
       p.holes.forEach(function (h) { set.holes.moveTo(h.c[0] + h.r, h.c[1]); set.holes.arc(h.c[0], h.c[1], h.r, 0, 2 * Math.PI); });
-      set.boxes.rect(p.box[0], p.box[1], p.box[2] - p.box[0], p.box[3] - p.box[1]);
     });
   }
   function buildMarks() {
@@ -383,6 +389,7 @@
         c.fillStyle = vp.side === TOP ? colours['pad-top'] : colours['pad-bottom'];
         c.fill(own.boxes);
       } else {
+        if (!own.pads) buildPads();
         c.fillStyle = colours['pad-other'];
         c.fill(other.through);
         c.lineWidth = 1 / s;

@@ -77,7 +77,7 @@ async def kept(page, name, fail):
 async def click_line(page, line, part):
     """Scrolls the table to the line, as a user would (only the rows in view are in the page),
     and clicks the part of its row."""
-    await page.eval("assemblyView.scrollToLine(%d)" % line)
+    await page.eval("assemblyView.scrollToLine && assemblyView.scrollToLine(%d)" % line)
     await page.click_element('tbody tr.line[data-line="%d"] %s' % (line, part))
 
 

@@ -631,25 +631,34 @@
   }
 
   function renderRows() {
+    // A row in view stays where it is on the screen while the guesses above it become measures.
+    var anchor = null, anchorTop = 0, view0 = wrap.getBoundingClientRect().top;
+    for (var n = tbody.firstChild; n; n = n.nextSibling) {
+      if (n.className === 'spacer') continue;
+      var r0 = n.getBoundingClientRect();
+      if (r0.bottom > view0) { anchor = n; anchorTop = r0.top; break; }
+    }
     var top = wrap.scrollTop, height = wrapHeight || wrap.clientHeight, margin = height;
     var at = 0, first = 0, i;
     for (i = 0; i < items.length && at + heightOf(items[i]) < top - margin; i++) at += heightOf(items[i]);
     first = i;
-    var startAt = at, frag = document.createDocumentFragment(), rows = [];
+    var startAt = at, rows = [], want = [spacerTop];
     for (; i < items.length && at < top + height + margin; i++) {
       var item = items[i], tr = item.line ? lineRow(item.line) : classRows[item.cls];
-      frag.appendChild(tr);
+      want.push(tr);
       rows.push([item, tr]);
       at += heightOf(item);
     }
+    want.push(spacerBottom);
     var last = i, rest = 0;
     for (; i < items.length; i++) rest += heightOf(items[i]);
     spacerTop.firstChild.style.height = startAt + 'px';
     spacerTop.hidden = !startAt;
-    tbody.textContent = '';
-    tbody.appendChild(spacerTop);
-    tbody.appendChild(frag);
-    tbody.appendChild(spacerBottom);
+    // The rows that stay are left in place, never taken out and put back: a click whose press and
+    // release straddle a scroll still lands on its row.
+    var keep = new Set(want);
+    Array.prototype.slice.call(tbody.childNodes).forEach(function (n) { if (!keep.has(n)) tbody.removeChild(n); });
+    want.forEach(function (n, k) { if (tbody.childNodes[k] !== n) tbody.insertBefore(n, tbody.childNodes[k] || null); });
     // The rows shown measured; the guess for the others taken from them.
     rows.forEach(function (r) {
       var h = r[1].getBoundingClientRect().height;
@@ -658,6 +667,10 @@
     });
     spacerBottom.firstChild.style.height = rest + 'px';
     spacerBottom.hidden = !rest;
+    if (anchor && anchor.parentNode === tbody) {
+      var moved = anchor.getBoundingClientRect().top - anchorTop;
+      if (Math.abs(moved) > 0.5) wrap.scrollTop += moved;
+    }
     renderRows.range = [first, last];
   }
 

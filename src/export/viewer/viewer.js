@@ -793,16 +793,20 @@
   // ---- Events --------------------------------------------------------------------------------
 
   function partAt(sx, sy) {
-    var vp = viewportAt(sx), b = toBoard(vp, sx, sy), best = -1, bestArea = Infinity;
+    var vp = viewportAt(sx), b = toBoard(vp, sx, sy), best = -1, bestArea = Infinity, near = -1, nearArea = Infinity;
     var slack = 3 / view.scale;
+    // A part under the cursor before one only a few pixels off it: on a dense board zoomed out
+    // the slack reaches the neighbours.
     for (var i = 0; i < parts.length; i++) {
       var p = parts[i];
       if (p.side !== vp.side) continue;
       if (b[0] < p.box[0] - slack || b[0] > p.box[2] + slack || b[1] < p.box[1] - slack || b[1] > p.box[3] + slack) continue;
       var area = (p.box[2] - p.box[0]) * (p.box[3] - p.box[1]);
-      if (area < bestArea) { best = i; bestArea = area; }
+      var inside = b[0] >= p.box[0] && b[0] <= p.box[2] && b[1] >= p.box[1] && b[1] <= p.box[3];
+      if (inside && area < bestArea) { best = i; bestArea = area; }
+      if (!inside && area < nearArea) { near = i; nearArea = area; }
     }
-    return best;
+    return best >= 0 ? best : near;
   }
 
   canvas.addEventListener('wheel', function (e) {

@@ -357,6 +357,7 @@
     sizes.sort(function (a, b) { return a - b; });
     return sizes.length ? sizes[sizes.length >> 1] : 0;
   })();
+  var largestPart = parts.reduce(function (m, p) { return Math.max(m, p.box[2] - p.box[0], p.box[3] - p.box[1]); }, 0);
 
   function layerKey(w, h, dpr) {
     return [view.side, w, h, dpr].join(' ');
@@ -475,6 +476,8 @@
   // is too small to read it is left out.
   function drawDesignators(vp) {
     var s = view.scale;
+    // No part is large enough on the screen for a name: the loop over them all is spared.
+    if (largestPart * s * 1.6 < 7) return;
     ctx.fillStyle = colours.label;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';

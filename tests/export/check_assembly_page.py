@@ -74,6 +74,13 @@ async def kept(page, name, fail):
     fail.check("ticks" not in notes, "%s: the page notes %r" % (name, notes))
 
 
+async def click_line(page, line, part):
+    """Scrolls the table to the line, as a user would (only the rows in view are in the page),
+    and clicks the part of its row."""
+    await page.eval("assemblyView.scrollToLine && assemblyView.scrollToLine(%d)" % line)
+    await page.click_element('tbody tr.line[data-line="%d"] %s' % (line, part))
+
+
 class Failures:
     def __init__(self):
         self.items = []
@@ -101,7 +108,7 @@ async def check_page(browser, page_path, bom_path, fail):
 
     # A click on the line of the largest group highlights exactly its parts.
     big = max(range(len(lines)), key=lambda i: len(lines[i]["refs"]))
-    await page.click_element('tbody tr.line[data-line="%d"] td.value' % big)
+    await click_line(page, big, "td.value")
     lit = await page.eval("assemblyView.highlighted()")
     fail.check(sorted(lit) == sorted(lines[big]["refs"]),
                "%s: line %s highlights %s, not its parts %s" % (name, lines[big]["no"], lit, lines[big]["refs"]))
@@ -158,7 +165,7 @@ async def check_page(browser, page_path, bom_path, fail):
     # A tick is kept through a reload at once after it, the count saying so; a tick made in the
     # reloaded page through another; and both show in a new tab of the page. After a load the
     # page reads the kept ticks in the background: the wait is for its word that it has.
-    await page.click_element('tbody tr.line[data-line="%d"] input' % big)
+    await click_line(page, big, "input")
     await page.reload()
     await kept(page, name, fail)
     after = await page.eval("assemblyView.lines()")
@@ -171,7 +178,7 @@ async def check_page(browser, page_path, bom_path, fail):
     ticked = {big}
     if len(lines) > 1:
         second = 0 if big else 1
-        await page.click_element('tbody tr.line[data-line="%d"] input' % second)
+        await click_line(page, second, "input")
         ticked.add(second)
     # The scheme chosen is kept as the ticks are.
     scheme = "document.getElementById('scheme').textContent"
@@ -215,7 +222,7 @@ async def check_without_indexeddb(browser, page_path, fail):
         await kept(tab, name, fail)
         tabs.append(tab)
         if len(tabs) == 1:
-            await tab.click_element('tbody tr.line[data-line="0"] input')
+            await click_line(tab, 0, "input")
             await kept(tab, name, fail)
     seen = await tabs[1].eval("assemblyView.lines()")
     fail.check(rows(seen) == [1], "%s: the next tab shows rows %s ticked, not [1]" % (name, rows(seen)))

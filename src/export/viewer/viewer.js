@@ -118,7 +118,8 @@
     return {
       index: i, cls: g.cls, no: g.no, value: g.value, decal: g.decal, qty: g.qty, refs: g.refs,
       parts: onBoard, missing: missing, id: g.refs.length ? g.refs.join(',') : 'No.' + g.no,
-      search: (g.refs.join(' ') + ' ' + g.value + ' ' + g.decal).toLowerCase(), placed: false, row: null
+      search: (g.refs.join(' ') + ' ' + g.value + ' ' + g.decal).toLowerCase(), placed: false, row: null,
+      refsLength: g.refs.reduce(function (n, r) { return n + r.length + 1; }, 0)
     };
   });
 
@@ -271,10 +272,17 @@
     // grows with the runs already in the path.
     for (var i = 1; i < s.poly.length; i++) path.lineTo(s.poly[i][0], s.poly[i][1]);
   }
+  // The boxes at once; the pads, holes and drilled pads only once a view is near enough to show
+  // them, as a large board at its fitted view shows each part as its box.
   function buildPaths() {
-    paths = [0, 1].map(function () {
-      return { pads: new Path2D(), through: new Path2D(), holes: new Path2D(), boxes: new Path2D() };
+    paths = [0, 1].map(function () { return { boxes: new Path2D(), pads: null }; });
+    parts.forEach(function (p) {
+      var b = p.box;
+      paths[p.side].boxes.rect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
     });
+  }
+  function buildPads() {
+    paths.forEach(function (set) { set.pads = new Path2D(); set.through = new Path2D(); set.holes = new Path2D(); });
     parts.forEach(function (p) {
       var set = paths[p.side];
       p.shapes.forEach(function (s) {
@@ -283,7 +291,6 @@
         if (s.drilled) addShape(set.through, s);
       });
       p.holes.forEach(function (h) { set.holes.moveTo(h.c[0] + h.r, h.c[1]); set.holes.arc(h.c[0], h.c[1], h.r, 0, 2 * Math.PI); });
-      set.boxes.rect(p.box[0], p.box[1], p.box[2] - p.box[0], p.box[3] - p.box[1]);
     });
   }
   function buildMarks() {
@@ -297,9 +304,17 @@
     });
   }
 
+  // The canvas's size in CSS pixels, read once and then from the resize observer: reading it at
+  // every frame would force a layout of the whole page, table and all.
+  var canvasSize = null;
+  function size() {
+    if (!canvasSize) canvasSize = { w: canvas.clientWidth, h: canvas.clientHeight };
+    return canvasSize;
+  }
+
   // The viewports of the canvas: one per side shown, each {x, y, w, h, side, flip}.
   function viewports() {
-    var w = canvas.clientWidth, h = canvas.clientHeight;
+    var w = size().w, h = size().h;
     if (view.side === 'both') {
       return [{ x: 0, y: 0, w: w / 2, h: h, side: TOP, flip: 1 }, { x: w / 2, y: 0, w: w / 2, h: h, side: BOTTOM, flip: -1 }];
     }
@@ -325,15 +340,90 @@
     requestAnimationFrame(function () { pending = false; draw(); });
   }
 
+  // The board itself (outline, pads, holes, boxes) is drawn into a layer of its own at one view
+  // and a frame only copies it, moved and scaled to the view shown: filling every pad of a large
+  // board takes far longer than a frame. Once the view has been still a moment the layer is drawn
+  // again at it, sharp. Marks, rings and names go over it at every frame.
+  var layer = document.createElement('canvas'), layerCtx = layer.getContext('2d');
+  var layerView = null, layerTimer = 0;
+
+  // The size of a typical part, for drawing each part as its box where the pads would be specks.
+  var typicalPart = (function () {
+    var step = Math.max(1, Math.floor(parts.length / 2000)), sizes = [];
+    for (var i = 0; i < parts.length; i += step) {
+      var b = parts[i].box;
+      sizes.push(Math.max(b[2] - b[0], b[3] - b[1]));
+    }
+    sizes.sort(function (a, b) { return a - b; });
+    return sizes.length ? sizes[sizes.length >> 1] : 0;
+  })();
+  var largestPart = parts.reduce(function (m, p) { return Math.max(m, p.box[2] - p.box[0], p.box[3] - p.box[1]); }, 0);
+
+  function layerKey(w, h, dpr) {
+    return [view.side, w, h, dpr].join(' ');
+  }
+
+  function drawLayer(w, h, dpr) {
+    if (layer.width !== Math.round(w * dpr) || layer.height !== Math.round(h * dpr)) {
+      layer.width = Math.round(w * dpr);
+      layer.height = Math.round(h * dpr);
+    }
+    var c = layerCtx, s = view.scale, coarse = typicalPart * s < 2.5;
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.clearRect(0, 0, layer.width, layer.height);
+    viewports().forEach(function (vp) {
+      c.save();
+      c.setTransform(dpr, 0, 0, dpr, 0, 0);
+      c.beginPath();
+      c.rect(vp.x, vp.y, vp.w, vp.h);
+      c.clip();
+      c.setTransform(dpr * vp.flip * s, 0, 0, -dpr * s, dpr * (vp.x + vp.w / 2 - vp.flip * s * view.cx),
+        dpr * (vp.y + vp.h / 2 + s * view.cy));
+      c.fillStyle = colours.board;
+      c.fill(outlinePath, 'evenodd');
+      c.lineWidth = 1.5 / s;
+      c.strokeStyle = colours['board-edge'];
+      c.stroke(outlinePath);
+      var other = paths[1 - vp.side], own = paths[vp.side];
+      if (coarse) {
+        // Zoomed far out: a part is a dot of its side's colour, its pads too small to tell apart.
+        c.fillStyle = vp.side === TOP ? colours['pad-top'] : colours['pad-bottom'];
+        c.fill(own.boxes);
+      } else {
+        if (!own.pads) buildPads();
+        c.fillStyle = colours['pad-other'];
+        c.fill(other.through);
+        c.lineWidth = 1 / s;
+        c.strokeStyle = colours['part-box'];
+        c.stroke(own.boxes);
+        c.fillStyle = vp.side === TOP ? colours['pad-top'] : colours['pad-bottom'];
+        c.fill(own.pads);
+        c.fillStyle = colours.drill;
+        c.fill(own.holes);
+        c.fill(other.holes);
+      }
+      c.restore();
+    });
+    layerView = { key: layerKey(w, h, dpr), scale: s, cx: view.cx, cy: view.cy, coarse: coarse };
+  }
+
+  function layerLater() {
+    clearTimeout(layerTimer);
+    layerTimer = setTimeout(function () { layerView = null; redraw(); }, 120);
+  }
+
   function draw() {
     var dpr = window.devicePixelRatio || 1;
-    var w = canvas.clientWidth, h = canvas.clientHeight;
+    var w = size().w, h = size().h;
     if (canvas.width !== Math.round(w * dpr) || canvas.height !== Math.round(h * dpr)) {
       canvas.width = Math.round(w * dpr);
       canvas.height = Math.round(h * dpr);
     }
-    if (!paths) buildPaths();
+    if (!paths) { buildPaths(); layerView = null; }
     if (!marks) buildMarks();
+    if (!layerView || layerView.key !== layerKey(w, h, dpr)) drawLayer(w, h, dpr);
+    else if (layerView.scale !== view.scale || layerView.cx !== view.cx || layerView.cy !== view.cy) layerLater();
+    var L = layerView;
     ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
     ctx.fillStyle = colours.bg;
     ctx.fillRect(0, 0, w, h);
@@ -342,29 +432,19 @@
       ctx.beginPath();
       ctx.rect(vp.x, vp.y, vp.w, vp.h);
       ctx.clip();
-      var s = view.scale;
+      var s = view.scale, k = s / L.scale, mx = vp.x + vp.w / 2, my = vp.y + vp.h / 2;
+      // The layer's pixels where the view shown puts them.
+      ctx.setTransform(dpr * k, 0, 0, dpr * k, dpr * (mx * (1 - k) + vp.flip * s * (L.cx - view.cx)),
+        dpr * (my * (1 - k) - s * (L.cy - view.cy)));
+      ctx.imageSmoothingEnabled = k < 1;
+      ctx.drawImage(layer, vp.x * dpr, vp.y * dpr, vp.w * dpr, vp.h * dpr, vp.x, vp.y, vp.w, vp.h);
       ctx.setTransform(dpr * vp.flip * s, 0, 0, -dpr * s, dpr * (vp.x + vp.w / 2 - vp.flip * s * view.cx),
         dpr * (vp.y + vp.h / 2 + s * view.cy));
-      ctx.fillStyle = colours.board;
-      ctx.fill(outlinePath, 'evenodd');
-      ctx.lineWidth = 1.5 / s;
-      ctx.strokeStyle = colours['board-edge'];
-      ctx.stroke(outlinePath);
-      var other = paths[1 - vp.side], own = paths[vp.side], mark = marks[vp.side];
-      ctx.fillStyle = colours['pad-other'];
-      ctx.fill(other.through);
-      ctx.lineWidth = 1 / s;
-      ctx.strokeStyle = colours['part-box'];
-      ctx.stroke(own.boxes);
-      ctx.fillStyle = vp.side === TOP ? colours['pad-top'] : colours['pad-bottom'];
-      ctx.fill(own.pads);
+      var mark = marks[vp.side];
       ctx.fillStyle = colours['pad-placed'];
       ctx.fill(mark.placed);
       ctx.fillStyle = colours['pad-selected'];
       ctx.fill(mark.selected);
-      ctx.fillStyle = colours.drill;
-      ctx.fill(own.holes);
-      ctx.fill(other.holes);
       if (selected >= 0) {
         // A ring around each selected part, so a small one is found at any zoom.
         ctx.lineWidth = 2 / s;
@@ -396,6 +476,8 @@
   // is too small to read it is left out.
   function drawDesignators(vp) {
     var s = view.scale;
+    // No part is large enough on the screen for a name: the loop over them all is spared.
+    if (largestPart * s * 1.6 < 7) return;
     ctx.fillStyle = colours.label;
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
@@ -462,40 +544,62 @@
     return td;
   }
 
-  var classRows = {};
-  function buildTable() {
-    lines.forEach(function (l) {
-      var tr = document.createElement('tr');
-      tr.className = 'line';
-      tr.dataset.line = l.index;
-      cell(tr, l.no, 'no');
-      cell(tr, l.value, 'value');
-      cell(tr, l.decal, 'decal');
-      cell(tr, l.qty, 'qty');
-      var refs = cell(tr, '', 'refs');
-      l.refs.forEach(function (r, k) {
-        // A long list wraps after a comma, never inside a designator.
-        if (k) { refs.appendChild(document.createTextNode(',')); refs.appendChild(document.createElement('wbr')); }
-        if (partByName[r] === undefined) {
-          var span = document.createElement('span');
-          span.className = 'missing';
-          span.title = 'not on the board';
-          span.textContent = r;
-          refs.appendChild(span);
-        } else refs.appendChild(document.createTextNode(r));
-      });
-      var tick = cell(tr, '', 'tick');
-      var box = document.createElement('input');
-      box.type = 'checkbox';
-      box.title = 'Placed';
-      box.checked = l.placed;
-      box.addEventListener('click', function (e) { e.stopPropagation(); setPlaced(l, box.checked); });
-      tick.appendChild(box);
-      l.row = tr;
-      l.box = box;
-      if (l.placed) tr.classList.add('placed');
-      tr.addEventListener('click', function () { select(l.index, true); });
+  // A virtual list: only the rows in view (and a screen's worth either side) are in the document,
+  // between two spacers as tall as the rows left out; a row is made when first shown. Laying out
+  // every row of a large board, each with hundreds of designators, takes longer than the rest of
+  // the page's start together.
+  var wrap = document.getElementById('table-wrap');
+  var classRows = {}, items = [], shownLines = [], wrapHeight = 0, heights = {}, charsPerLine = 0;
+  var spacerTop = spacer(), spacerBottom = spacer();
+
+  function spacer() {
+    var tr = document.createElement('tr');
+    tr.className = 'spacer';
+    tr.setAttribute('aria-hidden', 'true');
+    var td = document.createElement('td');
+    td.colSpan = 6;
+    tr.appendChild(td);
+    return tr;
+  }
+
+  function lineRow(l) {
+    if (l.row) return l.row;
+    var tr = document.createElement('tr');
+    tr.className = 'line';
+    tr.dataset.line = l.index;
+    cell(tr, l.no, 'no');
+    cell(tr, l.value, 'value');
+    cell(tr, l.decal, 'decal');
+    cell(tr, l.qty, 'qty');
+    var refs = cell(tr, '', 'refs'), run = '';
+    // A long list wraps after a comma (a zero-width space there), never inside a designator. The
+    // designators on the board are one text node between those that are not.
+    l.refs.forEach(function (r, k) {
+      if (k) run += ',\u200b';
+      if (partByName[r] !== undefined) { run += r; return; }
+      if (run) refs.appendChild(document.createTextNode(run));
+      run = '';
+      var span = document.createElement('span');
+      span.className = 'missing';
+      span.title = 'not on the board';
+      span.textContent = r;
+      refs.appendChild(span);
     });
+    if (run) refs.appendChild(document.createTextNode(run));
+    var tick = cell(tr, '', 'tick');
+    var box = document.createElement('input');
+    box.type = 'checkbox';
+    box.title = 'Placed';
+    box.checked = l.placed;
+    tick.appendChild(box);
+    l.row = tr;
+    l.box = box;
+    tr.classList.toggle('placed', l.placed);
+    tr.classList.toggle('selected', l.index === selected);
+    return tr;
+  }
+
+  function buildTable() {
     lines.forEach(function (l) {
       if (classRows[l.cls] || !l.cls) return;
       var tr = document.createElement('tr');
@@ -504,7 +608,87 @@
       td.colSpan = 6;
       classRows[l.cls] = tr;
     });
+    tbody.addEventListener('click', function (e) {
+      var tr = e.target.closest && e.target.closest('tr.line');
+      if (!tr) return;
+      var l = lines[Number(tr.dataset.line)];
+      if (e.target === l.box) setPlaced(l, l.box.checked); else select(l.index, true);
+    });
+    wrap.addEventListener('scroll', function () { renderRows(); }, { passive: true });
+    new ResizeObserver(function (entries) {
+      var r = entries[entries.length - 1].contentRect;
+      if (r.height === wrapHeight && charsPerLine) return;
+      wrapHeight = r.height;
+      charsPerLine = 0;
+      renderRows();
+    }).observe(wrap);
     order();
+  }
+
+  // An item's height: as measured once shown, else guessed from the designators' length.
+  function heightOf(item) {
+    var h = heights[item.key];
+    if (h) return h;
+    if (!item.line) return 24;
+    return 22 + 17 * Math.floor(item.line.refsLength / (charsPerLine || 40));
+  }
+
+  function renderRows() {
+    // A row in view stays where it is on the screen while the guesses above it become measures.
+    var anchor = null, anchorTop = 0, view0 = wrap.getBoundingClientRect().top;
+    for (var n = tbody.firstChild; n; n = n.nextSibling) {
+      if (n.className === 'spacer') continue;
+      var r0 = n.getBoundingClientRect();
+      if (r0.bottom > view0) { anchor = n; anchorTop = r0.top; break; }
+    }
+    var top = wrap.scrollTop, height = wrapHeight || wrap.clientHeight, margin = height;
+    var at = 0, first = 0, i;
+    for (i = 0; i < items.length && at + heightOf(items[i]) < top - margin; i++) at += heightOf(items[i]);
+    first = i;
+    var startAt = at, rows = [], want = [spacerTop];
+    for (; i < items.length && at < top + height + margin; i++) {
+      var item = items[i], tr = item.line ? lineRow(item.line) : classRows[item.cls];
+      want.push(tr);
+      rows.push([item, tr]);
+      at += heightOf(item);
+    }
+    want.push(spacerBottom);
+    var last = i, rest = 0;
+    for (; i < items.length; i++) rest += heightOf(items[i]);
+    spacerTop.firstChild.style.height = startAt + 'px';
+    spacerTop.hidden = !startAt;
+    // The rows that stay are left in place, never taken out and put back: a click whose press and
+    // release straddle a scroll still lands on its row.
+    var keep = new Set(want);
+    Array.prototype.slice.call(tbody.childNodes).forEach(function (n) { if (!keep.has(n)) tbody.removeChild(n); });
+    want.forEach(function (n, k) { if (tbody.childNodes[k] !== n) tbody.insertBefore(n, tbody.childNodes[k] || null); });
+    // The rows shown measured; the guess for the others taken from them.
+    rows.forEach(function (r) {
+      var h = r[1].getBoundingClientRect().height;
+      heights[r[0].key] = h;
+      if (!charsPerLine && r[0].line && h > 30) charsPerLine = r[0].line.refsLength / ((h - 22) / 17 + 0.5);
+    });
+    spacerBottom.firstChild.style.height = rest + 'px';
+    spacerBottom.hidden = !rest;
+    if (anchor && anchor.parentNode === tbody) {
+      var moved = anchor.getBoundingClientRect().top - anchorTop;
+      if (Math.abs(moved) > 0.5) wrap.scrollTop += moved;
+    }
+    renderRows.range = [first, last];
+  }
+
+  // Scrolls the table so the line's row shows, as little as it takes.
+  function scrollToLine(index) {
+    var at = 0;
+    for (var i = 0; i < items.length; i++) {
+      if (items[i].line && items[i].line.index === index) break;
+      at += heightOf(items[i]);
+    }
+    if (i === items.length) return;
+    var h = heightOf(items[i]), height = wrapHeight || wrap.clientHeight, head = tbody.offsetTop;
+    if (at < wrap.scrollTop) wrap.scrollTop = at;
+    else if (at + h + head > wrap.scrollTop + height) wrap.scrollTop = at + h + head - height;
+    renderRows();
   }
 
   var collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
@@ -527,36 +711,35 @@
         return d * sortDir || a.index - b.index;
       });
     }
-    var frag = document.createDocumentFragment(), lastClass = null;
+    var lastClass = null;
+    items = [];
+    shownLines = [];
     shown.forEach(function (l) {
-      var hit = !query || l.search.indexOf(query) >= 0;
-      l.row.hidden = !hit;
-      if (!sortKey && hit && l.cls !== lastClass && classRows[l.cls]) {
-        frag.appendChild(classRows[l.cls]);
+      if (query && l.search.indexOf(query) < 0) return;
+      if (!sortKey && l.cls !== lastClass && classRows[l.cls]) {
+        items.push({ cls: l.cls, key: 'c' + l.cls });
         lastClass = l.cls;
       }
-      frag.appendChild(l.row);
+      items.push({ line: l, key: l.index });
+      shownLines.push(l.index);
     });
-    Object.keys(classRows).forEach(function (k) { if (!classRows[k].parentNode || sortKey) classRows[k].remove(); });
-    tbody.textContent = '';
-    tbody.appendChild(frag);
+    renderRows();
     document.querySelectorAll('#lines th').forEach(function (th) {
       th.setAttribute('aria-sort', th.dataset.key === sortKey ? (sortDir > 0 ? 'ascending' : 'descending') : 'none');
     });
   }
 
   function visibleLines() {
-    return Array.prototype.filter.call(tbody.querySelectorAll('tr.line'), function (tr) { return !tr.hidden; })
-      .map(function (tr) { return Number(tr.dataset.line); });
+    return shownLines.slice();
   }
 
   function select(index, fromTable) {
-    if (selected >= 0) lines[selected].row.classList.remove('selected');
+    if (selected >= 0 && lines[selected].row) lines[selected].row.classList.remove('selected');
     selected = index;
     if (index >= 0) {
       var l = lines[index];
-      l.row.classList.add('selected');
-      if (!fromTable) l.row.scrollIntoView({ block: 'nearest' });
+      if (!fromTable) scrollToLine(index);
+      lineRow(l).classList.add('selected');
       reveal(l);
     }
     marks = null;
@@ -565,6 +748,7 @@
 
   function showPlaced(l, on) {
     l.placed = on;
+    if (!l.row) return;
     l.box.checked = on;
     l.row.classList.toggle('placed', on);
   }
@@ -605,22 +789,27 @@
     if (name === 'auto') delete root.dataset.scheme; else root.dataset.scheme = name;
     document.getElementById('scheme').textContent = 'Scheme: ' + name;
     readColours();
+    layerView = null;
     redraw();
   }
 
   // ---- Events --------------------------------------------------------------------------------
 
   function partAt(sx, sy) {
-    var vp = viewportAt(sx), b = toBoard(vp, sx, sy), best = -1, bestArea = Infinity;
+    var vp = viewportAt(sx), b = toBoard(vp, sx, sy), best = -1, bestArea = Infinity, near = -1, nearArea = Infinity;
     var slack = 3 / view.scale;
+    // A part under the cursor before one only a few pixels off it: on a dense board zoomed out
+    // the slack reaches the neighbours.
     for (var i = 0; i < parts.length; i++) {
       var p = parts[i];
       if (p.side !== vp.side) continue;
       if (b[0] < p.box[0] - slack || b[0] > p.box[2] + slack || b[1] < p.box[1] - slack || b[1] > p.box[3] + slack) continue;
       var area = (p.box[2] - p.box[0]) * (p.box[3] - p.box[1]);
-      if (area < bestArea) { best = i; bestArea = area; }
+      var inside = b[0] >= p.box[0] && b[0] <= p.box[2] && b[1] >= p.box[1] && b[1] <= p.box[3];
+      if (inside && area < bestArea) { best = i; bestArea = area; }
+      if (!inside && area < nearArea) { near = i; nearArea = area; }
     }
-    return best;
+    return best >= 0 ? best : near;
   }
 
   canvas.addEventListener('wheel', function (e) {
@@ -698,9 +887,13 @@
     keep('scheme', scheme);
   });
   if (window.matchMedia) {
-    window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', function () { readColours(); redraw(); });
+    window.matchMedia('(prefers-color-scheme: dark)').addEventListener('change', function () { readColours(); layerView = null; redraw(); });
   }
-  new ResizeObserver(function () { redraw(); }).observe(canvas);
+  new ResizeObserver(function (entries) {
+    var r = entries[entries.length - 1].contentRect;
+    canvasSize = { w: r.width, h: r.height };
+    redraw();
+  }).observe(canvas);
 
   // ---- The house's reading -------------------------------------------------------------------
   // With a profile, each part as the assembly house reads its placement file: the figures as
@@ -893,6 +1086,12 @@
     },
     setSide: setSide,
     fit: fit,
+    // Scrolls the table to a line, as a user would to reach its row.
+    scrollToLine: scrollToLine,
+    // The lines whose rows are in the document.
+    rowsInDocument: function () {
+      return Array.prototype.map.call(tbody.querySelectorAll('tr.line'), function (tr) { return Number(tr.dataset.line); });
+    },
     // Settles once the kept ticks are read and every change since is written.
     kept: function () { return settled.then(function () { return true; }); },
     // Draws n frames, each after a small zoom, and gives the milliseconds of each with the canvas
@@ -902,6 +1101,18 @@
       for (var i = 0; i < n; i++) {
         view.scale *= i % 2 ? 1 / 1.1 : 1.1;
         marks = i % 5 === 0 ? null : marks;
+        var t0 = performance.now();
+        draw();
+        ctx.getImageData(0, 0, 1, 1);
+        times.push(performance.now() - t0);
+      }
+      return times;
+    },
+    // The same for pan steps of a tenth of the canvas, to and fro.
+    timePans: function (n) {
+      var times = [];
+      for (var i = 0; i < n; i++) {
+        view.cx += (i % 2 ? -1 : 1) * size().w / 10 / view.scale;
         var t0 = performance.now();
         draw();
         ctx.getImageData(0, 0, 1, 1);

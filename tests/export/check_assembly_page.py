@@ -113,6 +113,24 @@ async def check_page(browser, page_path, bom_path, fail):
     fail.check(sorted(lit) == sorted(lines[big]["refs"]),
                "%s: line %s highlights %s, not its parts %s" % (name, lines[big]["no"], lit, lines[big]["refs"]))
 
+    # The designators of a line copied from the table are the list itself: no zero-width space
+    # from the wrapping comes along.
+    if len(lines[big]["refs"]) > 1:
+        copied = await page.eval("""(function () {
+            var cell = document.querySelector('tr.line[data-line="%d"] td.refs');
+            var range = document.createRange();
+            range.selectNodeContents(cell);
+            var sel = window.getSelection();
+            sel.removeAllRanges();
+            sel.addRange(range);
+            var data = new DataTransfer();
+            document.dispatchEvent(new ClipboardEvent('copy', {clipboardData: data, bubbles: true}));
+            sel.removeAllRanges();
+            return data.getData('text/plain');
+        })()""" % big)
+        fail.check(copied == ",".join(lines[big]["refs"]),
+                   "%s: line %s copies as %r, not its designators" % (name, lines[big]["no"], copied))
+
     # A click on a part of another line selects that line, on the part's side; the part is one
     # whose middle no other part of its side covers.
     boxes = await page.eval("assemblyView.partBoxes()")

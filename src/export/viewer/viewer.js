@@ -866,6 +866,15 @@
 
   search.addEventListener('input', function () { order(); });
 
+  // The zero-width spaces a designator list wraps at stay on the page: a copied list is the
+  // designators and commas alone, as a spreadsheet or PADS takes them.
+  document.addEventListener('copy', function (e) {
+    var text = String(window.getSelection());
+    if (text.indexOf('\u200b') < 0 || !e.clipboardData) return;
+    e.clipboardData.setData('text/plain', text.replace(/\u200b/g, ''));
+    e.preventDefault();
+  });
+
   document.addEventListener('keydown', function (e) {
     if (e.key !== 'ArrowDown' && e.key !== 'ArrowUp' && !(e.key === ' ' && e.target === document.body)) return;
     var shown = visibleLines();

@@ -1,6 +1,7 @@
 #include "catalogue/catalogue_file.h"
 
 #include "common/blanks.h"
+#include "common/csv_text.h"
 #include "common/errors.h"
 #include "common/text_lines.h"
 #include "common/utf8.h"
@@ -292,19 +293,6 @@ std::vector<std::string> cellsOf(const Part& p, const std::vector<std::string>& 
     return out;
 }
 
-std::string csvCell(std::string_view raw) {
-    const std::string text = spreadsheetText(raw);
-    if (text.find_first_of(",\"\r\n") == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (const char c : text) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
-
 } // namespace
 
 std::vector<Part> readCatalogueFile(const CatalogueFile& file) {
@@ -338,7 +326,7 @@ void writeCatalogueFile(const std::filesystem::path& path, const std::vector<Par
     std::string out = "\xEF\xBB\xBF";
     auto line = [&](const std::vector<std::string>& cells) {
         for (std::size_t i = 0; i < cells.size(); ++i)
-            out += (i ? "," : "") + csvCell(cells[i]);
+            out += (i ? "," : "") + csvField(cells[i]);
         out += "\r\n";
     };
     line(headings);

@@ -302,17 +302,4 @@ std::string placementCsv(const std::vector<PlacementRow>& rows, const Profile& p
     return out;
 }
 
-std::string csvField(std::string_view raw, char separator) {
-    const std::string text = spreadsheetText(raw);
-    if (text.find_first_of(std::string("\"\r\n") + separator) == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (const char c : text) {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\"";
-}
-
 } // namespace tw::assembly

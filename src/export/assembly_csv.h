@@ -4,6 +4,7 @@
 // per part it places. Lines end in CR LF; fields are quoted as RFC 4180 has it, with the
 // profile's separator, and no field opens in a spreadsheet as a formula.
 
+#include "common/csv_text.h"
 #include "export/assembly_plan.h"
 #include "export/assembly_profiles.h"
 
@@ -56,8 +57,6 @@ std::string placementCsv(const std::vector<PlacementRow>& rows, const Profile& p
                          const std::vector<Column>& columns, double mmPerUnit,
                          const ColumnTexts* more = nullptr);
 
-// One field as spreadsheetText gives it (an apostrophe before a formula, no NUL bytes), quoted
-// when it holds the separator, a quote or a line end, its quotes doubled.
-std::string csvField(std::string_view text, char separator = ',');
+using tw::csvField;
 
 } // namespace tw::assembly

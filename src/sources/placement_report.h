@@ -2,6 +2,7 @@
 // The placement report of the PADS Layout reader: "report.txt" in aligned columns and
 // "report.csv", the component table as text, in the report folder.
 
+#include "common/csv_text.h"
 #include "common/value.h"
 
 #include <filesystem>
@@ -23,15 +24,6 @@ bool mirrorsBottom(const Value& mirrorAnswer);
 
 // A cell as the report writes it: its text, a number in its plain form without trailing zeros.
 std::string reportCellText(const Value& v);
-
-// The text without its NUL bytes (a cell's "_x0000_"), which no text file we write holds.
-std::string withoutNul(std::string_view text);
-
-// A text as a CSV field that spreadsheets open as this text, never as a formula, and without NUL
-// bytes: an apostrophe goes in front when it begins with "=", "@", a tab or a line end, or with
-// "+" or "-" that a formula could follow ("-A1", "+1+2", "-SUM(A1)"). A number, a value with
-// its unit ("+5V", "-12V", "-0.1uF", "-40~+85C"), "+/-5%" or a lone "-" stay as written.
-std::string spreadsheetText(std::string_view text);
 
 // The two report texts, lines ending in CR LF. A number in X or Y (a mirrored X) has three
 // decimals there, as their texts have. widest: MAX of the text lengths of the table's cells,

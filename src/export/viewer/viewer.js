@@ -53,14 +53,15 @@
       [cx - ux * hl + uy * hw, cy - uy * hl - ux * hw], [cx + ux * hl + uy * hw, cy + uy * hl - ux * hw]] };
   }
 
-  var parts = data.parts.map(function (p) {
-    var m = placement(p[3], p[4], p[5], p[6]);
+  // The pads of a decal placed by a matrix, and their box; a part whose decal the file lacks
+  // still shows where it sits.
+  function placeDecal(decal, m, x, y) {
     var shapes = [], holes = [], box = [Infinity, Infinity, -Infinity, -Infinity];
-    function grow(x, y, r) {
-      box[0] = Math.min(box[0], x - r); box[1] = Math.min(box[1], y - r);
-      box[2] = Math.max(box[2], x + r); box[3] = Math.max(box[3], y + r);
+    function grow(px, py, r) {
+      box[0] = Math.min(box[0], px - r); box[1] = Math.min(box[1], py - r);
+      box[2] = Math.max(box[2], px + r); box[3] = Math.max(box[3], py + r);
     }
-    (data.decals[p[2]] || []).forEach(function (pad) {
+    (data.decals[decal] || []).forEach(function (pad) {
       var o = padOutline(pad), drilled = pad[8] > 0;
       if (o.c) {
         var c = apply(m, o.c[0], o.c[1]);
@@ -71,14 +72,19 @@
         shapes.push({ poly: poly, drilled: drilled });
         poly.forEach(function (q) { grow(q[0], q[1], 0); });
       }
-      if (pad[8] > 0) holes.push({ c: apply(m, pad[1], pad[2]), r: pad[8] / 2 });
+      if (drilled) holes.push({ c: apply(m, pad[1], pad[2]), r: pad[8] / 2 });
     });
-    // A part whose decal the file lacks still shows where it sits.
     if (!shapes.length) {
-      shapes.push({ c: [p[3], p[4]], r: data.defaultPad / 2, drilled: false });
-      grow(p[3], p[4], data.defaultPad / 2);
+      shapes.push({ c: [x, y], r: data.defaultPad / 2, drilled: false });
+      grow(x, y, data.defaultPad / 2);
     }
-    return { name: p[0], decal: p[1], x: p[3], y: p[4], side: p[6], shapes: shapes, holes: holes, box: box, line: -1 };
+    return { shapes: shapes, holes: holes, box: box };
+  }
+
+  var parts = data.parts.map(function (p) {
+    var placed = placeDecal(p[2], placement(p[3], p[4], p[5], p[6]), p[3], p[4]);
+    return { name: p[0], decal: p[1], x: p[3], y: p[4], side: p[6], shapes: placed.shapes, holes: placed.holes,
+      box: placed.box, line: -1 };
   });
   var partByName = {};
   parts.forEach(function (p, i) { partByName[p.name] = i; });
@@ -913,33 +919,6 @@
   var house = data.house || null;
   var mode = 'design';
   var houseParts = [];
-
-  // The pads of a decal placed by a matrix, as the parts list holds them.
-  function placeDecal(decal, m, x, y) {
-    var shapes = [], holes = [], box = [Infinity, Infinity, -Infinity, -Infinity];
-    function grow(px, py, r) {
-      box[0] = Math.min(box[0], px - r); box[1] = Math.min(box[1], py - r);
-      box[2] = Math.max(box[2], px + r); box[3] = Math.max(box[3], py + r);
-    }
-    (data.decals[decal] || []).forEach(function (pad) {
-      var o = padOutline(pad), drilled = pad[8] > 0;
-      if (o.c) {
-        var c = apply(m, o.c[0], o.c[1]);
-        shapes.push({ c: c, r: o.r, drilled: drilled });
-        grow(c[0], c[1], o.r);
-      } else {
-        var poly = o.poly.map(function (q) { return apply(m, q[0], q[1]); });
-        shapes.push({ poly: poly, drilled: drilled });
-        poly.forEach(function (q) { grow(q[0], q[1], 0); });
-      }
-      if (drilled) holes.push({ c: apply(m, pad[1], pad[2]), r: pad[8] / 2 });
-    });
-    if (!shapes.length) {
-      shapes.push({ c: [x, y], r: data.defaultPad / 2, drilled: false });
-      grow(x, y, data.defaultPad / 2);
-    }
-    return { shapes: shapes, holes: holes, box: box };
-  }
 
   // A length of the file: the profile's suffix taken off, in design units.
   function fileLength(text) {

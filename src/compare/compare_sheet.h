@@ -19,9 +19,6 @@ class Worksheet;
 
 namespace compare {
 
-inline constexpr std::uint32_t kMismatch = sheet::rgb(255, 100, 100);
-inline constexpr std::uint32_t kHeaderFill = sheet::rgb(220, 220, 220);
-
 struct BlockRow {
     std::string designator;
     std::string decal;

@@ -3,7 +3,10 @@
 // back: the BOM block in B:D, the design block in F:H, each row designator, decal, value, from
 // row 2 down.
 
+#include "hosts/sheet/cell_format.h"
+
 #include <cstddef>
+#include <cstdint>
 
 namespace tw::compare {
 
@@ -19,5 +22,9 @@ inline constexpr std::size_t kDesignatorField = 0;
 inline constexpr std::size_t kDecalField = 1;
 inline constexpr std::size_t kValueField = 2;
 inline constexpr std::size_t kFields = 3;
+
+// Its fills: a row that differs, the title row. Revisions marks what went and its titles alike.
+inline constexpr std::uint32_t kMismatch = sheet::rgb(255, 100, 100);
+inline constexpr std::uint32_t kHeaderFill = sheet::rgb(220, 220, 220);
 
 } // namespace tw::compare

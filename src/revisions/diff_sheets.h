@@ -3,6 +3,7 @@
 // BOM line with its quantities and, for a build, what to order and what to return.
 
 #include "hosts/sheet/cell_format.h"
+#include "layouts/compare_layout.h"
 
 #include <cstdint>
 
@@ -19,10 +20,10 @@ inline constexpr const char* kChangesSheet = "Changes";
 inline constexpr const char* kLinesSheet = "Lines";
 
 // Compare's red for what went, its grey for the titles; green for what came, yellow for the rest.
-inline constexpr std::uint32_t kRemovedFill = sheet::rgb(255, 100, 100);
+inline constexpr std::uint32_t kRemovedFill = compare::kMismatch;
 inline constexpr std::uint32_t kAddedFill = sheet::rgb(100, 220, 100);
 inline constexpr std::uint32_t kChangedFill = sheet::rgb(255, 230, 100);
-inline constexpr std::uint32_t kTitleFill = sheet::rgb(220, 220, 220);
+inline constexpr std::uint32_t kTitleFill = compare::kHeaderFill;
 
 // A new workbook of app with the two sheets, each set up for printing under the names of both
 // sides; Error, before it is made, when a sheet would need more rows than a sheet has.

@@ -7,6 +7,7 @@
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx.h"
 #include "support/error_of.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -54,28 +55,7 @@ void ageByAnHour(const fs::path& p) {
     fs::last_write_time(p, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
-// Files may grow to `bytes` while it lives: a write past that fails with EFBIG, as a full disk
-// fails with ENOSPC.
-class FileSizeLimit final {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = m_old;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 // Texts that do not compress, so the saved workbook grows with the rows.
 sheet::Workbook bookOfSize(std::size_t rows) {

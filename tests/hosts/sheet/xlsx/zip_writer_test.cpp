@@ -5,6 +5,7 @@
 #include "hosts/sheet/xlsx/xml_stream.h"
 #include "hosts/sheet/xlsx/zip_writer.h"
 #include "support/error_of.h"
+#include "support/file_size_limit.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -149,27 +150,7 @@ TEST(ZipWriter, AFailedWriteIsAWriteErrorWithItsCause) {
     }
 }
 
-// Files may grow to `bytes` while it lives: a write past that fails with EFBIG.
-class FileSizeLimit final {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = m_old;
-        lim.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
+using test::FileSizeLimit;
 
 // A save whose file stops growing anywhere, from its first byte to its last: the message names
 // the file and the cause, the earlier workbook is as it was and nothing is left beside it.

@@ -4,10 +4,17 @@
 
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace tw::sheet {
 namespace {
@@ -31,25 +38,221 @@ void put32(unsigned char*& p, std::uint32_t v) {
 
 } // namespace
 
-ZipWriter::ZipWriter(int fd, int level) : m_fd(fd), m_out(kOutBuffer) {
-    // Raw deflate: the archive keeps its own CRC and sizes.
-    if (deflateInit2(&m_z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw WriteError("out of memory");
-}
+// One part's deflate stream, fed from the thread making the part and run on a thread of its own
+// (or, where no thread can be had, by the feeder itself), its output kept in memory.
+class ZipWriter::Part final {
+public:
+    Part(std::string name, int level) : m_name(std::move(name)) {
+        // Raw deflate: the archive keeps its own CRC and sizes.
+        if (deflateInit2(&m_z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            throw WriteError("out of memory");
+    }
+    ~Part() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_abort = true;
+        }
+        m_cv.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        deflateEnd(&m_z);
+    }
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
 
-ZipWriter::~ZipWriter() {
-    deflateEnd(&m_z);
-}
+    const std::string& name() const noexcept { return m_name; }
+    std::uint64_t& size() noexcept { return m_size; }
+
+    void start() {
+        try {
+            m_thread = std::thread([this] { run(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the feeder deflates as it feeds.
+        }
+    }
+
+    void push(std::string_view bytes) {
+        if (!m_thread.joinable()) {
+            deflateSome(bytes, Z_NO_FLUSH);
+            return;
+        }
+        std::unique_lock lock(m_mutex);
+        // A few chunks ahead at most, so the part's uncompressed bytes are not held.
+        m_cv.wait(lock, [&] { return m_queue.size() < kQueued || m_error; });
+        if (m_error)
+            return; // reported when the part is written
+        m_queue.emplace_back(bytes);
+        lock.unlock();
+        m_cv.notify_all();
+    }
+
+    void close() {
+        if (!m_thread.joinable()) {
+            deflateSome({}, Z_FINISH);
+            m_done = true;
+            return;
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_cv.notify_all();
+    }
+
+    bool done() {
+        const std::lock_guard lock(m_mutex);
+        return m_done;
+    }
+
+    // Once the part is whole: its CRC and deflated bytes, or what went wrong deflating it.
+    void wait() {
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_error)
+            std::rethrow_exception(m_error);
+    }
+    std::uint32_t crc() const noexcept { return m_crc; }
+    const unsigned char* data() const noexcept { return m_data.data(); }
+    std::uint64_t compressedSize() const noexcept { return m_used; }
+
+private:
+    static constexpr std::size_t kQueued = 96; // 6 MiB: the sheet being made may run ahead of its deflate
+
+    void run() {
+        std::exception_ptr error;
+        try {
+            for (;;) {
+                std::string chunk;
+                {
+                    std::unique_lock lock(m_mutex);
+                    m_cv.wait(lock, [&] { return !m_queue.empty() || m_closed || m_abort; });
+                    if (m_abort)
+                        break;
+                    if (m_queue.empty()) {
+                        lock.unlock();
+                        deflateSome({}, Z_FINISH);
+                        break;
+                    }
+                    chunk = std::move(m_queue.front());
+                    m_queue.pop_front();
+                }
+                m_cv.notify_all();
+                deflateSome(chunk, Z_NO_FLUSH);
+            }
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_error = error;
+            m_done = true;
+        }
+        m_cv.notify_all();
+    }
+
+    void deflateSome(std::string_view bytes, int flush) {
+        // zlib takes at most 4 GiB a call; a part is refused before it grows that large.
+        if (!bytes.empty())
+            m_crc = static_cast<std::uint32_t>(
+                crc32(m_crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        m_z.avail_in = static_cast<uInt>(bytes.size());
+        for (;;) {
+            if (m_data.size() - m_used < kRoom)
+                m_data.resize(std::max(m_data.size() + m_data.size() / 2, m_used + 4 * kRoom));
+            m_z.next_out = m_data.data() + m_used;
+            const std::size_t room = std::min<std::size_t>(m_data.size() - m_used, kZipLimit);
+            m_z.avail_out = static_cast<uInt>(room);
+            const int rc = deflate(&m_z, flush);
+            m_used += room - m_z.avail_out;
+            if (rc == Z_STREAM_END)
+                return;
+            if (rc != Z_OK && rc != Z_BUF_ERROR)
+                throw WriteError("the compressor failed");
+            if (flush == Z_NO_FLUSH && m_z.avail_in == 0 && m_z.avail_out != 0)
+                return;
+        }
+    }
+
+    static constexpr std::size_t kRoom = 64 * 1024;
+
+    std::string m_name;
+    std::uint64_t m_size = 0; // counted by the feeder
+    z_stream m_z{};
+    std::uint32_t m_crc = 0;
+    std::vector<unsigned char> m_data;
+    std::size_t m_used = 0;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::deque<std::string> m_queue;
+    bool m_closed = false;
+    bool m_abort = false;
+    bool m_done = false;
+    std::exception_ptr m_error;
+};
+
+ZipWriter::ZipWriter(int fd, int level, unsigned threads)
+    : m_fd(fd), m_level(level),
+      m_threads(threads ? threads : std::max(1u, std::thread::hardware_concurrency())), m_out(kOutBuffer) {}
+
+// The parts still deflating are stopped and waited for.
+ZipWriter::~ZipWriter() = default;
 
 void ZipWriter::tooLarge(const std::string& what) {
     throw WriteError(what + " would pass 4 GiB, more than a workbook file can hold");
 }
 
 void ZipWriter::beginPart(std::string name) {
+    writeFinishedParts(false);
+    // As many parts deflating as there are threads to run them.
+    while (!m_pending.empty() && m_pending.size() >= m_threads) {
+        m_pending.front()->wait();
+        writePart(*m_pending.front());
+        m_pending.pop_front();
+    }
+    m_open = std::make_unique<Part>(std::move(name), m_level);
+    m_open->start();
+}
+
+void ZipWriter::write(std::string_view bytes) {
+    m_open->size() += bytes.size();
+    if (m_open->size() > kZipLimit)
+        tooLarge(m_open->name());
+    m_open->push(bytes);
+}
+
+void ZipWriter::endPart() {
+    m_open->close();
+    m_pending.push_back(std::move(m_open));
+    writeFinishedParts(false);
+}
+
+void ZipWriter::addPart(std::string name, std::string_view bytes) {
+    writeFinishedParts(false);
+    m_open = std::make_unique<Part>(std::move(name), m_level);
+    write(bytes);
+    endPart();
+}
+
+void ZipWriter::writeFinishedParts(bool wait) {
+    while (!m_pending.empty() && (wait || m_pending.front()->done())) {
+        m_pending.front()->wait();
+        writePart(*m_pending.front());
+        m_pending.pop_front();
+    }
+}
+
+void ZipWriter::writePart(Part& part) {
     Entry e;
-    e.name = std::move(name);
+    e.name = part.name();
     e.offset = m_offset;
-    // The header's CRC and sizes are filled in by endPart.
+    e.crc = part.crc();
+    e.size = part.size();
+    e.compressedSize = part.compressedSize();
+    if (e.compressedSize > kZipLimit ||
+        m_offset + kLocalHeader + e.name.size() + e.compressedSize > kZipLimit)
+        tooLarge(e.name);
     unsigned char header[kLocalHeader];
     unsigned char* p = header;
     put32(p, 0x04034b50);
@@ -58,72 +261,19 @@ void ZipWriter::beginPart(std::string name) {
     put16(p, kDeflated);
     put16(p, 0); // time
     put16(p, kDosDate);
-    put32(p, 0);
-    put32(p, 0);
-    put32(p, 0);
+    put32(p, e.crc);
+    put32(p, static_cast<std::uint32_t>(e.compressedSize));
+    put32(p, static_cast<std::uint32_t>(e.size));
     put16(p, static_cast<std::uint16_t>(e.name.size()));
     put16(p, 0);
     appendBytes(header, sizeof header);
     appendBytes(reinterpret_cast<const unsigned char*>(e.name.data()), e.name.size());
+    appendBytes(part.data(), static_cast<std::size_t>(e.compressedSize));
     m_entries.push_back(std::move(e));
-    deflateReset(&m_z);
-    m_inPart = true;
-}
-
-void ZipWriter::write(std::string_view bytes) {
-    Entry& e = m_entries.back();
-    e.size += bytes.size();
-    if (e.size > kZipLimit)
-        tooLarge(e.name);
-    // zlib takes at most 4 GiB a call; the parts come in far smaller pieces.
-    e.crc = static_cast<std::uint32_t>(
-        crc32(e.crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
-    deflateChunk(bytes, Z_NO_FLUSH);
-}
-
-void ZipWriter::deflateChunk(std::string_view bytes, int flush) {
-    m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    m_z.avail_in = static_cast<uInt>(bytes.size());
-    for (;;) {
-        if (m_outUsed == m_out.size())
-            flushOut();
-        m_z.next_out = m_out.data() + m_outUsed;
-        m_z.avail_out = static_cast<uInt>(m_out.size() - m_outUsed);
-        const int rc = deflate(&m_z, flush);
-        const std::size_t produced = m_out.size() - m_outUsed - m_z.avail_out;
-        m_outUsed += produced;
-        m_offset += produced;
-        m_entries.back().compressedSize += produced;
-        if (rc == Z_STREAM_END)
-            return;
-        if (rc != Z_OK && rc != Z_BUF_ERROR)
-            throw WriteError("the compressor failed");
-        if (flush == Z_NO_FLUSH && m_z.avail_in == 0 && m_z.avail_out != 0)
-            return;
-    }
-}
-
-void ZipWriter::endPart() {
-    deflateChunk({}, Z_FINISH);
-    m_inPart = false;
-    const Entry& e = m_entries.back();
-    if (e.compressedSize > kZipLimit || m_offset > kZipLimit)
-        tooLarge(e.name);
-    unsigned char fields[12];
-    unsigned char* p = fields;
-    put32(p, e.crc);
-    put32(p, static_cast<std::uint32_t>(e.compressedSize));
-    put32(p, static_cast<std::uint32_t>(e.size));
-    writeAt(e.offset + 14, fields, sizeof fields);
-}
-
-void ZipWriter::addPart(std::string name, std::string_view bytes) {
-    beginPart(std::move(name));
-    write(bytes);
-    endPart();
 }
 
 void ZipWriter::finish() {
+    writeFinishedParts(true);
     const std::uint64_t start = m_offset;
     for (const Entry& e : m_entries) {
         unsigned char header[46];
@@ -191,24 +341,6 @@ void ZipWriter::flushOut() {
         left -= static_cast<std::size_t>(n);
     }
     m_outUsed = 0;
-}
-
-void ZipWriter::writeAt(std::uint64_t offset, const unsigned char* data, std::size_t size) {
-    // What is still in the buffer is patched there; what went out already, in the file.
-    const std::uint64_t buffered = m_offset - m_outUsed;
-    while (size > 0 && offset < buffered) {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(size, buffered - offset));
-        const ssize_t n = ::pwrite(m_fd, data, want, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw WriteError(std::strerror(n < 0 ? errno : ENOSPC));
-        data += n;
-        offset += static_cast<std::uint64_t>(n);
-        size -= static_cast<std::size_t>(n);
-    }
-    if (size > 0)
-        std::memcpy(m_out.data() + (offset - buffered), data, size);
 }
 
 } // namespace tw::sheet

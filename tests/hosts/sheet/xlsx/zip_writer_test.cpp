@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <thread>
@@ -93,61 +94,112 @@ TEST(ZipWriter, PartsReadBackWithTheDirectoryTheWriterKept) {
     zip_close(z);
 }
 
-// An archive cannot be written: the cause comes out as a WriteError, wherever the writer met it.
+// An archive cannot be written: the cause comes out as a WriteError, whether the part was
+// deflated here or on a thread of its own.
 TEST(ZipWriter, AFailedWriteIsAWriteErrorWithItsCause) {
     std::mt19937 random(3);
     std::string noise(900 * 1024, '\0');
     for (char& c : noise)
         c = static_cast<char>(random());
-    struct Sink {
-        int fd = -1;
-        int drainFrom = -1; // a pipe's other end, read on until the writer is done
-    };
-    struct Case {
-        const char* what;
-        std::function<Sink()> open;
-        int cause;
-    };
-    const Case cases[] = {
-        {"a full disk, met as the buffer goes out",
-         [] {
-             return Sink{::open("/dev/full", O_WRONLY), -1};
-         },
-         ENOSPC},
-        // A pipe takes the bytes but cannot seek back to fill in a header that went out.
-        {"a sink that cannot seek, met as the sizes go into a header",
-         [] {
-             int ends[2];
-             return ::pipe(ends) == 0 ? Sink{ends[1], ends[0]} : Sink{};
-         },
-         ESPIPE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Sink sink = c.open();
-        ASSERT_GE(sink.fd, 0) << std::strerror(errno);
-        const int fd = sink.fd;
-        std::thread drain;
-        if (sink.drainFrom >= 0)
-            drain = std::thread([reader = sink.drainFrom] {
-                char buf[65536];
-                while (::read(reader, buf, sizeof buf) > 0) {
-                }
-                ::close(reader);
-            });
+    for (const bool streamedIn : {false, true}) {
+        SCOPED_TRACE(streamedIn ? "streamed in" : "added whole");
+        const int fd = ::open("/dev/full", O_WRONLY);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
         std::string cause = "no WriteError";
         try {
             ZipWriter zip(fd, 1);
-            zip.addPart("noise.bin", noise);
+            if (streamedIn) {
+                zip.beginPart("noise.bin");
+                zip.write(noise);
+                zip.endPart();
+            } else {
+                zip.addPart("noise.bin", noise);
+            }
             zip.finish();
         } catch (const WriteError& e) {
             cause = e.what();
         }
         ::close(fd);
-        if (drain.joinable())
-            drain.join();
-        EXPECT_EQ(cause, std::strerror(c.cause));
+        EXPECT_EQ(cause, std::strerror(ENOSPC));
     }
+}
+
+// The same parts make the same archive, byte for byte, however many deflate at once, and a
+// sink that cannot seek takes it whole: no header is filled in after it went out.
+TEST(ZipWriter, PartsDeflatedAtOnceMakeTheArchiveOneThreadMakes) {
+    std::mt19937 random(5);
+    std::vector<std::pair<std::string, std::string>> parts;
+    for (int p = 0; p < 6; ++p) {
+        std::string bytes;
+        for (std::size_t r = 0; bytes.size() < (p % 3 == 1 ? 0u : 700u * 1024 * static_cast<unsigned>(p + 1));
+             ++r)
+            bytes +=
+                "<row r=\"" + std::to_string(r) + "\"><v>" + std::to_string(random() % 1000) + "</v></row>";
+        parts.emplace_back("part" + std::to_string(p) + ".xml", bytes);
+    }
+    test::ScratchDir dir;
+    auto archive = [&](unsigned threads) {
+        int ends[2];
+        EXPECT_EQ(::pipe(ends), 0);
+        std::string out;
+        std::thread drain([&out, reader = ends[0]] {
+            char buf[65536];
+            for (ssize_t n; (n = ::read(reader, buf, sizeof buf)) > 0;)
+                out.append(buf, static_cast<std::size_t>(n));
+            ::close(reader);
+        });
+        {
+            ZipWriter zip(ends[1], 1, threads);
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const auto& [name, bytes] = parts[i];
+                if (i == 3) {
+                    zip.addPart(name, bytes);
+                    continue;
+                }
+                zip.beginPart(name);
+                for (std::size_t at = 0; at < bytes.size(); at += 65536)
+                    zip.write(std::string_view(bytes).substr(at, 65536));
+                zip.endPart();
+            }
+            zip.finish();
+        }
+        ::close(ends[1]);
+        drain.join();
+        return out;
+    };
+    const std::string one = archive(1);
+    const auto file = dir.file("one.zip");
+    std::ofstream(file, std::ios::binary) << one;
+    int code = 0;
+    zip_t* z = zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    ASSERT_NE(z, nullptr) << "libzip error " << code;
+    for (const auto& [name, bytes] : parts)
+        EXPECT_TRUE(readPart(z, name) == bytes) << name;
+    zip_close(z);
+    for (const unsigned threads : {2u, 4u, 0u})
+        EXPECT_TRUE(archive(threads) == one) << threads << " threads";
+}
+
+// A save given up while parts are still deflating (a cell the format cannot hold, met on the
+// next sheet) stops their threads: nothing is left running or written.
+TEST(ZipWriter, GivingUpWhilePartsDeflateStopsThem) {
+    std::string rows;
+    for (int r = 1; rows.size() < 8 * 1024 * 1024; ++r)
+        rows += "<row r=\"" + std::to_string(r) + "\"/>";
+    const int fd = ::open("/dev/null", O_WRONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(errorOf([&] {
+                  ZipWriter zip(fd, 1, 2);
+                  zip.beginPart("done.xml");
+                  zip.write(rows);
+                  zip.endPart();
+                  zip.beginPart("open.xml");
+                  for (std::size_t at = 0; at < rows.size(); at += 65536)
+                      zip.write(std::string_view(rows).substr(at, 65536));
+                  throw WriteError("given up");
+              }),
+              "given up");
+    ::close(fd);
 }
 
 using test::FileSizeLimit;

@@ -50,21 +50,21 @@ void LineStore::remove(LineRef ref) {
 
 template <class F> void LineStore::forEachLine(F&& f) const {
     std::string_view end = "\r\n";
-    for (const LineSpan& s : *m_file.spans)
-        if (s.end != 0) {
-            end = TextLines::end(s);
+    for (std::size_t i = 0; i < m_file.size(); ++i)
+        if (const std::string_view e = m_file.end(i); !e.empty()) {
+            end = e;
             break;
         }
-    const std::vector<LineSpan>& spans = *m_file.spans;
+    const LineSpans& spans = *m_file.spans;
     auto after = m_after.begin();
-    for (std::size_t i = 0; i < spans.size(); ++i) {
+    for (std::size_t i = 0; i < m_file.size(); ++i) {
         const std::vector<std::size_t>* added = nullptr;
         if (after != m_after.end() && after->first == i)
             added = &(after++)->second;
         const bool hasAdded = added && std::any_of(added->begin(), added->end(),
                                                    [&](std::size_t id) { return m_added[id].has_value(); });
         if (!m_removed[i]) {
-            const LineSpan& s = spans[i];
+            const LineSpan s = spans[i];
             // A last line without an end gets one when lines follow it.
             const std::string_view lineEnd = hasAdded && s.end == 0 ? end : TextLines::end(s);
             if (m_edited[i])
@@ -81,7 +81,7 @@ template <class F> void LineStore::forEachLine(F&& f) const {
 
 LineStore LineStore::flattened() const {
     TextLines file = m_file;
-    auto spans = std::make_shared<std::vector<LineSpan>>();
+    auto spans = std::make_shared<LineSpans>();
     spans->reserve(m_file.size());
     std::vector<std::pair<std::size_t, std::string>> edits;
     forEachLine([&](const LineSpan* s, std::string_view text, std::string_view end, bool edited) {
@@ -92,6 +92,7 @@ LineStore LineStore::flattened() const {
             edits.emplace_back(spans->size(), std::string(text));
         spans->push_back(out);
     });
+    spans->trim();
     file.spans = std::move(spans);
     LineStore store(std::move(file));
     for (auto& [line, text] : edits) {

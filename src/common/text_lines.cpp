@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view kLineEnds[] = {"", "\r\n", "\r", "\n"};
 
+constexpr std::uint64_t kEndBits = 3, kDecodedBit = 4, kOwnSizeBit = 8;
+constexpr unsigned kAtShift = 4;
+
 std::string readBytes(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -68,7 +71,7 @@ LineSpan cutLine(std::string_view all, std::size_t& at, const std::filesystem::p
 
 // Lines cut from text already decoded to UTF-8 (UTF-16, UTF-32): a rewrite encodes the whole file.
 // replacedAt: where in the text bytes that could not be decoded became U+FFFD, in order.
-void cutDecoded(TextLines& f, std::vector<LineSpan>& spans, std::string utf8,
+void cutDecoded(TextLines& f, LineSpans& spans, std::string utf8,
                 const std::vector<std::size_t>& replacedAt) {
     f.decoded = std::make_shared<const std::string>(std::move(utf8));
     const std::string_view all = *f.decoded;
@@ -86,7 +89,7 @@ void cutDecoded(TextLines& f, std::vector<LineSpan>& spans, std::string utf8,
 
 // Lines cut from the bytes, each decoded alone; those whose text as read differs from their bytes
 // keep it in one buffer.
-void cutBytes(TextLines& f, std::vector<LineSpan>& spans, const Decoding& decoding) {
+void cutBytes(TextLines& f, LineSpans& spans, const Decoding& decoding) {
     const std::string_view all = *f.bytes;
     LineDecoder decoder(decoding);
     std::string text, decoded;
@@ -116,7 +119,7 @@ TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, 
     f.encoding = decoding.encoding;
     f.encodingName = decoding.name;
     f.bom = decoding.bom;
-    auto spans = std::make_shared<std::vector<LineSpan>>();
+    auto spans = std::make_shared<LineSpans>();
     spans->reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     if (decoding.whole) {
         std::vector<std::size_t> replacedAt;
@@ -127,11 +130,54 @@ TextLines linesFromBuffer(std::string bytes, const std::filesystem::path& path, 
         f.bytes = std::make_shared<const std::string>(std::move(bytes));
         cutBytes(f, *spans, decoding);
     }
+    spans->trim();
     f.spans = std::move(spans);
     return f;
 }
 
 } // namespace
+
+LineSpan LineSpans::operator[](std::size_t line) const {
+    const std::uint64_t w = m_words[line];
+    LineSpan s;
+    s.rawAt = w >> kAtShift;
+    s.end = static_cast<std::uint8_t>(w & kEndBits);
+    s.decodedText = (w & kDecodedBit) != 0;
+    if (w & kOwnSizeBit)
+        s.rawSize = std::lower_bound(m_ownSizes.begin(), m_ownSizes.end(), line,
+                                     [](const OwnSize& o, std::uint64_t l) { return o.line < l; })
+                        ->size;
+    else
+        s.rawSize =
+            static_cast<std::uint32_t>((m_words[line + 1] >> kAtShift) - s.rawAt - kLineEnds[s.end].size());
+    return s;
+}
+
+void LineSpans::push_back(const LineSpan& s) {
+    // Offsets of 2^60 bytes and more are no file's.
+    const std::uint64_t word = s.rawAt << kAtShift | (s.decodedText ? kDecodedBit : 0) | (s.end & kEndBits);
+    const std::uint64_t endAt = (s.rawAt + s.rawSize + kLineEnds[s.end & kEndBits].size()) << kAtShift;
+    if (m_words.empty())
+        m_words.push_back(word);
+    else {
+        // The last word says where the line before ends: its size is its own where this one starts
+        // elsewhere.
+        if (m_words.back() != word >> kAtShift << kAtShift) {
+            const std::size_t before = m_words.size() - 2;
+            m_words[before] |= kOwnSizeBit;
+            m_ownSizes.push_back({before, m_lastSize});
+        }
+        m_words.back() = word;
+    }
+    m_words.push_back(endAt);
+    m_lastSize = s.rawSize;
+}
+
+void LineSpans::trim() {
+    if (m_words.capacity() > m_words.size() + m_words.size() / 4)
+        m_words.shrink_to_fit();
+    m_ownSizes.shrink_to_fit();
+}
 
 std::string_view TextLines::raw(const LineSpan& s) const {
     if (s.rawSize == 0)

@@ -1,6 +1,6 @@
 #pragma once
 // A text file's lines as read, in little memory: the bytes are read once and each line only says
-// where its bytes lie in them, 16 bytes a line. A line ends at CR LF, CR or LF. Edits are kept
+// where its bytes lie in them, 8 bytes a line. A line ends at CR LF, CR or LF. Edits are kept
 // apart, in a LineStore (line_store.h).
 
 #include "common/text_encoding.h"
@@ -23,6 +23,29 @@ struct LineSpan {
     bool decodedText = false;
 };
 
+// The spans of a file's lines, 8 bytes a line: a line's start, its end and whether decoding changed
+// it in one word, its size taken from where the next line starts. A line that the next one does not
+// follow right after its end (lines saved with some left out) keeps its size apart.
+class LineSpans final {
+public:
+    std::size_t size() const noexcept { return m_words.empty() ? 0 : m_words.size() - 1; }
+    LineSpan operator[](std::size_t line) const;
+    void reserve(std::size_t lines) { m_words.reserve(lines + 1); }
+    void push_back(const LineSpan& s);
+    // Gives back room reserved beyond a quarter more than the lines need.
+    void trim();
+
+private:
+    struct OwnSize {
+        std::uint64_t line = 0;
+        std::uint32_t size = 0;
+    };
+    // start << 4 | own size << 3 | decodedText << 2 | end; last, where the last line ends, << 4.
+    std::vector<std::uint64_t> m_words;
+    std::vector<OwnSize> m_ownSizes; // by line
+    std::uint32_t m_lastSize = 0;
+};
+
 // The text as read of a line whose bytes decoding changed, in TextLines::decoded.
 struct DecodedAt {
     std::uint64_t rawAt = 0; // the line's bytes, which tell it
@@ -36,7 +59,7 @@ struct TextLines {
     Encoding encoding = Encoding::Utf8;
     std::string encodingName; // a Named encoding's (Decoding::name)
     bool bom = false;
-    std::shared_ptr<const std::vector<LineSpan>> spans;
+    std::shared_ptr<const LineSpans> spans;
     std::shared_ptr<const std::vector<DecodedAt>> decodedAt; // by rawAt
     // Lines (from 1) where bytes the encoding cannot decode became U+FFFD.
     std::vector<std::size_t> damagedLines;

@@ -44,7 +44,7 @@ void Layout(Context& ctx) {
 
     const bool mirror = mirrorsBottom(st.MirrorAnswer);
     Table table(n, kLayoutColumns);
-    Table lengths(n, kLayoutColumns);
+    // Only the widest text is wanted, for the report's columns: no table of the lengths is kept.
     std::size_t widest = 0;
     st.CurRow = 1;
     for (std::size_t i = 0; i < n; ++i) {
@@ -52,15 +52,13 @@ void Layout(Context& ctx) {
         st.CurComp = p.component;
         const std::size_t r = static_cast<std::size_t>(st.CurRow);
         writeLayoutColumns(table, r, p, mirror);
-        for (std::size_t col = 1; col <= kLayoutColumns; ++col) {
-            lengths(r, col) = Value(textLength(table(r, col)));
+        for (std::size_t col = 1; col <= kLayoutColumns; ++col)
             widest = std::max(widest, textLength(table(r, col)));
-        }
         ++st.CurRow;
     }
     // Held once, in the state; the sheet and the report read it there.
     st.BomTable = Value(std::move(table));
-    st.PartArray = Value(std::move(lengths));
+    st.PartArray = Value();
     const Table& rows = std::as_const(st.BomTable).table();
 
     sheet::Worksheet& ws = newReaderSheet(ctx);

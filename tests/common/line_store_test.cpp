@@ -54,6 +54,14 @@ TEST(LineStore, SavesEditsInTheFileEncodingAndEveryOtherByteAsRead) {
          "\x81\nx\n"},
         {"UTF-16 is encoded whole, its byte-order mark kept", "\xFF\xFE" + utf16le("A\r\nB"), "UTF-16",
          [](LineStore& s) { s.setText({1}, "C"); }, "\xFF\xFE" + utf16le("A\r\nC")},
+        {"lines removed and added between decoded ones: each kept line keeps its own bytes",
+         "\xC4\xE3\r\nskip\r\n\xBA\xC3\ngone\nlast", "GB18030",
+         [](LineStore& s) {
+             s.remove({1});
+             s.insertAfter({0}, "new");
+             s.remove({3});
+         },
+         "\xC4\xE3\r\nnew\r\n\xBA\xC3\nlast"},
         {"mixed line ends stay; added lines take the first", "a\nb\r\nc\r", "",
          [](LineStore& s) { s.insertAfter(s.insertAfter({0}, "x"), "y"); }, "a\nx\ny\nb\r\nc\r"},
     };

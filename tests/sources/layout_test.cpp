@@ -80,7 +80,7 @@ TEST(LayoutReader, RowsOfTheTable) {
     EXPECT_EQ(run.h.state.MirrorAnswer, Value("no"));
     EXPECT_TRUE(run.platform.opened.empty()) << "no report when none is wanted";
     EXPECT_EQ(run.h.state.CurRow, 4);
-    EXPECT_EQ(run.h.state.PartArray.table()(3, 11), Value(7)) << "\"300.000\"";
+    EXPECT_TRUE(run.h.state.PartArray.isEmpty()) << "no table of the texts' lengths is kept";
     sheet::Worksheet& ws = run.ctx.readerBook->sheet(2);
     EXPECT_EQ(ws.value(1, 9), Value("Orient."));
     EXPECT_EQ(ws.value(2, 2), Value("10K"));
@@ -144,6 +144,26 @@ TEST(LayoutReader, PlacementReportColumnsAndQuotes) {
         "\"Yes\"\r\n"
         "\"3\",\"NC\",\"R0603\",\"1\",\"R3\",\"\",\"2\",\"Top\",\"0\",\"40.000\",\"300.000\",\"Yes\","
         "\"No\"\r\n");
+}
+
+// The report's columns are as wide as the widest text of the table, taken in the pass that builds
+// it: NUL bytes in a value count there, though the report leaves them out.
+TEST(LayoutReader, ReportColumnsFitTheWidestTextOfTheTable) {
+    test::ScratchDir dir;
+    std::string board = test::readFileBytes(kBoard);
+    const std::string yageo = "\"Yageo\"";
+    ASSERT_NE(board.find(yageo), std::string::npos);
+    board.replace(board.find(yageo), yageo.size(), std::string("\"Ya\0\0\0\0\0geo\"", 12));
+    LayoutRun run(dir.write("board.asc", board).string());
+    run.answer("yes", "yes");
+    Layout(run.ctx);
+    std::istringstream text(test::readFileBytes(run.dir.file("report.txt")));
+    std::string title, headings, r1;
+    std::getline(text, title);
+    std::getline(text, headings);
+    std::getline(text, r1);
+    EXPECT_EQ(headings.substr(0, 39), "No.          Value        PartDecal    ");
+    EXPECT_EQ(r1.substr(52, 26), "R1           \"Yageo\"      ");
 }
 
 TEST(LayoutReader, NoPartsOrNoDesignStopsWithoutAWorkbook) {

@@ -30,6 +30,8 @@ double normalAngle(double a) {
 
 } // namespace
 
+const std::string Component::kNoText;
+
 // Component and label: thin shells over the document's lines.
 
 void Component::setName(const std::string& name) {
@@ -59,26 +61,30 @@ void Component::activateFirstGateSheet() {
     m_doc->activateSheet(m_sheet);
 }
 
+Document& Label::doc() const {
+    return *m_part->m_doc;
+}
+
 std::string Label::field(std::size_t i) const {
-    return m_doc->lineField(m_line, i);
+    return doc().lineField(m_line, i);
 }
 
 void Label::setField(std::size_t i, const std::string& text) {
-    m_doc->setLineField(m_line, i, text);
-    m_doc->changed();
+    doc().setLineField(m_line, i, text);
+    doc().changed();
 }
 
 double Label::height() const {
-    return m_doc->toDesign(toNumber(field(kHeight)).value_or(0));
+    return doc().toDesign(toNumber(field(kHeight)).value_or(0));
 }
 void Label::setHeight(double h) {
-    setField(kHeight, m_doc->fileLength(h));
+    setField(kHeight, doc().fileLength(h));
 }
 double Label::lineWidth() const {
-    return m_doc->toDesign(toNumber(field(kWidth)).value_or(0));
+    return doc().toDesign(toNumber(field(kWidth)).value_or(0));
 }
 void Label::setLineWidth(double w) {
-    setField(kWidth, m_doc->fileLength(w));
+    setField(kWidth, doc().fileLength(w));
 }
 
 RightReading Label::rightReading() const {
@@ -96,10 +102,10 @@ void Label::setRightReading(RightReading r) {
     if (r == RightReading::None) {
         if (field(kRR).empty())
             return;
-        const auto fields = splitFields(m_doc->m_lines.text(m_line));
-        m_doc->m_lines.setText({m_line},
-                               std::string(m_doc->m_lines.text(m_line).substr(0, fields[kRR - 1].end)));
-        return m_doc->changed();
+        const auto fields = splitFields(doc().m_lines.text(m_line));
+        doc().m_lines.setText({m_line},
+                              std::string(doc().m_lines.text(m_line).substr(0, fields[kRR - 1].end)));
+        return doc().changed();
     }
     setField(kRR, r == RightReading::Orthogonal ? "ORTHO" : r == RightReading::Yes ? "Y" : "N");
 }
@@ -134,7 +140,7 @@ std::pair<double, double> Label::position() const {
     const auto [x, y] = offset();
     const Component& p = *m_part;
     const auto [rx, ry] = placeOffset(x, y, p.m_mirrored, p.m_orientation);
-    return {p.m_x + m_doc->toDesign(rx), p.m_y + m_doc->toDesign(ry)};
+    return {p.m_x + doc().toDesign(rx), p.m_y + doc().toDesign(ry)};
 }
 
 double Label::positionX() const {
@@ -148,11 +154,11 @@ double Label::positionY() const {
 void Label::setPosition(double x, double y) {
     const Component& p = *m_part;
     const auto [ox, oy] =
-        unplaceOffset(m_doc->toFile(x - p.m_x), m_doc->toFile(y - p.m_y), p.m_mirrored, p.m_orientation);
-    const bool basic = m_doc->units() == Units::Basic;
-    m_doc->setLineField(m_line, kX, basic ? wholeNumber(ox) : shortNumber(ox));
-    m_doc->setLineField(m_line, kY, basic ? wholeNumber(oy) : shortNumber(oy));
-    m_doc->changed();
+        unplaceOffset(doc().toFile(x - p.m_x), doc().toFile(y - p.m_y), p.m_mirrored, p.m_orientation);
+    const bool basic = doc().units() == Units::Basic;
+    doc().setLineField(m_line, kX, basic ? wholeNumber(ox) : shortNumber(ox));
+    doc().setLineField(m_line, kY, basic ? wholeNumber(oy) : shortNumber(oy));
+    doc().changed();
 }
 
 void Label::setPositionX(double x) {

@@ -29,10 +29,11 @@ inline constexpr RightReading ppcbRightReadingOrthogonal = RightReading::Orthogo
 // the orientation the part's plus the label's own.
 class Label final {
 public:
-    Label(Document& doc, Component& part, std::size_t line, std::string name)
-        : m_doc(&doc), m_part(&part), m_line(line), m_name(std::move(name)) {}
+    // name outlives the label: the design keeps one copy of each name its labels use.
+    Label(Component& part, std::size_t line, const std::string& name)
+        : m_part(&part), m_line(line), m_name(&name) {}
 
-    const std::string& text() const noexcept { return m_name; } // "Ref.Des.", "Value", ...
+    const std::string& text() const noexcept { return *m_name; } // "Ref.Des.", "Value", ...
     double height() const;
     void setHeight(double h);
     double lineWidth() const;
@@ -57,10 +58,11 @@ private:
     std::pair<double, double> position() const; // on the board, in design units
     void setPosition(double x, double y);
 
-    Document* m_doc;
+    Document& doc() const;
+
     Component* m_part;
     std::size_t m_line;
-    std::string m_name;
+    const std::string* m_name;
 };
 
 class Component final {
@@ -69,8 +71,8 @@ public:
     const std::string& name() const noexcept { return m_name; }
     // Renames, here and wherever the file names the part; HostError when the name is taken.
     void setName(const std::string& name);
-    const std::string& decal() const noexcept { return m_decal; } // Decal (Layout), PCBDecal (Logic)
-    const std::string& partType() const noexcept { return m_partType; }
+    const std::string& decal() const noexcept { return *m_decal; } // Decal (Layout), PCBDecal (Logic)
+    const std::string& partType() const noexcept { return *m_partType; }
 
     // The attribute's value, the part's own or else its part type's; nothing when it has none.
     std::optional<std::string> attribute(std::string_view name) const;
@@ -101,22 +103,25 @@ private:
     friend class Document;
     friend class Label;
 
+    static const std::string kNoText;
+
+    // Decals and part types are shared by many parts: each points at the design's one copy.
     Document* m_doc;
     std::string m_name;
-    std::string m_decal;
-    std::string m_partType;
-    bool m_selected = false;
+    const std::string* m_decal = &kNoText;
+    const std::string* m_partType = &kNoText;
     std::vector<Pin> m_pins;
-    int m_layer = 1;
-    bool m_mirrored = false;
     double m_orientation = 0;
     double m_x = 0, m_y = 0, m_centerX = 0, m_centerY = 0;
-    bool m_smd = false;
-    bool m_glued = false;
     std::vector<Label> m_labels;
-    int m_sheet = 0;
     std::size_t m_line = 0;           // the part line (board)
     std::vector<std::size_t> m_gates; // schematic: the gate records, in file order
+    int m_layer = 1;
+    int m_sheet = 0;
+    bool m_selected = false;
+    bool m_mirrored = false;
+    bool m_smd = false;
+    bool m_glued = false;
 };
 
 } // namespace tw::pads

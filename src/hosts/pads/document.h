@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -150,8 +151,12 @@ private:
     const AttrBlock* ownBlock(const Component& c) const;
     const AttrBlock* partTypeBlock(const Component& c) const;
 
+    // One copy of each decal, part type and label name the parts share.
+    const std::string& shared(std::string_view text);
+
     LineStore m_lines;
     FileHeader m_header;
+    std::set<std::string, std::less<>> m_shared;
     std::vector<std::unique_ptr<Component>> m_components;
     std::unordered_map<std::string, Component*> m_byName;
 

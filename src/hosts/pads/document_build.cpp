@@ -128,6 +128,7 @@ void Document::buildBoard(BoardRecords r) {
             out.push_back({toDesign(p.x), toDesign(p.y)});
     }
     m_components.reserve(r.parts.size());
+    m_byName.reserve(r.parts.size());
     for (const BoardPartRecord& p : r.parts)
         addComponent(boardComponent(p, r));
     setExtentsToSheet();
@@ -135,6 +136,11 @@ void Document::buildBoard(BoardRecords r) {
 
 void Document::indexAttrBlocks(std::vector<AttrBlock> blocks) {
     m_attrBlocks = std::move(blocks);
+    // Held as long as the design: no room for growth.
+    m_attrBlocks.shrink_to_fit();
+    for (AttrBlock& b : m_attrBlocks)
+        if (b.entries.capacity() > b.entries.size())
+            b.entries.shrink_to_fit();
     for (std::size_t i = 0; i < m_attrBlocks.size(); ++i) {
         const auto [type, name] = blockOwner(m_lines.text(m_attrBlocks[i].header));
         if (type == "PART")
@@ -149,21 +155,22 @@ std::unique_ptr<Component> Document::boardComponent(const BoardPartRecord& p, co
     auto c = std::make_unique<Component>(*this);
     c->m_line = p.line;
     c->m_name = std::string(t[0]);
-    c->m_partType = std::string(t[1].substr(0, t[1].find('@')));
-    c->m_decal = boardDecal(t, r.partTypes);
+    c->m_partType = &shared(t[1].substr(0, t[1].find('@')));
+    c->m_decal = &shared(boardDecal(t, r.partTypes));
     c->m_x = toDesign(*toNumber(t[2]));
     c->m_y = toDesign(*toNumber(t[3]));
     c->m_orientation = *toNumber(t[4]);
     c->m_glued = t[5] == "G";
     c->m_mirrored = t[6] == "M";
     c->m_layer = c->m_mirrored ? m_bottomLayer : 1;
-    if (const auto d = r.decals.find(c->m_decal); d != r.decals.end()) {
+    if (const auto d = r.decals.find(*c->m_decal); d != r.decals.end()) {
         c->m_smd = !d->second.drilled;
         c->m_pins = placedPins(*this, *c, d->second);
     }
     std::tie(c->m_centerX, c->m_centerY) = pinsCentre(c->m_pins, c->m_x, c->m_y);
+    c->m_labels.reserve(p.labels.size());
     for (const LabelRecord& l : p.labels)
-        c->m_labels.emplace_back(*this, *c, l.line, l.name);
+        c->m_labels.emplace_back(*c, l.line, shared(l.name));
     return c;
 }
 
@@ -176,7 +183,7 @@ void Document::buildSchematic(SchematicRecords r) {
     for (std::size_t g = 0; g < m_gates.size(); ++g)
         gatePart(g).m_gates.push_back(g);
     for (auto& c : m_components)
-        c->m_decal = attribute(*c, "PCB DECAL").value_or("");
+        c->m_decal = &shared(attribute(*c, "PCB DECAL").value_or(""));
     setExtentsToSheet();
 }
 
@@ -188,7 +195,7 @@ Component& Document::gatePart(std::size_t g) {
     auto c = std::make_unique<Component>(*this);
     c->m_line = m_gates[g].line;
     c->m_name = base;
-    c->m_partType = std::string(t[1]);
+    c->m_partType = &shared(t[1]);
     c->m_x = c->m_centerX = *toNumber(t[2]);
     c->m_y = c->m_centerY = *toNumber(t[3]);
     c->m_orientation = *toNumber(t[4]);
@@ -197,6 +204,13 @@ Component& Document::gatePart(std::size_t g) {
     c->m_sheet = m_gates[g].sheet;
     addComponent(std::move(c));
     return *m_components.back();
+}
+
+const std::string& Document::shared(std::string_view text) {
+    auto it = m_shared.find(text);
+    if (it == m_shared.end())
+        it = m_shared.emplace(text).first;
+    return *it;
 }
 
 void Document::addComponent(std::unique_ptr<Component> c) {

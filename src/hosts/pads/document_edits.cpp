@@ -80,7 +80,7 @@ const AttrBlock* Document::ownBlock(const Component& c) const {
 }
 
 const AttrBlock* Document::partTypeBlock(const Component& c) const {
-    const auto it = m_typeBlocks.find(c.m_partType);
+    const auto it = m_typeBlocks.find(*c.m_partType);
     return it == m_typeBlocks.end() ? nullptr : &m_attrBlocks[it->second];
 }
 

@@ -26,13 +26,7 @@ Table& bomTableOf(ToolState& st) {
     if (!st.BomTable.isArray())
         st.BomTable = Value(Table(0, kBomColumns));
     Table& t = st.BomTable.table();
-    if (t.cols() != kBomColumns) {
-        Table fit(t.rows(), kBomColumns);
-        for (std::size_t r = 1; r <= t.rows(); ++r)
-            for (std::size_t c = 1; c <= std::min(t.cols(), kBomColumns); ++c)
-                fit(r, c) = std::move(t(r, c));
-        t = std::move(fit);
-    }
+    t.setColumns(kBomColumns);
     return t;
 }
 

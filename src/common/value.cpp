@@ -54,4 +54,23 @@ bool operator==(const Value& a, const Value& b) {
     return false;
 }
 
+void Table::setColumns(std::size_t cols) {
+    if (cols == m_cols)
+        return;
+    if (cols < m_cols) {
+        // The first row is where it stays.
+        for (std::size_t r = 1; r < m_rows; ++r)
+            for (std::size_t c = 0; c < cols; ++c)
+                m_cells[r * cols + c] = std::move(m_cells[r * m_cols + c]);
+        m_cells.resize(m_rows * cols);
+    } else {
+        m_cells.resize(m_rows * cols);
+        // From the last row back, so no row is overwritten before it moved.
+        for (std::size_t r = m_rows; r-- > 0;)
+            for (std::size_t c = cols; c-- > (r > 0 ? 0 : m_cols);)
+                m_cells[r * cols + c] = c < m_cols ? std::move(m_cells[r * m_cols + c]) : Value();
+    }
+    m_cols = cols;
+}
+
 } // namespace tw

@@ -63,6 +63,10 @@ public:
         return m_cells[(row - 1) * m_cols + (col - 1)];
     }
 
+    // Keeps each row's first cols cells, new ones empty, in the same storage where the table
+    // narrows: a large table is never held twice over.
+    void setColumns(std::size_t cols);
+
     friend bool operator==(const Table& a, const Table& b) = default;
 
 private:

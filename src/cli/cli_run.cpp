@@ -257,6 +257,13 @@ int run(const Options& opt) {
             std::cout << line << "\n";
     try {
         saveDesigns(opt, ws, opened);
+        // Only the workbook is left to save: the designs and the command's tables go first, so
+        // a large board is not held while its workbook is deflated and written.
+        for (auto* app : {&ws.pads()->layout, &ws.pads()->logic})
+            app->close();
+        ctx.state.BomTable = Value();
+        ctx.state.WorkTable = Value();
+        ctx.state.PartArray = Value();
         if (opt.command->outputSuffix && opt.savePath.empty())
             return wrongCall("no design file to name the workbook after: give -o FILE");
         if (!opt.savePath.empty() && !saveWorkbook(opt.savePath, ws, platform))

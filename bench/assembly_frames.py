@@ -32,7 +32,7 @@ async def main(path, frames):
         wall = time.perf_counter() - started
         load = await page.eval("(function(){var t=performance.getEntriesByType('navigation')[0];"
                                "return t.loadEventEnd;})()")
-        parts = await page.eval("JSON.parse(document.getElementById('board-data').textContent).parts.length")
+        parts = await page.eval("(function(){var d=JSON.parse(document.getElementById('board-data').textContent);return (d.names||d.parts).length;})()")
         print("%s: %d parts, load %.3f s (%.3f s wall)" % (os.path.basename(path), parts, load / 1000, wall))
         if await page.eval("typeof assemblyView.rowsInDocument === 'function'"):
             print("%s: %d of %d rows in the document" % (os.path.basename(path),

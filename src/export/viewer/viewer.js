@@ -53,41 +53,88 @@
       [cx - ux * hl + uy * hw, cy - uy * hl - ux * hw], [cx + ux * hl + uy * hw, cy + uy * hl - ux * hw]] };
   }
 
-  // The pads of a decal placed by a matrix, and their box; a part whose decal the file lacks
-  // still shows where it sits.
-  function placeDecal(decal, m, x, y) {
-    var shapes = [], holes = [], box = [Infinity, Infinity, -Infinity, -Infinity];
-    function grow(px, py, r) {
-      box[0] = Math.min(box[0], px - r); box[1] = Math.min(box[1], py - r);
-      box[2] = Math.max(box[2], px + r); box[3] = Math.max(box[3], py + r);
-    }
-    (data.decals[decal] || []).forEach(function (pad) {
+  // Each decal's pads once, in its own units: their outlines, the drilled ones' holes, and the
+  // points a placed part's box is grown from ([u, v, r] each, r the reach around the point).
+  var decals = data.decals.map(function (pads) {
+    var shapes = [], holes = [], pts = [];
+    pads.forEach(function (pad) {
       var o = padOutline(pad), drilled = pad[8] > 0;
       if (o.c) {
-        var c = apply(m, o.c[0], o.c[1]);
-        shapes.push({ c: c, r: o.r, drilled: drilled });
-        grow(c[0], c[1], o.r);
+        shapes.push({ c: o.c, r: o.r, drilled: drilled });
+        pts.push(o.c[0], o.c[1], o.r);
       } else {
-        var poly = o.poly.map(function (q) { return apply(m, q[0], q[1]); });
-        shapes.push({ poly: poly, drilled: drilled });
-        poly.forEach(function (q) { grow(q[0], q[1], 0); });
+        shapes.push({ poly: o.poly, drilled: drilled });
+        o.poly.forEach(function (q) { pts.push(q[0], q[1], 0); });
       }
-      if (drilled) holes.push({ c: apply(m, pad[1], pad[2]), r: pad[8] / 2 });
+      if (drilled) holes.push({ c: [pad[1], pad[2]], r: pad[8] / 2 });
     });
-    if (!shapes.length) {
-      shapes.push({ c: [x, y], r: data.defaultPad / 2, drilled: false });
-      grow(x, y, data.defaultPad / 2);
-    }
-    return { shapes: shapes, holes: holes, box: box };
-  }
-
-  var parts = data.parts.map(function (p) {
-    var placed = placeDecal(p[2], placement(p[3], p[4], p[5], p[6]), p[3], p[4]);
-    return { name: p[0], decal: p[1], x: p[3], y: p[4], side: p[6], shapes: placed.shapes, holes: placed.holes,
-      box: placed.box, line: -1 };
+    return shapes.length ? { shapes: shapes, holes: holes, pts: pts } : null;
   });
-  var partByName = {};
-  parts.forEach(function (p, i) { partByName[p.name] = i; });
+
+  // The parts as columns: names, decals, and where each sits in the reading shown (its matrix,
+  // anchor, box and side), so a million of them load without a million objects. A part whose
+  // decal the file lacks still shows where it sits.
+  var names = data.names, place = data.place, count = names.length;
+  var lineOf = new Int32Array(count).fill(-1);
+
+  function placedGeometry(at) {
+    var g = { m: new Float64Array(6 * count), anchor: new Float64Array(2 * count), box: new Float64Array(4 * count),
+      side: new Uint8Array(count) };
+    for (var k = 0; k < count; k++) {
+      var p = at(k), m = p.m;
+      g.m.set(m, 6 * k);
+      g.anchor[2 * k] = p.x; g.anchor[2 * k + 1] = p.y;
+      g.side[k] = p.side;
+      var d = decals[place[5 * k]], x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+      if (d) {
+        var pts = d.pts;
+        for (var i = 0; i < pts.length; i += 3) {
+          var u = pts[i], v = pts[i + 1], r = pts[i + 2];
+          var x = m[0] * u + m[2] * v + m[4], y = m[1] * u + m[3] * v + m[5];
+          if (x - r < x0) x0 = x - r;
+          if (y - r < y0) y0 = y - r;
+          if (x + r > x1) x1 = x + r;
+          if (y + r > y1) y1 = y + r;
+        }
+      } else {
+        var h = data.defaultPad / 2;
+        x0 = p.x - h; y0 = p.y - h; x1 = p.x + h; y1 = p.y + h;
+      }
+      g.box[4 * k] = x0; g.box[4 * k + 1] = y0; g.box[4 * k + 2] = x1; g.box[4 * k + 3] = y1;
+    }
+    return g;
+  }
+  var designed = placedGeometry(function (k) {
+    var q = 5 * k;
+    return { m: placement(place[q + 1], place[q + 2], place[q + 3], place[q + 4]), x: place[q + 1], y: place[q + 2],
+      side: place[q + 4] };
+  });
+  var geo = designed;
+
+  // A part's shapes placed, each as padOutline gives them; holes alike.
+  function eachShape(k, fn) {
+    var d = decals[place[5 * k]], m = geo.m.subarray(6 * k, 6 * k + 6);
+    if (!d) { fn({ c: [geo.anchor[2 * k], geo.anchor[2 * k + 1]], r: data.defaultPad / 2, drilled: false }); return; }
+    d.shapes.forEach(function (s) {
+      if (s.c) fn({ c: apply(m, s.c[0], s.c[1]), r: s.r, drilled: s.drilled });
+      else fn({ poly: s.poly.map(function (q) { return apply(m, q[0], q[1]); }), drilled: s.drilled });
+    });
+  }
+  function eachHole(k, fn) {
+    var d = decals[place[5 * k]], m = geo.m.subarray(6 * k, 6 * k + 6);
+    if (d) d.holes.forEach(function (h) { fn(apply(m, h.c[0], h.c[1]), h.r); });
+  }
+  function boxOf(k) { return Array.prototype.slice.call(geo.box, 4 * k, 4 * k + 4); }
+
+  // A name's part, the last of that name as the lines take it; the index made when first asked.
+  var byName = null;
+  function partNamed(name) {
+    if (!byName) {
+      byName = new Map();
+      for (var k = 0; k < count; k++) byName.set(names[k], k);
+    }
+    return byName.get(name);
+  }
 
   var boardBox = [Infinity, Infinity, -Infinity, -Infinity];
   function growBoard(x0, y0, x1, y1) {
@@ -98,13 +145,23 @@
   });
   // Without outline lines the pads' bounding box stands for the board.
   var outline = data.outline;
+  function growParts() {
+    var b = geo.box, x0 = boardBox[0], y0 = boardBox[1], x1 = boardBox[2], y1 = boardBox[3];
+    for (var i = 0; i < b.length; i += 4) {
+      if (b[i] < x0) x0 = b[i];
+      if (b[i + 1] < y0) y0 = b[i + 1];
+      if (b[i + 2] > x1) x1 = b[i + 2];
+      if (b[i + 3] > y1) y1 = b[i + 3];
+    }
+    boardBox = [x0, y0, x1, y1];
+  }
   if (!outline.length) {
-    parts.forEach(function (p) { growBoard(p.box[0], p.box[1], p.box[2], p.box[3]); });
+    growParts();
     var m = Math.max(boardBox[2] - boardBox[0], boardBox[3] - boardBox[1]) * 0.03 + data.defaultPad;
     boardBox = [boardBox[0] - m, boardBox[1] - m, boardBox[2] + m, boardBox[3] + m];
     outline = [[boardBox[0], boardBox[1], boardBox[2], boardBox[1], boardBox[2], boardBox[3], boardBox[0], boardBox[3], boardBox[0], boardBox[1]]];
   } else {
-    parts.forEach(function (p) { growBoard(p.box[0], p.box[1], p.box[2], p.box[3]); });
+    growParts();
   }
   var outlinePath = new Path2D();
   outline.forEach(function (run) {
@@ -115,19 +172,35 @@
 
   // ---- The lines ----------------------------------------------------------------------------
 
+  // A line's designators name its parts by their place in the columns, those not on the board by
+  // their text. The texts a search and the kept ticks need are made when first asked for.
   var lines = data.groups.map(function (g, i) {
-    var onBoard = [], missing = [];
-    g.refs.forEach(function (r) {
-      var k = partByName[r];
-      if (k === undefined) missing.push(r); else { onBoard.push(k); if (parts[k].line < 0) parts[k].line = i; }
-    });
+    var onBoard = [], missing = [], refs = new Array(g.refs.length), length = 0;
+    for (var j = 0; j < refs.length; j++) {
+      var r = g.refs[j];
+      if (typeof r === 'number') {
+        onBoard.push(r);
+        if (lineOf[r] < 0) lineOf[r] = i;
+        r = names[r];
+      } else {
+        missing.push(r);
+      }
+      refs[j] = r;
+      length += r.length + 1;
+    }
     return {
-      index: i, cls: g.cls, no: g.no, value: g.value, decal: g.decal, qty: g.qty, refs: g.refs,
-      parts: onBoard, missing: missing, id: g.refs.length ? g.refs.join(',') : 'No.' + g.no,
-      search: (g.refs.join(' ') + ' ' + g.value + ' ' + g.decal).toLowerCase(), placed: false, row: null,
-      refsLength: g.refs.reduce(function (n, r) { return n + r.length + 1; }, 0)
+      index: i, cls: g.cls, no: g.no, value: g.value, decal: g.decal, qty: g.qty, refs: refs, at: g.refs,
+      parts: onBoard, missing: missing, idText: null, searchText: null, placed: false, row: null, refsLength: length
     };
   });
+  function idOf(l) {
+    if (l.idText === null) l.idText = l.refs.length ? l.refs.join(',') : 'No.' + l.no;
+    return l.idText;
+  }
+  function searchOf(l) {
+    if (l.searchText === null) l.searchText = (l.refs.join(' ') + ' ' + l.value + ' ' + l.decal).toLowerCase();
+    return l.searchText;
+  }
 
   // ---- State ---------------------------------------------------------------------------------
 
@@ -215,7 +288,7 @@
     if (name === 'scheme') { applyScheme(record.value); return; }
     var set = {};
     record.value.forEach(function (id) { set[id] = true; });
-    lines.forEach(function (l) { showPlaced(l, !!set[l.id]); });
+    lines.forEach(function (l) { showPlaced(l, !!set[idOf(l)]); });
     afterPlaced();
   }
 
@@ -256,7 +329,7 @@
   }
 
   function placedIds() {
-    return lines.filter(function (l) { return l.placed; }).map(function (l) { return l.id; });
+    return lines.filter(function (l) { return l.placed; }).map(idOf);
   }
 
   // ---- Drawing -------------------------------------------------------------------------------
@@ -282,30 +355,31 @@
   // them, as a large board at its fitted view shows each part as its box.
   function buildPaths() {
     paths = [0, 1].map(function () { return { boxes: new Path2D(), pads: null }; });
-    parts.forEach(function (p) {
-      var b = p.box;
-      paths[p.side].boxes.rect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
-    });
+    var b = geo.box, side = geo.side, own = [paths[0].boxes, paths[1].boxes];
+    for (var k = 0; k < count; k++) {
+      var q = 4 * k;
+      own[side[k]].rect(b[q], b[q + 1], b[q + 2] - b[q], b[q + 3] - b[q + 1]);
+    }
   }
   function buildPads() {
     paths.forEach(function (set) { set.pads = new Path2D(); set.through = new Path2D(); set.holes = new Path2D(); });
-    parts.forEach(function (p) {
-      var set = paths[p.side];
-      p.shapes.forEach(function (s) {
+    for (var k = 0; k < count; k++) {
+      var set = paths[geo.side[k]];
+      eachShape(k, function (s) {
         addShape(set.pads, s);
         // Drilled pads go through the board: the other side sees them too.
         if (s.drilled) addShape(set.through, s);
       });
-      p.holes.forEach(function (h) { set.holes.moveTo(h.c[0] + h.r, h.c[1]); set.holes.arc(h.c[0], h.c[1], h.r, 0, 2 * Math.PI); });
-    });
+      eachHole(k, function (c, r) { set.holes.moveTo(c[0] + r, c[1]); set.holes.arc(c[0], c[1], r, 0, 2 * Math.PI); });
+    }
   }
   function buildMarks() {
     marks = [0, 1].map(function () { return { placed: new Path2D(), selected: new Path2D() }; });
     lines.forEach(function (l) {
       if (!l.placed && l.index !== selected) return;
       l.parts.forEach(function (k) {
-        var p = parts[k], path = l.index === selected ? marks[p.side].selected : marks[p.side].placed;
-        p.shapes.forEach(function (s) { addShape(path, s); });
+        var side = marks[geo.side[k]], path = l.index === selected ? side.selected : side.placed;
+        eachShape(k, function (s) { addShape(path, s); });
       });
     });
   }
@@ -355,15 +429,16 @@
 
   // The size of a typical part, for drawing each part as its box where the pads would be specks.
   var typicalPart = (function () {
-    var step = Math.max(1, Math.floor(parts.length / 2000)), sizes = [];
-    for (var i = 0; i < parts.length; i += step) {
-      var b = parts[i].box;
-      sizes.push(Math.max(b[2] - b[0], b[3] - b[1]));
-    }
+    var step = Math.max(1, Math.floor(count / 2000)), sizes = [], b = geo.box;
+    for (var i = 0; i < count; i += step) sizes.push(Math.max(b[4 * i + 2] - b[4 * i], b[4 * i + 3] - b[4 * i + 1]));
     sizes.sort(function (a, b) { return a - b; });
     return sizes.length ? sizes[sizes.length >> 1] : 0;
   })();
-  var largestPart = parts.reduce(function (m, p) { return Math.max(m, p.box[2] - p.box[0], p.box[3] - p.box[1]); }, 0);
+  var largestPart = (function () {
+    var most = 0, b = geo.box;
+    for (var i = 0; i < b.length; i += 4) most = Math.max(most, b[i + 2] - b[i], b[i + 3] - b[i + 1]);
+    return most;
+  })();
 
   function layerKey(w, h, dpr) {
     return [view.side, w, h, dpr].join(' ');
@@ -457,10 +532,9 @@
         ctx.strokeStyle = colours['pad-selected'];
         ctx.beginPath();
         lines[selected].parts.forEach(function (k) {
-          var p = parts[k];
-          if (p.side !== vp.side) return;
-          var r = Math.hypot(p.box[2] - p.box[0], p.box[3] - p.box[1]) / 2 + 3 / s;
-          var cx = (p.box[0] + p.box[2]) / 2, cy = (p.box[1] + p.box[3]) / 2;
+          if (geo.side[k] !== vp.side) return;
+          var b = boxOf(k), r = Math.hypot(b[2] - b[0], b[3] - b[1]) / 2 + 3 / s;
+          var cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
           ctx.moveTo(cx + r, cy);
           ctx.arc(cx, cy, r, 0, 2 * Math.PI);
         });
@@ -488,17 +562,17 @@
     ctx.textAlign = 'center';
     ctx.textBaseline = 'middle';
     var lastSize = 0;
-    for (var i = 0; i < parts.length; i++) {
-      var p = parts[i];
-      if (p.side !== vp.side) continue;
-      var bw = (p.box[2] - p.box[0]) * s, bh = (p.box[3] - p.box[1]) * s;
-      var size = Math.min(bh * 0.7, bw * 1.6 / Math.max(p.name.length, 1), 22);
+    var b = geo.box, side = geo.side;
+    for (var i = 0; i < count; i++) {
+      if (side[i] !== vp.side) continue;
+      var q = 4 * i, name = names[i], bw = (b[q + 2] - b[q]) * s, bh = (b[q + 3] - b[q + 1]) * s;
+      var size = Math.min(bh * 0.7, bw * 1.6 / Math.max(name.length, 1), 22);
       if (size < 7) continue;
-      var c = toScreen(vp, (p.box[0] + p.box[2]) / 2, (p.box[1] + p.box[3]) / 2);
+      var c = toScreen(vp, (b[q] + b[q + 2]) / 2, (b[q + 1] + b[q + 3]) / 2);
       if (c[0] < vp.x - 50 || c[0] > vp.x + vp.w + 50 || c[1] < vp.y - 50 || c[1] > vp.y + vp.h + 50) continue;
       size = Math.floor(size);
       if (size !== lastSize) { ctx.font = '600 ' + size + 'px ' + colours.font; lastSize = size; }
-      ctx.fillText(p.name, c[0], c[1]);
+      ctx.fillText(name, c[0], c[1]);
     }
   }
 
@@ -523,9 +597,9 @@
   function reveal(line) {
     var box = [Infinity, Infinity, -Infinity, -Infinity], sides = [false, false];
     line.parts.forEach(function (k) {
-      var p = parts[k];
-      sides[p.side] = true;
-      box = [Math.min(box[0], p.box[0]), Math.min(box[1], p.box[1]), Math.max(box[2], p.box[2]), Math.max(box[3], p.box[3])];
+      var b = boxOf(k);
+      sides[geo.side[k]] = true;
+      box = [Math.min(box[0], b[0]), Math.min(box[1], b[1]), Math.max(box[2], b[2]), Math.max(box[3], b[3])];
     });
     if (!line.parts.length) return;
     if (view.side === 'front' && !sides[TOP]) setSide('back');
@@ -582,7 +656,7 @@
     // designators on the board are one text node between those that are not.
     l.refs.forEach(function (r, k) {
       if (k) run += ',\u200b';
-      if (partByName[r] !== undefined) { run += r; return; }
+      if (typeof l.at[k] === 'number') { run += r; return; }
       if (run) refs.appendChild(document.createTextNode(run));
       run = '';
       var span = document.createElement('span');
@@ -721,7 +795,7 @@
     items = [];
     shownLines = [];
     shown.forEach(function (l) {
-      if (query && l.search.indexOf(query) < 0) return;
+      if (query && searchOf(l).indexOf(query) < 0) return;
       if (!sortKey && l.cls !== lastClass && classRows[l.cls]) {
         items.push({ cls: l.cls, key: 'c' + l.cls });
         lastClass = l.cls;
@@ -806,12 +880,13 @@
     var slack = 3 / view.scale;
     // A part under the cursor before one only a few pixels off it: on a dense board zoomed out
     // the slack reaches the neighbours.
-    for (var i = 0; i < parts.length; i++) {
-      var p = parts[i];
-      if (p.side !== vp.side) continue;
-      if (b[0] < p.box[0] - slack || b[0] > p.box[2] + slack || b[1] < p.box[1] - slack || b[1] > p.box[3] + slack) continue;
-      var area = (p.box[2] - p.box[0]) * (p.box[3] - p.box[1]);
-      var inside = b[0] >= p.box[0] && b[0] <= p.box[2] && b[1] >= p.box[1] && b[1] <= p.box[3];
+    var box = geo.box, side = geo.side;
+    for (var i = 0; i < count; i++) {
+      if (side[i] !== vp.side) continue;
+      var x0 = box[4 * i], y0 = box[4 * i + 1], x1 = box[4 * i + 2], y1 = box[4 * i + 3];
+      if (b[0] < x0 - slack || b[0] > x1 + slack || b[1] < y0 - slack || b[1] > y1 + slack) continue;
+      var area = (x1 - x0) * (y1 - y0);
+      var inside = b[0] >= x0 && b[0] <= x1 && b[1] >= y0 && b[1] <= y1;
       if (inside && area < bestArea) { best = i; bestArea = area; }
       if (!inside && area < nearArea) { near = i; nearArea = area; }
     }
@@ -859,7 +934,7 @@
     if (!click) return;
     var r = canvas.getBoundingClientRect();
     var k = partAt(e.clientX - r.left, e.clientY - r.top);
-    if (k >= 0 && parts[k].line >= 0) select(parts[k].line, false);
+    if (k >= 0 && lineOf[k] >= 0) select(lineOf[k], false);
   });
 
   document.querySelectorAll('#lines th').forEach(function (th) {
@@ -942,22 +1017,30 @@
     };
   }
 
+  var houseGeo = null;
   function buildHouse() {
-    houseParts = data.parts.map(function (dp, i) {
-      var p = parts[i], decal = dp[2];
-      var designed = reading(decal, placement(dp[3], dp[4], dp[5], dp[6]), dp[6]);
-      designed.placed = { shapes: p.shapes, holes: p.holes, box: p.box };
+    houseParts = [];
+    for (var i = 0; i < count; i++) {
+      var q = 5 * i, decal = place[q];
+      var designedAt = reading(decal, placement(place[q + 1], place[q + 2], place[q + 3], place[q + 4]), place[q + 4]);
       var row = house.rows[i];
-      if (!row) return { designed: designed, house: null, correction: '' };
+      if (!row) { houseParts.push({ designed: designedAt, house: null, correction: '' }); continue; }
       var side = row[2] === house.bottom ? BOTTOM : TOP;
       var x = fileLength(row[0]), y = fileLength(row[1]);
       if (side === BOTTOM && house.negateBottomX) x = -x;
       var angle = padsAngle(parseFloat(row[3]), side);
       var own = data.decalCentres[decal], off = apply(placement(0, 0, angle, side), own[0], own[1]);
-      var m = placement(x - off[0], y - off[1], angle, side);
-      var read = reading(decal, m, side);
-      read.placed = placeDecal(decal, m, x, y);
-      return { designed: designed, house: read, correction: row[4] };
+      var read = reading(decal, placement(x - off[0], y - off[1], angle, side), side);
+      read.x = x;
+      read.y = y;
+      houseParts.push({ designed: designedAt, house: read, correction: row[4] });
+    }
+    // The parts the file leaves out stay as designed.
+    houseGeo = placedGeometry(function (k) {
+      var r = houseParts[k].house;
+      return r ? { m: r.m, x: r.x, y: r.y, side: r.side }
+        : { m: designed.m.subarray(6 * k, 6 * k + 6), x: designed.anchor[2 * k], y: designed.anchor[2 * k + 1],
+          side: designed.side[k] };
     });
   }
 
@@ -968,10 +1051,7 @@
   function setMode(next) {
     if (!house) return;
     mode = next === 'house' ? 'house' : 'design';
-    parts.forEach(function (p, i) {
-      var r = shown(houseParts[i]);
-      p.shapes = r.placed.shapes; p.holes = r.placed.holes; p.box = r.placed.box; p.side = r.side;
-    });
+    geo = mode === 'house' ? houseGeo : designed;
     document.querySelectorAll('#modes button').forEach(function (b) {
       b.setAttribute('aria-pressed', String(b.dataset.mode === mode));
     });
@@ -988,11 +1068,11 @@
     var cs = getComputedStyle(document.documentElement);
     var markColour = cs.getPropertyValue('--mark').trim(), pinColour = cs.getPropertyValue('--pin-one').trim();
     var cross = new Path2D(), arrows = new Path2D(), pins = new Path2D(), outlines = new Path2D();
-    houseParts.forEach(function (hp) {
+    houseParts.forEach(function (hp, i) {
       if (!hp.house) return;
       var r = shown(hp);
       if (r.side !== vp.side) return;
-      var b = r.placed.box, size = Math.max(b[2] - b[0], b[3] - b[1]), c = r.centre;
+      var b = boxOf(i), size = Math.max(b[2] - b[0], b[3] - b[1]), c = r.centre;
       var arm = Math.max(4 / s, size * 0.15), len = Math.max(10 / s, size * 0.45);
       cross.moveTo(c[0] - arm, c[1]); cross.lineTo(c[0] + arm, c[1]);
       cross.moveTo(c[0], c[1] - arm); cross.lineTo(c[0], c[1] + arm);
@@ -1025,11 +1105,14 @@
 
   // ---- Start ---------------------------------------------------------------------------------
 
-  var top = parts.filter(function (p) { return p.side === TOP; }).length;
+  var top = 0, unlisted = 0;
+  for (var k = 0; k < count; k++) {
+    if (designed.side[k] === TOP) top++;
+    if (lineOf[k] < 0) unlisted++;
+  }
   document.getElementById('title').textContent = data.board;
-  document.getElementById('subtitle').textContent = 'Made ' + data.made + ' \u00b7 ' + parts.length + ' parts: ' +
-    top + ' top, ' + (parts.length - top) + ' bottom';
-  var unlisted = parts.filter(function (p) { return p.line < 0; }).length;
+  document.getElementById('subtitle').textContent = 'Made ' + data.made + ' \u00b7 ' + count + ' parts: ' +
+    top + ' top, ' + (count - top) + ' bottom';
   var missing = lines.reduce(function (n, l) { return n + l.missing.length; }, 0);
   function showNotes() {
     var notes = [];
@@ -1043,7 +1126,7 @@
   buildTable();
   settled = readKept();
   showCount();
-  setSide(top || !parts.length ? 'front' : 'back');
+  setSide(top || !count ? 'front' : 'back');
   frame(boardBox, 1.08);
   draw();
 
@@ -1056,7 +1139,7 @@
       });
     },
     highlighted: function () {
-      return selected < 0 ? [] : lines[selected].parts.map(function (k) { return parts[k].name; });
+      return selected < 0 ? [] : lines[selected].parts.map(function (k) { return names[k]; });
     },
     selectedLine: function () { return selected; },
     // Where a board point shows, in the page's coordinates, in the first viewport of its side.
@@ -1069,7 +1152,7 @@
     // Each part's box on the board and its side: {name: [left, bottom, right, top, side]}.
     partBoxes: function () {
       var out = {};
-      parts.forEach(function (p) { out[p.name] = p.box.concat([p.side]); });
+      for (var k = 0; k < count; k++) out[names[k]] = boxOf(k).concat([geo.side[k]]);
       return out;
     },
     setSide: setSide,
@@ -1125,7 +1208,7 @@
       mode: function () { return mode; },
       // The part's centre, pin 1 mark, arrow direction and side in the reading shown, in board units.
       marks: function (name) {
-        var i = partByName[name];
+        var i = partNamed(name);
         if (i === undefined) return null;
         var hp = houseParts[i], r = shown(hp);
         return { centre: r.centre, pinOne: r.pinOne, axis: r.axis, side: r.side, inFile: !!hp.house,
@@ -1133,10 +1216,10 @@
       },
       // The part's terminals as designed, in the decal's order.
       designedPads: function (name) {
-        var i = partByName[name];
+        var i = partNamed(name);
         if (i === undefined) return null;
         var m = houseParts[i].designed.m;
-        return (data.decals[data.parts[i][2]] || []).map(function (pad) { return apply(m, pad[1], pad[2]); });
+        return (data.decals[place[5 * i]] || []).map(function (pad) { return apply(m, pad[1], pad[2]); });
       }
     };
   }

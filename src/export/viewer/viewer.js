@@ -361,16 +361,45 @@
       own[side[k]].rect(b[q], b[q + 1], b[q + 2] - b[q], b[q + 3] - b[q + 1]);
     }
   }
-  function buildPads() {
+  // The pads of the parts whose boxes meet a region of the board, placed straight into the paths
+  // without making a shape per pad: at a million parts this was the whole of the wait on the
+  // first zoom in.
+  function buildPads(region) {
     paths.forEach(function (set) { set.pads = new Path2D(); set.through = new Path2D(); set.holes = new Path2D(); });
+    paths.padsRegion = region;
+    var M = geo.m, A = geo.anchor, B = geo.box, side = geo.side, hr = data.defaultPad / 2;
     for (var k = 0; k < count; k++) {
-      var set = paths[geo.side[k]];
-      eachShape(k, function (s) {
-        addShape(set.pads, s);
-        // Drilled pads go through the board: the other side sees them too.
-        if (s.drilled) addShape(set.through, s);
-      });
-      eachHole(k, function (c, r) { set.holes.moveTo(c[0] + r, c[1]); set.holes.arc(c[0], c[1], r, 0, 2 * Math.PI); });
+      if (B[4 * k] > region[2] || B[4 * k + 2] < region[0] || B[4 * k + 1] > region[3] || B[4 * k + 3] < region[1]) continue;
+      var set = paths[side[k]], d = decals[place[5 * k]], o = 6 * k;
+      if (!d) {
+        set.pads.moveTo(A[2 * k] + hr, A[2 * k + 1]);
+        set.pads.arc(A[2 * k], A[2 * k + 1], hr, 0, 2 * Math.PI);
+        continue;
+      }
+      var a = M[o], b = M[o + 1], c = M[o + 2], e = M[o + 3], f = M[o + 4], g = M[o + 5];
+      for (var i = 0; i < d.shapes.length; i++) {
+        var sh = d.shapes[i], u, v;
+        for (var t = 0; t < (sh.drilled ? 2 : 1); t++) {
+          // Drilled pads go through the board: the other side sees them too.
+          var path = t ? set.through : set.pads;
+          if (sh.c) {
+            u = sh.c[0]; v = sh.c[1];
+            var x = a * u + c * v + f, y = b * u + e * v + g;
+            path.moveTo(x + sh.r, y);
+            path.arc(x, y, sh.r, 0, 2 * Math.PI);
+            continue;
+          }
+          for (var j = 0; j < sh.poly.length; j++) {
+            u = sh.poly[j][0]; v = sh.poly[j][1];
+            if (j) path.lineTo(a * u + c * v + f, b * u + e * v + g); else path.moveTo(a * u + c * v + f, b * u + e * v + g);
+          }
+        }
+      }
+      for (i = 0; i < d.holes.length; i++) {
+        var h = d.holes[i], hx = a * h.c[0] + c * h.c[1] + f, hy = b * h.c[0] + e * h.c[1] + g;
+        set.holes.moveTo(hx + h.r, hy);
+        set.holes.arc(hx, hy, h.r, 0, 2 * Math.PI);
+      }
     }
   }
   function buildMarks() {
@@ -471,7 +500,13 @@
         c.fillStyle = vp.side === TOP ? colours['pad-top'] : colours['pad-bottom'];
         c.fill(own.boxes);
       } else {
-        if (!own.pads) buildPads();
+        // The pads of the parts in and around the view: zoomed in on a large board, those are few.
+        var hw = w / s, hh = h / s, r = paths.padsRegion;
+        if (!own.pads || view.cx - hw / 2 < r[0] || view.cy - hh / 2 < r[1] || view.cx + hw / 2 > r[2] || view.cy + hh / 2 > r[3]) {
+          buildPads([view.cx - 1.5 * hw, view.cy - 1.5 * hh, view.cx + 1.5 * hw, view.cy + 1.5 * hh]);
+          own = paths[vp.side];
+          other = paths[1 - vp.side];
+        }
         c.fillStyle = colours['pad-other'];
         c.fill(other.through);
         c.lineWidth = 1 / s;
@@ -1178,6 +1213,17 @@
         times.push(performance.now() - t0);
       }
       return times;
+    },
+    // The board's layer drawn anew, as once the view is still, at the view shown zoomed by a
+    // factor (the pads' paths made first where this view is the first to show them): the
+    // milliseconds.
+    timeLayer: function (zoom) {
+      view.scale *= zoom || 1;
+      var t0 = performance.now();
+      layerView = null;
+      draw();
+      ctx.getImageData(0, 0, 1, 1);
+      return performance.now() - t0;
     },
     // The same for pan steps of a tenth of the canvas, to and fro.
     timePans: function (n) {

@@ -138,7 +138,7 @@ void appendHouse(std::string& out, const pads::Document& board, const HousePrevi
     out += "]}";
 }
 
-// The board and its groups as the script reads them (viewer/viewer.js, boardData).
+// The board and its groups as the script reads them (viewer/viewer_board.js).
 std::string boardJson(const pads::Document& board, const std::vector<Group>& groups,
                       const std::string& madeOn, const HousePreview* house) {
     std::string out = "{\"board\":";

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 
 namespace tw::assembly_view {
 namespace {
@@ -37,6 +38,13 @@ void appendString(std::string& out, std::string_view text) {
 void appendNumber(std::string& out, double v) {
     char buf[32];
     const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 7);
+    out.append(buf, r.ptr);
+}
+
+// A place in a list, whole however long the list.
+void appendIndex(std::string& out, std::size_t i) {
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, i);
     out.append(buf, r.ptr);
 }
 
@@ -130,7 +138,7 @@ void appendHouse(std::string& out, const pads::Document& board, const HousePrevi
     out += "]}";
 }
 
-// The board and its groups as the script reads them (viewer/viewer.js, boardData).
+// The board and its groups as the script reads them (viewer/viewer_board.js).
 std::string boardJson(const pads::Document& board, const std::vector<Group>& groups,
                       const std::string& madeOn, const HousePreview* house) {
     std::string out = "{\"board\":";
@@ -191,18 +199,28 @@ std::string boardJson(const pads::Document& board, const std::vector<Group>& gro
     out += "],\"decals\":[" + decals + "]";
     if (house)
         out += ",\"decalCentres\":[" + centres + "]";
-    out += ",\"parts\":[";
+    // The parts as columns: their designators, then decal, X, Y, angle and side (0 top, 1 bottom)
+    // five numbers a part; a page for a million parts is read in a fraction of the time of one
+    // array per part.
+    std::unordered_map<std::string, std::size_t> partIndex;
+    out += ",\"names\":[";
+    for (std::size_t i = 0; i < board.componentCount(); ++i) {
+        if (i)
+            out += ',';
+        // The last part of a name stands for it, as the script's own look-up of a name did.
+        const std::string name = replaceInvalidUtf8(board.component(i).name());
+        partIndex.insert_or_assign(name, i);
+        appendString(out, name);
+    }
+    out += "],\"place\":[";
     for (std::size_t i = 0; i < board.componentCount(); ++i) {
         const pads::Component& c = board.component(i);
-        out += i ? ",[" : "[";
-        appendString(out, c.name());
-        out += ',';
-        appendString(out, c.decal());
-        out += ',';
+        if (i)
+            out += ',';
         appendNumbers(out, {static_cast<double>(decalIndex.at(c.decal())), c.positionX(), c.positionY(),
                             c.orientation(), c.layer() == 1 ? 0.0 : 1.0});
-        out += ']';
     }
+    // A line's designators: a part's place in the columns where the board has it, else the text.
     out += "],\"groups\":[";
     for (std::size_t i = 0; i < groups.size(); ++i) {
         const Group& g = groups[i];
@@ -220,7 +238,11 @@ std::string boardJson(const pads::Document& board, const std::vector<Group>& gro
         for (std::size_t k = 0; k < g.designators.size(); ++k) {
             if (k)
                 out += ',';
-            appendString(out, g.designators[k]);
+            const std::string ref = replaceInvalidUtf8(g.designators[k]);
+            if (const auto it = partIndex.find(ref); it != partIndex.end())
+                appendIndex(out, it->second);
+            else
+                appendString(out, ref);
         }
         out += "]}";
     }

@@ -3,7 +3,8 @@
     check_assembly_page.py PAGES.json
 
 PAGES lists them: [{"page": "board.html", "bom": "board-bom.xlsx"}, ...], the workbook being
-Create BOM's for the same board. For each page: its lines are the BOM Report's groups; clicking a
+Create BOM's for the same board; an entry's "heapPerPart" bounds the bytes the loaded page holds
+in script memory (typed arrays' storage included) per part of the board. For each page: its lines are the BOM Report's groups; clicking a
 line highlights exactly its parts; clicking a part selects its line; the wheel zooms around the
 cursor; the arrow key moves on; a search filters the lines; ticks and the scheme are kept through
 reloads and in a new tab, in localStorage where IndexedDB is refused; and the page logs no error
@@ -47,7 +48,7 @@ def is_number(v):
 
 def report_groups(path):
     """The group rows of the BOM Report, as (no, value, decal, qty, designators)."""
-    ws = openpyxl.load_workbook(path)["BOM Report"]
+    ws = openpyxl.load_workbook(path, read_only=True)["BOM Report"]
     groups = []
     for a, b, c, d, e in ws.iter_rows(min_row=2, max_col=5, values_only=True):
         if a is None or not is_number(a):
@@ -91,11 +92,27 @@ class Failures:
         return ok
 
 
-async def check_page(browser, page_path, bom_path, fail):
+async def held_per_part(page, parts):
+    """The script memory the page holds once loaded, after a collection, per part."""
+    await page.send("HeapProfiler.enable")
+    await page.send("HeapProfiler.collectGarbage")
+    usage = await page.send("Runtime.getHeapUsage")
+    await page.send("HeapProfiler.disable")
+    return (usage["usedSize"] + usage.get("backingStorageSize", 0)) / max(parts, 1)
+
+
+async def check_page(browser, page_path, bom_path, fail, heap_per_part=None):
     name = os.path.basename(page_path)
     page = await browser.page()
     url = "file://" + os.path.abspath(page_path)
     await page.open(url)
+    if heap_per_part:
+        # A large board is held as columns, not an object per part and per pad: those took most
+        # of a million-part page's load.
+        parts = await page.eval("Object.keys(assemblyView.partBoxes()).length")
+        held = await held_per_part(page, parts)
+        fail.check(held <= heap_per_part, "%s: the page holds %.0f bytes a part (at most %d)"
+                   % (name, held, heap_per_part))
     lines = await page.eval("assemblyView.lines()")
     expected = report_groups(bom_path)
     got = [(l["no"], l["value"], l["decal"], l["qty"], l["refs"]) for l in lines]
@@ -261,7 +278,7 @@ async def main(pages_path):
     fail = Failures()
     try:
         for entry in pages:
-            await check_page(browser, entry["page"], entry["bom"], fail)
+            await check_page(browser, entry["page"], entry["bom"], fail, entry.get("heapPerPart"))
         await check_without_indexeddb(browser, pages[0]["page"], fail)
     finally:
         await browser.close()

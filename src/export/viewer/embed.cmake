@@ -1,10 +1,23 @@
 # Writes the assembly view's page, styles and script into a C++ header as raw string pieces:
-#   cmake -DOUT=header -DPAGE=viewer.html -DSTYLE=viewer.css -DSCRIPT=viewer.js -P embed.cmake
-# Pieces of at most 8000 bytes keep every literal within what compilers must accept.
+#   cmake -DOUT=header -DPAGE=viewer.html -DSTYLE=viewer.css -DSCRIPT=a.js,b.js,... -P embed.cmake
+# The scripts are joined in the order given into one function, so they share one scope and leave
+# nothing in the page's global one. Pieces of at most 8000 bytes keep every literal within what
+# compilers must accept.
+cmake_minimum_required(VERSION 3.25)
 set(delimiter "tw_viewer")
 set(body "")
+string(REPLACE "," ";" scripts "${SCRIPT}")
 foreach(kind PAGE STYLE SCRIPT)
-  file(READ "${${kind}}" text)
+  if(kind STREQUAL "SCRIPT")
+    set(text "(function () {\n'use strict';\n\n")
+    foreach(script IN LISTS scripts)
+      file(READ "${script}" one)
+      string(APPEND text "${one}\n")
+    endforeach()
+    string(APPEND text "})();\n")
+  else()
+    file(READ "${${kind}}" text)
+  endif()
   string(FIND "${text}" ")${delimiter}\"" clash)
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${${kind}} holds the raw string's end \")${delimiter}\"")

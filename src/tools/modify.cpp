@@ -129,6 +129,8 @@ void modifyDesign(Context& ctx, const std::vector<Entry>& entries, Target target
 
 void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
     Netlist net = Netlist::read(askNetlistPath(ctx), ctx.textEncoding);
+    // No table of the lines outlives the command: the file written is what the user sees.
+    ctx.state.PartArray = Value();
     long long count = 0;
     Refusals refused;
     for (const Entry& e : entries)

@@ -72,29 +72,6 @@ Netlist Netlist::read(const std::filesystem::path& path, const std::string& enco
     return Netlist{LineStore(std::move(lines)), std::move(entries), std::move(byDesignator)};
 }
 
-namespace {
-
-Value tableOf(const LineStore& lines) {
-    Table t(lines.size(), 1);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        t(i + 1, 1) = Value(std::string(lines.text(i)));
-    return Value(std::move(t));
-}
-
-} // namespace
-
-Value Netlist::lineTable() const {
-    return tableOf(lines);
-}
-
-Value Netlist::takeLineTable() && {
-    std::vector<Protel99seEntry>().swap(entries);
-    std::unordered_map<std::string, std::vector<std::size_t>>().swap(byDesignator);
-    // The lines and their bytes go as soon as the table holds their texts.
-    const LineStore done = std::move(lines);
-    return tableOf(done);
-}
-
 void Netlist::logChanges(ChangeLog& log) const {
     for (const Protel99seEntry& e : entries) {
         if (!e.comment || !e.designator)
@@ -129,19 +106,13 @@ void saveNetlist(Context& ctx, Netlist&& net) {
     // Saving needs the lines alone: the entries and their index go first.
     std::vector<Protel99seEntry>().swap(net.entries);
     std::unordered_map<std::string, std::vector<std::size_t>>().swap(net.byDesignator);
-    try {
-        // A preview stops where the real run would, writing nothing either way.
-        if (ctx.preview) {
-            if (net.lines.differsFromRead() || !ctx.netlistOut.empty())
-                net.lines.requireWritable();
-        } else if (net.save(ctx.netlistOut)) {
-            ctx.netlistSaved = ctx.netlistOut.empty() ? net.lines.path() : ctx.netlistOut;
-        }
-    } catch (...) {
-        ctx.state.PartArray = std::move(net).takeLineTable();
-        throw;
+    // A preview stops where the real run would, writing nothing either way.
+    if (ctx.preview) {
+        if (net.lines.differsFromRead() || !ctx.netlistOut.empty())
+            net.lines.requireWritable();
+    } else if (net.save(ctx.netlistOut)) {
+        ctx.netlistSaved = ctx.netlistOut.empty() ? net.lines.path() : ctx.netlistOut;
     }
-    ctx.state.PartArray = std::move(net).takeLineTable();
 }
 
 std::filesystem::path askNetlistPath(Context& ctx) {

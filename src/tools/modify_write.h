@@ -4,7 +4,6 @@
 
 #include "command/change_log.h"
 #include "common/line_store.h"
-#include "common/value.h"
 #include "sources/protel99se_entries.h"
 
 #include <optional>
@@ -52,11 +51,6 @@ struct Netlist {
     static Netlist read(const std::filesystem::path& path, const std::string& encoding = {});
     // The entry's comment line (from 0), or none for an entry cut short before it.
     std::optional<std::size_t> comment(std::size_t entry) const { return entries[entry].comment; }
-    // The lines as they stand, one a row from line 0: what the commands keep in PartArray.
-    Value lineTable() const;
-    // The same for a netlist done with: its texts move into the table, so the lines are not
-    // held twice over.
-    Value takeLineTable() &&;
     // Appends each comment line that differs from the file as read, named by its line number.
     void logChanges(ChangeLog& log) const;
     // Writes the file back when a line changed, or whole to another path when one is given;
@@ -66,7 +60,7 @@ struct Netlist {
 
 // Ends a command that edited the netlist: logs its changes, writes it as the context asks (not
 // at all in a preview, whole to ctx.netlistOut when set, else back when a line changed; what was
-// written goes into ctx.netlistSaved) and leaves its lines in PartArray, written or not.
+// written goes into ctx.netlistSaved).
 void saveNetlist(Context& ctx, Netlist&& net);
 
 // The open-file dialogue for the netlist the commands rewrite; Cancelled when cancelled.

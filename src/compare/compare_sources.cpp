@@ -60,7 +60,8 @@ std::string lineOf(const TextLines& lines, std::optional<std::size_t> line) {
 std::vector<BlockRow> netlistRows(const TextLines& lines) {
     std::vector<BlockRow> rows;
     for (const Protel99seEntry& e : requireProtel99seEntries(lines))
-        rows.push_back({lineOf(lines, e.designator), lineOf(lines, e.footprint), lineOf(lines, e.comment)});
+        rows.push_back(
+            {lineOf(lines, e.designator()), lineOf(lines, e.footprint()), lineOf(lines, e.comment())});
     return rows;
 }
 

@@ -7,9 +7,9 @@
 #include "sources/protel99se_entries.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tw {
@@ -44,13 +44,16 @@ void replaceAttribute(pads::Component& part, std::string_view name, const std::s
 struct Netlist {
     LineStore lines;
     std::vector<Protel99seEntry> entries;
-    // Indices into entries of each designator, in file order.
-    std::unordered_map<std::string, std::vector<std::size_t>> byDesignator;
+    // Indices into entries of those with a designator line, by its text as read, then in file
+    // order: 8 bytes an entry, the texts left in the lines.
+    std::vector<std::size_t> byDesignator;
 
     // Error naming the file; encoding as readTextLines takes it.
     static Netlist read(const std::filesystem::path& path, const std::string& encoding = {});
     // The entry's comment line (from 0), or none for an entry cut short before it.
-    std::optional<std::size_t> comment(std::size_t entry) const { return entries[entry].comment; }
+    std::optional<std::size_t> comment(std::size_t entry) const { return entries[entry].comment(); }
+    // Indices into entries of the designator's, in file order; none for an unknown one.
+    std::span<const std::size_t> entriesNamed(std::string_view designator) const;
     // Appends each comment line that differs from the file as read, named by its line number.
     void logChanges(ChangeLog& log) const;
     // Writes the file back when a line changed, or whole to another path when one is given;

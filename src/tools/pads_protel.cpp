@@ -63,7 +63,7 @@ void Command4(Context& ctx) {
         firstRow[board(r, 1).text()] = r;
     Refusals refused;
     for (std::size_t e = 0; e < net.entries.size(); ++e) {
-        const auto designatorLine = net.entries[e].designator;
+        const auto designatorLine = net.entries[e].designator();
         const auto found =
             designatorLine ? firstRow.find(std::string(net.lines.text(*designatorLine))) : firstRow.end();
         if (found == firstRow.end())

@@ -24,10 +24,11 @@ void writeHeader(sheet::Worksheet& ws, std::size_t lastRow) {
     head.setList({"No.", "xls序号", "xls封装", "xls参数", "", "PCB序号", "PCB封装", "PCB参数"});
 }
 
-void writePlaced(sheet::Worksheet& ws, const std::vector<std::optional<BlockRow>>& placed) {
+void writePlaced(sheet::Worksheet& ws, const std::vector<BlockRow>& design,
+                 const std::vector<std::size_t>& placed) {
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        if (placed[i])
-            writeRow(ws, i + 2, kDesignColumn, *placed[i]);
+        if (placed[i] != Comparison::kNone)
+            writeRow(ws, i + 2, kDesignColumn, design[placed[i]]);
     }
 }
 
@@ -49,7 +50,7 @@ void CompareExcel(Context& ctx) {
     if (lastRow >= 2)
         ws.range(2, kBomColumn, lastRow, kLastColumn).deleteShiftUp();
     writeBlock(ws, kBomColumn, bom);
-    writePlaced(ws, c.placed);
+    writePlaced(ws, design, c.placed);
     for (const Mark& m : c.marks)
         ws.cell(m.row, m.column).setFill(kMismatch);
     ws.all().autoFitColumns();

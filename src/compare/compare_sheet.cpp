@@ -9,7 +9,7 @@
 #include "layouts/bom_sheet.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <string_view>
 
 namespace tw::compare {
 
@@ -73,14 +73,29 @@ namespace {
 // The rows the comparison leaves below the heading: every designator of either block once, and
 // each repeat of a design designator appended after them.
 std::size_t resultRows(const std::vector<BlockRow>& bom, const std::vector<BlockRow>& design) {
-    std::unordered_set<std::string> keys, designKeys;
-    for (const BlockRow& r : bom)
-        keys.insert(r.designator);
-    for (const BlockRow& r : design) {
-        keys.insert(r.designator);
-        designKeys.insert(r.designator);
+    // Views of the rows' own texts, sorted and unique: 16 bytes a row, no copies.
+    const auto designators = [](const std::vector<BlockRow>& rows) {
+        std::vector<std::string_view> out;
+        out.reserve(rows.size());
+        for (const BlockRow& r : rows)
+            out.emplace_back(r.designator);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    };
+    const std::vector<std::string_view> designKeys = designators(design);
+    std::size_t keys = designKeys.size();
+    {
+        const std::vector<std::string_view> bomKeys = designators(bom);
+        std::size_t shared = 0;
+        auto d = designKeys.begin();
+        for (const std::string_view k : bomKeys) {
+            d = std::lower_bound(d, designKeys.end(), k);
+            shared += d != designKeys.end() && *d == k;
+        }
+        keys += bomKeys.size() - shared;
     }
-    return keys.size() + design.size() - designKeys.size();
+    return keys + design.size() - designKeys.size();
 }
 
 } // namespace

@@ -58,9 +58,12 @@ std::string lineOf(const TextLines& lines, std::optional<std::size_t> line) {
 
 // Designator, footprint and comment of every component entry, wherever the entries stand.
 std::vector<BlockRow> netlistRows(const TextLines& lines) {
+    const std::vector<Protel99seEntry> entries = requireProtel99seEntries(lines);
     std::vector<BlockRow> rows;
-    for (const Protel99seEntry& e : requireProtel99seEntries(lines))
-        rows.push_back({lineOf(lines, e.designator), lineOf(lines, e.footprint), lineOf(lines, e.comment)});
+    rows.reserve(entries.size());
+    for (const Protel99seEntry& e : entries)
+        rows.push_back(
+            {lineOf(lines, e.designator()), lineOf(lines, e.footprint()), lineOf(lines, e.comment())});
     return rows;
 }
 
@@ -81,7 +84,12 @@ void CompareProtel99se(Context& ctx) {
                                            "请选择Protel99se或者Altium Designer的net文件");
     if (!path)
         throw Cancelled();
-    writeBlocks(ctx, book, ws, netlistRows(readTextLines(*path, ctx.textEncoding)));
+    {
+        // The lines go before the blocks are written, the rows before the comparison reads the
+        // sheet: each is needed only up to there.
+        const std::vector<BlockRow> design = netlistRows(readTextLines(*path, ctx.textEncoding));
+        writeBlocks(ctx, book, ws, design);
+    }
     finishSources(ctx, ws);
 }
 

@@ -3,7 +3,7 @@
 
 #include "compare/compare_sheet.h"
 
-#include <optional>
+#include <cstddef>
 #include <vector>
 
 namespace tw::compare {
@@ -15,8 +15,10 @@ struct Mark {
 };
 
 struct Comparison {
-    // Design rows by result row: row i lands on sheet row i + 2; BOM rows without a match stay empty.
-    std::vector<std::optional<BlockRow>> placed;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Design rows (from 0) by result row: row i lands on sheet row i + 2; BOM rows without a
+    // match stay empty (kNone). Numbers, not copies, so the comparison holds 8 bytes a row.
+    std::vector<std::size_t> placed;
     std::vector<Mark> marks; // cells to fill with the mismatch colour
     std::size_t designRepeats = 0;
     std::size_t bomRepeats = 0;

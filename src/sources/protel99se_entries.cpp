@@ -17,23 +17,14 @@ std::vector<Protel99seEntry> protel99seEntries(const TextLines& lines) {
             ++i;
             continue;
         }
-        Protel99seEntry e;
-        e.open = i;
         // The entry ends at its "]"; a "[" or "(" before one means this entry was cut short.
         std::size_t end = i + 1;
         while (end < lines.size() && lines.text(end) != "]" && lines.text(end) != "[" &&
                lines.text(end) != "(")
             ++end;
-        if (end < lines.size() && lines.text(end) == "]")
-            e.close = end;
-        auto field = [&](std::size_t k) -> std::optional<std::size_t> {
-            return i + k < end ? std::optional<std::size_t>(i + k) : std::nullopt;
-        };
-        e.designator = field(1);
-        e.footprint = field(2);
-        e.comment = field(3);
-        out.push_back(e);
-        i = e.close ? *e.close + 1 : end;
+        const bool closed = end < lines.size() && lines.text(end) == "]";
+        out.push_back({i, end, closed});
+        i = closed ? end + 1 : end;
     }
     return out;
 }
@@ -41,7 +32,7 @@ std::vector<Protel99seEntry> protel99seEntries(const TextLines& lines) {
 std::vector<Protel99seEntry> requireProtel99seEntries(const TextLines& lines) {
     std::vector<Protel99seEntry> entries = protel99seEntries(lines);
     if (std::none_of(entries.begin(), entries.end(), [&](const Protel99seEntry& e) {
-            return e.designator && !isBlankLine(lines.text(*e.designator));
+            return e.designator() && !isBlankLine(lines.text(*e.designator()));
         }))
         throw Error(noComponentsFound(lines.path, "a Protel 99se netlist"));
     return entries;

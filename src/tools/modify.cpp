@@ -129,16 +129,18 @@ void modifyDesign(Context& ctx, const std::vector<Entry>& entries, Target target
 
 void modifyNetlist(Context& ctx, const std::vector<Entry>& entries) {
     Netlist net = Netlist::read(askNetlistPath(ctx), ctx.textEncoding);
+    // No table of the lines outlives the command: the file written is what the user sees.
+    ctx.state.PartArray = Value();
     long long count = 0;
     Refusals refused;
     for (const Entry& e : entries)
         for (const std::string& d : e.designators) {
-            const auto found = net.byDesignator.find(d);
-            if (d.empty() || found == net.byDesignator.end())
+            const auto named = net.entriesNamed(d);
+            if (d.empty() || named.empty())
                 continue;
             // The first entry of that designator whose comment differs takes the value.
             bool commented = false;
-            for (std::size_t i : found->second) {
+            for (std::size_t i : named) {
                 const auto comment = net.comment(i);
                 commented = commented || comment;
                 if (!comment || net.lines.text(*comment) == e.value)

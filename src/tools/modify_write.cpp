@@ -8,6 +8,7 @@
 #include "hosts/pads/component.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tw {
 
@@ -65,44 +66,40 @@ void replaceAttribute(pads::Component& part, std::string_view name, const std::s
 Netlist Netlist::read(const std::filesystem::path& path, const std::string& encoding) {
     TextLines lines = readTextLines(path, encoding);
     std::vector<Protel99seEntry> entries = requireProtel99seEntries(lines);
-    std::unordered_map<std::string, std::vector<std::size_t>> byDesignator;
+    std::vector<std::size_t> byDesignator;
+    byDesignator.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (const auto d = entries[i].designator)
-            byDesignator[std::string(lines.text(*d))].push_back(i);
+        if (entries[i].designator())
+            byDesignator.push_back(i);
+    const auto key = [&](std::size_t i) { return std::pair(lines.text(*entries[i].designator()), i); };
+    std::sort(byDesignator.begin(), byDesignator.end(),
+              [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
     return Netlist{LineStore(std::move(lines)), std::move(entries), std::move(byDesignator)};
 }
 
-namespace {
-
-Value tableOf(const LineStore& lines) {
-    Table t(lines.size(), 1);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        t(i + 1, 1) = Value(std::string(lines.text(i)));
-    return Value(std::move(t));
-}
-
-} // namespace
-
-Value Netlist::lineTable() const {
-    return tableOf(lines);
-}
-
-Value Netlist::takeLineTable() && {
-    std::vector<Protel99seEntry>().swap(entries);
-    std::unordered_map<std::string, std::vector<std::size_t>>().swap(byDesignator);
-    // The lines and their bytes go as soon as the table holds their texts.
-    const LineStore done = std::move(lines);
-    return tableOf(done);
+std::span<const std::size_t> Netlist::entriesNamed(std::string_view designator) const {
+    const auto text = [&](std::size_t i) { return lines.textAsRead(*entries[i].designator()); };
+    const auto from = std::partition_point(byDesignator.begin(), byDesignator.end(),
+                                           [&](std::size_t i) { return text(i) < designator; });
+    const auto to =
+        std::partition_point(from, byDesignator.end(), [&](std::size_t i) { return text(i) == designator; });
+    return {from, to};
 }
 
 void Netlist::logChanges(ChangeLog& log) const {
+    const auto changed = [&](const Protel99seEntry& e) {
+        const auto comment = e.comment();
+        return comment && e.designator() && lines.text(*comment) != lines.textAsRead(*comment);
+    };
+    // Counted first: a log grown by doubling would hold up to twice its entries at the peak.
+    log.reserve(log.size() +
+                static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), changed)));
     for (const Protel99seEntry& e : entries) {
-        if (!e.comment || !e.designator)
+        if (!changed(e))
             continue;
-        const std::string_view now = lines.text(*e.comment), before = lines.textAsRead(*e.comment);
-        if (now != before)
-            log.push_back({std::string(lines.text(*e.designator)), "line " + std::to_string(*e.comment + 1),
-                           std::string(before), std::string(now)});
+        const std::size_t comment = *e.comment();
+        log.push_back({std::string(lines.text(*e.designator())), "line " + std::to_string(comment + 1),
+                       std::string(lines.textAsRead(comment)), std::string(lines.text(comment))});
     }
 }
 
@@ -128,20 +125,14 @@ void saveNetlist(Context& ctx, Netlist&& net) {
     net.logChanges(ctx.changes);
     // Saving needs the lines alone: the entries and their index go first.
     std::vector<Protel99seEntry>().swap(net.entries);
-    std::unordered_map<std::string, std::vector<std::size_t>>().swap(net.byDesignator);
-    try {
-        // A preview stops where the real run would, writing nothing either way.
-        if (ctx.preview) {
-            if (net.lines.differsFromRead() || !ctx.netlistOut.empty())
-                net.lines.requireWritable();
-        } else if (net.save(ctx.netlistOut)) {
-            ctx.netlistSaved = ctx.netlistOut.empty() ? net.lines.path() : ctx.netlistOut;
-        }
-    } catch (...) {
-        ctx.state.PartArray = std::move(net).takeLineTable();
-        throw;
+    std::vector<std::size_t>().swap(net.byDesignator);
+    // A preview stops where the real run would, writing nothing either way.
+    if (ctx.preview) {
+        if (net.lines.differsFromRead() || !ctx.netlistOut.empty())
+            net.lines.requireWritable();
+    } else if (net.save(ctx.netlistOut)) {
+        ctx.netlistSaved = ctx.netlistOut.empty() ? net.lines.path() : ctx.netlistOut;
     }
-    ctx.state.PartArray = std::move(net).takeLineTable();
 }
 
 std::filesystem::path askNetlistPath(Context& ctx) {

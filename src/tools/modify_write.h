@@ -4,13 +4,12 @@
 
 #include "command/change_log.h"
 #include "common/line_store.h"
-#include "common/value.h"
 #include "sources/protel99se_entries.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace tw {
@@ -45,18 +44,16 @@ void replaceAttribute(pads::Component& part, std::string_view name, const std::s
 struct Netlist {
     LineStore lines;
     std::vector<Protel99seEntry> entries;
-    // Indices into entries of each designator, in file order.
-    std::unordered_map<std::string, std::vector<std::size_t>> byDesignator;
+    // Indices into entries of those with a designator line, by its text as read, then in file
+    // order: 8 bytes an entry, the texts left in the lines.
+    std::vector<std::size_t> byDesignator;
 
     // Error naming the file; encoding as readTextLines takes it.
     static Netlist read(const std::filesystem::path& path, const std::string& encoding = {});
     // The entry's comment line (from 0), or none for an entry cut short before it.
-    std::optional<std::size_t> comment(std::size_t entry) const { return entries[entry].comment; }
-    // The lines as they stand, one a row from line 0: what the commands keep in PartArray.
-    Value lineTable() const;
-    // The same for a netlist done with: its texts move into the table, so the lines are not
-    // held twice over.
-    Value takeLineTable() &&;
+    std::optional<std::size_t> comment(std::size_t entry) const { return entries[entry].comment(); }
+    // Indices into entries of the designator's, in file order; none for an unknown one.
+    std::span<const std::size_t> entriesNamed(std::string_view designator) const;
     // Appends each comment line that differs from the file as read, named by its line number.
     void logChanges(ChangeLog& log) const;
     // Writes the file back when a line changed, or whole to another path when one is given;
@@ -66,7 +63,7 @@ struct Netlist {
 
 // Ends a command that edited the netlist: logs its changes, writes it as the context asks (not
 // at all in a preview, whole to ctx.netlistOut when set, else back when a line changed; what was
-// written goes into ctx.netlistSaved) and leaves its lines in PartArray, written or not.
+// written goes into ctx.netlistSaved).
 void saveNetlist(Context& ctx, Netlist&& net);
 
 // The open-file dialogue for the netlist the commands rewrite; Cancelled when cancelled.

@@ -47,7 +47,8 @@ Table boardValues(Context& ctx, pads::Document& doc) {
 void Command4(Context& ctx) {
     attachSheetHost(ctx);
     Netlist net = Netlist::read(askNetlistPath(ctx), ctx.textEncoding);
-    ctx.state.PartArray = net.lineTable();
+    // No table of the lines outlives the command: the file written is what the user sees.
+    ctx.state.PartArray = Value();
     pads::Document* doc = convertedBoard(ctx);
     const std::size_t parts = doc ? doc->componentCount() : 0;
     ctx.state.PartCount = Value(parts);
@@ -62,7 +63,7 @@ void Command4(Context& ctx) {
         firstRow[board(r, 1).text()] = r;
     Refusals refused;
     for (std::size_t e = 0; e < net.entries.size(); ++e) {
-        const auto designatorLine = net.entries[e].designator;
+        const auto designatorLine = net.entries[e].designator();
         const auto found =
             designatorLine ? firstRow.find(std::string(net.lines.text(*designatorLine))) : firstRow.end();
         if (found == firstRow.end())

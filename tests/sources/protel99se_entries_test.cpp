@@ -12,8 +12,8 @@ namespace {
 // An entry written as "open designator footprint comment close", "-" for an absent field.
 std::string describe(const Protel99seEntry& e) {
     auto f = [](const std::optional<std::size_t>& v) { return v ? std::to_string(*v) : std::string("-"); };
-    return std::to_string(e.open) + " " + f(e.designator) + " " + f(e.footprint) + " " + f(e.comment) + " " +
-           f(e.close);
+    return std::to_string(e.open) + " " + f(e.designator()) + " " + f(e.footprint()) + " " + f(e.comment()) +
+           " " + f(e.close());
 }
 
 std::vector<std::string> entriesOf(const std::string& bytes) {

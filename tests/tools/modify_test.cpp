@@ -286,15 +286,15 @@ TEST(ModifyNetlist, CommentLinesTakeTheBomValues) {
     }
 }
 
-TEST(ModifyNetlist, TheLinesWrittenBackStayInTheSharedState) {
+// What the run leaves is the file written: no table of its lines stays in the shared state.
+TEST(ModifyNetlist, LeavesTheFileWrittenAndNoTableOfItsLines) {
     const std::string net = test::netlistOf({{"R1", "0805", "10K"}, {"R2", "0805", "1K"}});
     NetlistRun run(net, "BOM Report", {kBomHeading, {"1", "2K", "0805", "1", "R2"}});
+    run.h.state.PartArray = Value(Table(2, 13)); // as a Layout BOM run leaves it
     runModify(run.h);
-    const Value& kept = run.h.state.PartArray;
-    ASSERT_EQ(kept.kind(), Value::Kind::Array);
-    ASSERT_EQ(kept.table().rows(), run.lines().size());
-    EXPECT_EQ(kept.table()(4, 1), Value("10K"));
-    EXPECT_EQ(kept.table()(12, 1), Value("2K"));
+    EXPECT_EQ(test::differingLines(run.before, run.after()), std::vector<std::size_t>{11});
+    EXPECT_EQ(run.lines()[11], "2K");
+    EXPECT_EQ(run.h.state.PartArray.kind(), Value::Kind::Empty);
 }
 
 TEST(Modify, LogsExactlyTheValuesItChanges) {

@@ -116,21 +116,21 @@ TEST(PadsProtel, StopsWithoutWritingWhenNotConfirmedOrNoParts) {
     }
 }
 
-// The shared state holds the netlist's lines, one a row from line 0, as the table that is
-// written back: the read lines when the check stops, the changed ones when it ends.
-TEST(PadsProtel, TheNetlistLinesStayInTheSharedState) {
+// What the check leaves is the file, written or not: no table of its lines stays in the shared
+// state, whether the check stops or ends.
+TEST(PadsProtel, LeavesTheFileAndNoTableOfItsLines) {
     const std::string netlist = test::netlistOf({{"R1", "0603", "X"}});
-    const auto lines = test::splitLines(netlist);
     for (const char* confirm : {"no", "yes"}) {
         SCOPED_TRACE(confirm);
         CheckRun c(netlist);
+        c.run.h.state.PartArray = Value(Table(2, 13)); // as a Layout BOM run leaves it
         c.run.h.dialogs.answer(question::kConfirmBoard, confirm);
         c.check();
-        const Value& kept = c.run.h.state.PartArray;
-        ASSERT_EQ(kept.kind(), Value::Kind::Array);
-        ASSERT_EQ(kept.table().rows(), lines.size());
-        EXPECT_EQ(kept.table()(2, 1), Value("R1"));
-        EXPECT_EQ(kept.table()(4, 1), Value(std::string(confirm) == "yes" ? "1K" : "X"));
+        const bool yes = std::string(confirm) == "yes";
+        EXPECT_EQ(test::differingLines(c.before, c.after()),
+                  yes ? std::vector<std::size_t>{3} : std::vector<std::size_t>{});
+        EXPECT_EQ(test::splitLines(c.after())[3], yes ? "1K" : "X");
+        EXPECT_EQ(c.run.h.state.PartArray.kind(), Value::Kind::Empty);
     }
 }
 

@@ -220,8 +220,8 @@ std::vector<NetlistEntry> entriesOf(const std::string& bytes) {
     const TextLines file = textLinesFromBytes(bytes, "netlist");
     std::vector<NetlistEntry> out;
     for (const Protel99seEntry& e : protel99seEntries(file))
-        if (e.designator)
-            out.push_back({std::string(file.text(*e.designator)), e.comment});
+        if (e.designator())
+            out.push_back({std::string(file.text(*e.designator())), e.comment()});
     return out;
 }
 

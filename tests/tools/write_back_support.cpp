@@ -74,8 +74,8 @@ std::vector<std::size_t> differingLines(const std::string& before, const std::st
 std::set<std::size_t> commentLines(const std::string& bytes) {
     std::set<std::size_t> out;
     for (const Protel99seEntry& e : protel99seEntries(textLinesFromBytes(bytes, "netlist")))
-        if (e.comment)
-            out.insert(*e.comment);
+        if (e.comment())
+            out.insert(*e.comment());
     return out;
 }
 

@@ -112,11 +112,15 @@ public:
             std::rethrow_exception(m_error);
     }
     std::uint32_t crc() const noexcept { return m_crc; }
-    const unsigned char* data() const noexcept { return m_data.data(); }
     std::uint64_t compressedSize() const noexcept { return m_used; }
+    // Calls f(data, size) for the deflated bytes in order, a block at a time.
+    template <class F> void forEachBlock(F&& f) const {
+        for (std::size_t i = 0; i < m_blocks.size(); ++i)
+            f(m_blocks[i].get(), i + 1 < m_blocks.size() ? kBlock : m_lastUsed);
+    }
 
 private:
-    static constexpr std::size_t kQueued = 96; // 6 MiB: the sheet being made may run ahead of its deflate
+    static constexpr std::size_t kQueued = 16; // 1 MiB: the sheet being made may run ahead of its deflate
 
     void run() {
         std::exception_ptr error;
@@ -158,12 +162,15 @@ private:
         m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
         m_z.avail_in = static_cast<uInt>(bytes.size());
         for (;;) {
-            if (m_data.size() - m_used < kRoom)
-                m_data.resize(std::max(m_data.size() + m_data.size() / 2, m_used + 4 * kRoom));
-            m_z.next_out = m_data.data() + m_used;
-            const std::size_t room = std::min<std::size_t>(m_data.size() - m_used, kZipLimit);
+            if (m_lastUsed == kBlock) {
+                m_blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlock));
+                m_lastUsed = 0;
+            }
+            m_z.next_out = m_blocks.back().get() + m_lastUsed;
+            const std::size_t room = kBlock - m_lastUsed;
             m_z.avail_out = static_cast<uInt>(room);
             const int rc = deflate(&m_z, flush);
+            m_lastUsed += room - m_z.avail_out;
             m_used += room - m_z.avail_out;
             if (rc == Z_STREAM_END)
                 return;
@@ -174,14 +181,16 @@ private:
         }
     }
 
-    static constexpr std::size_t kRoom = 64 * 1024;
+    // The deflated bytes held in blocks: no copy as they grow, no room past the last block.
+    static constexpr std::size_t kBlock = 256 * 1024;
 
     std::string m_name;
     std::uint64_t m_size = 0; // counted by the feeder
     z_stream m_z{};
     std::uint32_t m_crc = 0;
-    std::vector<unsigned char> m_data;
-    std::size_t m_used = 0;
+    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    std::size_t m_lastUsed = kBlock; // of the last block
+    std::uint64_t m_used = 0;
     std::thread m_thread;
     std::mutex m_mutex;
     std::condition_variable m_cv;
@@ -268,7 +277,7 @@ void ZipWriter::writePart(Part& part) {
     put16(p, 0);
     appendBytes(header, sizeof header);
     appendBytes(reinterpret_cast<const unsigned char*>(e.name.data()), e.name.size());
-    appendBytes(part.data(), static_cast<std::size_t>(e.compressedSize));
+    part.forEachBlock([this](const unsigned char* data, std::size_t size) { appendBytes(data, size); });
     m_entries.push_back(std::move(e));
 }
 

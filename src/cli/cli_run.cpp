@@ -234,6 +234,8 @@ int run(const Options& opt) {
 
     if (opt.command->own)
         return runOwn(opt, ctx);
+    // A design given only to be read is not needed once read, unless it is to be written out.
+    ctx.closeReadDesigns = opt.designOut.empty();
     const Status status = press(ctx, *opt.command->button);
     if (opt.dryRun) {
         for (const DesignChange& c : ctx.changes)

@@ -43,6 +43,10 @@ struct Context {
     std::filesystem::path netlistOut;
     // The netlist the last command wrote; empty when it wrote none.
     std::filesystem::path netlistSaved;
+    // Whether a design that Create BOM's reader only read is closed before the BOM is built from
+    // what it read: the command line's, which no one sees, so a large board is not held beside
+    // its BOM; the window's stays open for the user.
+    bool closeReadDesigns = false;
 };
 
 } // namespace tw

@@ -7,6 +7,7 @@
 #include "compare/compare.h"
 #include "format/format_bom.h"
 #include "hosts/dialogs.h"
+#include "hosts/pads/pads_hosts.h"
 #include "routing/command_guard.h"
 #include "sources/readers.h"
 #include "tools/add_value.h"
@@ -75,6 +76,12 @@ Status runRoute(Context& ctx, const Route& r) {
     // The next step works on the routine's own workbook only; none made, nothing to do.
     if (s != Status::Done || !ctx.readerBook)
         return s == Status::Done ? Status::Stopped : s;
+    if (ctx.closeReadDesigns && ctx.pads) {
+        ctx.state.CurComp = nullptr;
+        for (pads::PadsApp* app : {&ctx.pads->layout, &ctx.pads->logic})
+            if (const pads::Document* doc = app->activeDocument(); doc && !doc->modified())
+                app->close();
+    }
     return guarded(ctx, r.button, r.then);
 }
 

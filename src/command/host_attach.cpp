@@ -68,4 +68,14 @@ pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind) {
     return nullptr;
 }
 
+void closeReadDesign(Context& ctx, pads::DesignKind kind) {
+    if (!ctx.closeReadDesigns || !ctx.pads)
+        return;
+    pads::PadsApp& app = kind == pads::DesignKind::Board ? ctx.pads->layout : ctx.pads->logic;
+    if (const pads::Document* doc = app.activeDocument(); doc && !doc->modified()) {
+        ctx.state.CurComp = nullptr;
+        app.close();
+    }
+}
+
 } // namespace tw

@@ -42,5 +42,9 @@ void checkPartsFitSheet(const std::string& source, std::size_t parts);
 // the message
 // "<design name>\nNo Components Export!!!" when there is no design or it has no parts.
 pads::Document* attachDesignWithParts(Context& ctx, pads::DesignKind kind);
+// Where the front end lets a design go once it is read (ctx.closeReadDesigns: the command
+// line's), closes the running application's design of that kind unless it was changed; every
+// pointer into it is then gone.
+void closeReadDesign(Context& ctx, pads::DesignKind kind);
 
 } // namespace tw

@@ -2,12 +2,13 @@
 
 #include "bom/bom_build.h"
 #include "command/context.h"
+#include "command/host_attach.h"
 #include "common/errors.h"
 #include "common/shown_text.h"
 #include "compare/compare.h"
 #include "format/format_bom.h"
 #include "hosts/dialogs.h"
-#include "hosts/pads/pads_hosts.h"
+#include "hosts/pads/design_records.h"
 #include "routing/command_guard.h"
 #include "sources/readers.h"
 #include "tools/add_value.h"
@@ -76,12 +77,8 @@ Status runRoute(Context& ctx, const Route& r) {
     // The next step works on the routine's own workbook only; none made, nothing to do.
     if (s != Status::Done || !ctx.readerBook)
         return s == Status::Done ? Status::Stopped : s;
-    if (ctx.closeReadDesigns && ctx.pads) {
-        ctx.state.CurComp = nullptr;
-        for (pads::PadsApp* app : {&ctx.pads->layout, &ctx.pads->logic})
-            if (const pads::Document* doc = app->activeDocument(); doc && !doc->modified())
-                app->close();
-    }
+    for (const pads::DesignKind kind : {pads::DesignKind::Board, pads::DesignKind::Schematic})
+        closeReadDesign(ctx, kind);
     return guarded(ctx, r.button, r.then);
 }
 

@@ -60,9 +60,14 @@ void Layout(Context& ctx) {
     st.BomTable = Value(std::move(table));
     st.PartArray = Value();
     const Table& rows = std::as_const(st.BomTable).table();
+    const std::filesystem::path source = doc->path();
+    const std::string name = doc->name();
+    // Read whole: a board the front end lets go of is not held beside its sheet.
+    closeReadDesign(ctx, pads::DesignKind::Board);
+    doc = nullptr;
 
     sheet::Worksheet& ws = newReaderSheet(ctx);
-    ctx.readerBook->setSource(doc->path());
+    ctx.readerBook->setSource(source);
     const auto last = static_cast<std::size_t>(st.CurRow);
     ws.range(rangeTo("A1", "F", last)).setNumberFormat("@");
     ws.range("A2").resize(n, kLayoutColumns).setValues(rows);
@@ -71,7 +76,7 @@ void Layout(Context& ctx) {
 
     if (st.MirrorAnswer.isText() && st.MirrorAnswer.text() == "no")
         return;
-    const ReportFiles files = writePlacementReport(ctx.platform, rows, widest, doc->name());
+    const ReportFiles files = writePlacementReport(ctx.platform, rows, widest, name);
     // The BOM is still built: the user only has to open the reports another way.
     if (!files.viewerFailure.empty())
         ctx.dialogs.notify(files.viewerFailure + "\nreport.txt and report.csv are in " +

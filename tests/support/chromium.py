@@ -15,6 +15,11 @@ import time
 
 import websockets
 
+# How long a load or a call may take before the browser counts as hung: only a hang waits this
+# long, and a machine loaded many times over its cores takes well over a minute to load a large
+# page.
+HUNG = 300
+
 
 class NoBrowser(Exception):
     """Chromium is absent or would not start here."""
@@ -58,12 +63,12 @@ class Page:
         """Navigates and waits for the load event."""
         self._load = asyncio.get_running_loop().create_future()
         await self.send("Page.navigate", url=url)
-        await asyncio.wait_for(self._load, 30)
+        await asyncio.wait_for(self._load, HUNG)
 
     async def reload(self):
         self._load = asyncio.get_running_loop().create_future()
         await self.send("Page.reload")
-        await asyncio.wait_for(self._load, 30)
+        await asyncio.wait_for(self._load, HUNG)
 
     async def close(self):
         await self._browser.send("Target.closeTarget", {"targetId": self._target})
@@ -135,7 +140,7 @@ class Browser:
         f = asyncio.get_running_loop().create_future()
         self._waiting[self._next] = f
         await self._ws.send(json.dumps(message))
-        return await asyncio.wait_for(f, 60)
+        return await asyncio.wait_for(f, HUNG)
 
     async def page(self, width=1400, height=900):
         target = await self.send("Target.createTarget", {"url": "about:blank"})

@@ -51,17 +51,7 @@ bool DesignWindow::openFile(const QString& path) {
 
 bool DesignWindow::saveDesign() {
     pads::Document* doc = m_app.activeDocument();
-    if (!doc)
-        return false;
-    try {
-        doc->save();
-    } catch (const Error& e) {
-        m_dialogs.notify(e.what());
-        return false;
-    }
-    m_saved = doc->currentLines();
-    refresh();
-    return true;
+    return doc && keepWritten(*doc, [doc] { doc->save(); });
 }
 
 bool DesignWindow::saveDesignAs() {
@@ -74,13 +64,17 @@ bool DesignWindow::saveDesignAs() {
     // PADS imports the file by its ending; a name typed without one gets the ASCII ending.
     if (QFileInfo(path).suffix().isEmpty())
         path += "." + designEnding();
+    return keepWritten(*doc, [doc, &path] { doc->saveAs(pathFromQt(path)); });
+}
+
+bool DesignWindow::keepWritten(pads::Document& doc, const std::function<void()>& write) {
     try {
-        doc->saveAs(pathFromQt(path));
+        write();
     } catch (const Error& e) {
         m_dialogs.notify(e.what());
         return false;
     }
-    m_saved = doc->currentLines();
+    m_saved = doc.currentLines();
     refresh();
     return true;
 }

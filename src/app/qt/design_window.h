@@ -111,6 +111,9 @@ protected:
 
 private:
     bool isBoard() const; // PADS Layout's window, not PADS Logic's
+    // Runs write, which writes doc to a file, and keeps what it wrote as the saved design; false
+    // after saying why it could not.
+    bool keepWritten(pads::Document& doc, const std::function<void()>& write);
     void setLayerShown(int layer, bool shown);
     void updateStatus();
 

@@ -3,12 +3,12 @@
 #include "app/qt/qt_text.h"
 #include "app/qt/recent_files.h"
 #include "common/text_encoding.h"
+#include "hosts/dialogs.h"
 
 #include <QAction>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 
 // "Text encoding" on the window's context menu: how netlists and PADS designs are read.
 namespace tw::qt {
@@ -36,8 +36,7 @@ QAction* ToolWindow::addEncodingMenu() {
     QAction* other = m_encodings->addAction(tr("&Other..."), this, [this] {
         if (const auto name = askEncodingName())
             if (!chooseTextEncoding(name->trimmed()))
-                QMessageBox::warning(this, "Tallowin",
-                                     tr("\"%1\" is no encoding iconv knows.").arg(name->trimmed()));
+                m_ctx.dialogs.notify(fromQt(tr("\"%1\" is no encoding iconv knows.").arg(name->trimmed())));
     });
     other->setObjectName("otherEncoding");
     askEncodingName = [this]() -> std::optional<QString> {

@@ -11,20 +11,13 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace tw::qt::test {
 namespace {
-
-struct BoardHarness {
-    ScriptedDialogs dialogs;
-    FixedPlatform platform{pathFromQt(QDir::tempPath())};
-    Workspace workspace{dialogs, platform};
-    pads::PadsHosts& pads = *workspace.pads();
-    std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(workspace);
-};
 
 QString pageText(const QString& path) {
     QFile f(path);
@@ -38,6 +31,16 @@ bool hasAssemblyAction(const QWidget* w) {
     return false;
 }
 
+// "Save assembly view…" picked from the tool window's context menu, the page's file chosen in its
+// dialogue; false when the menu had no such entry.
+bool saveFromContextMenu(PadsWindowHarness& h, const QString& page) {
+    h.window->fileQuestions.assemblyViewPage = [page](QWidget*, const QString&) { return page; };
+    h.window->show();
+    if (!QTest::qWaitForWindowExposed(h.window.get()))
+        return false;
+    return pickFromContextMenu(h.window.get(), QPoint(10, 10), QString::fromUtf8("Save assembly view…"));
+}
+
 } // namespace
 
 class AssemblyViewWindowTest final : public QObject {
@@ -45,7 +48,7 @@ class AssemblyViewWindowTest final : public QObject {
 
 private slots:
     void onTheContextMenusOfTheToolAndBoardWindows() {
-        BoardHarness h;
+        PadsWindowHarness h;
         QVERIFY(hasAssemblyAction(h.window.get()));
         QVERIFY(hasAssemblyAction(h.window->layoutWindow()->table()));
         QVERIFY(hasAssemblyAction(h.window->layoutWindow()->plan()));
@@ -53,32 +56,33 @@ private slots:
     }
 
     void savesTheRunningBoardWithTheWorkbooksLines() {
-        BoardHarness h;
+        PadsWindowHarness h;
         h.pads.layout.start();
         h.pads.layout.open(fixture("pads_layout_smd_and_dip_on_both_sides.asc"));
         QTemporaryDir dir;
         const QString page = dir.filePath("board.html");
-        saveAssemblyView(h.window->context(), page);
+        QVERIFY(saveFromContextMenu(h, page));
         QVERIFY(pageText(page).contains("pads_layout_smd_and_dip_on_both_sides.asc"));
         QVERIFY(h.dialogs.messages().back().find("Create BOM's") != std::string::npos);
 
         // With Create BOM's workbook open and a value edited there, the page shows the edit.
         h.dialogs.answer("placement-report", "no");
         h.window->findChild<QComboBox*>("Combo1")->setEditText("Layout");
-        QCOMPARE(h.window->run(Button::CreateBom), Status::Done);
+        h.window->findChild<QPushButton*>("Command1")->click();
+        QVERIFY(h.workspace.excel().activeWorkbook());
         h.workspace.excel().activeWorkbook()->sheet(1).setValue(3, 2, Value("EDITED-VALUE"));
-        saveAssemblyView(h.window->context(), page);
+        QVERIFY(saveFromContextMenu(h, page));
         QVERIFY(pageText(page).contains("EDITED-VALUE"));
         QVERIFY(h.dialogs.messages().back().find("BOM Report") != std::string::npos);
     }
 
     void aBoardWithoutPartsSaysSoAndWritesNothing() {
-        BoardHarness h;
+        PadsWindowHarness h;
         h.pads.layout.start();
         h.pads.layout.open(fixture("pads_layout_without_parts.asc"));
         QTemporaryDir dir;
         const QString page = dir.filePath("empty.html");
-        saveAssemblyView(h.window->context(), page);
+        QVERIFY(saveFromContextMenu(h, page));
         QVERIFY(!QFile::exists(page));
         QVERIFY(h.dialogs.messages().back().find("no parts") != std::string::npos);
     }

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QUndoGroup>
 #include <QUndoStack>
 
 #include <functional>
@@ -84,11 +83,7 @@ private slots:
                 catalogue::readCatalogueFile({std::string(TALLOWIN_EXAMPLES) + "/parts.csv", {}, {}, {}}));
 
         WindowHarness h;
-        h.dialogs.answer(question::kNetlist, fixture("bom_mixed_board.net"));
-        h.dialogs.answer(question::kPrefixMode, "");
-        h.window->show();
-        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
-        h.control<QPushButton>("Command1")->click();
+        h.createBomFrom(fixture("bom_mixed_board.net"));
         sheet::Workbook& book = h.excel.workbook(1);
         const std::size_t sheets = book.sheetCount();
 
@@ -123,18 +118,16 @@ private slots:
 
         WorkbookWindow& w = h.window->workbookWindow();
         QCOMPARE(w.undoStack(book).undoText(), QString("Attach part numbers"));
-        w.undoGroup().undo();
+        auto* undo = w.findChild<QAction*>("undo"); // Edit > Undo
+        QVERIFY(undo && undo->isEnabled());
+        undo->trigger();
         QVERIFY(!book.findSheet("Purchasing"));
         QCOMPARE(book.sheetCount(), sheets);
     }
 
     void aCancelledDialogueChangesNothing() {
         WindowHarness h;
-        h.dialogs.answer(question::kNetlist, fixture("bom_mixed_board.net"));
-        h.dialogs.answer(question::kPrefixMode, "");
-        h.window->show();
-        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
-        h.control<QPushButton>("Command1")->click();
+        h.createBomFrom(fixture("bom_mixed_board.net"));
         const std::size_t messages = h.dialogs.messages().size();
         bool cancelled = false;
         whenShown(popupMenu, [](QWidget* m) { clickEntry(m, QString::fromUtf8("Attach part numbers…")); });

@@ -39,14 +39,9 @@ using Column = DesignModel::Column;
 // R1 at X 12.5 on top, R2 on the bottom, R3 on top.
 const char* const kBoard = "pads_layout_top_and_bottom_at_x12_5.asc";
 
-struct PadsHarness {
-    ScriptedDialogs dialogs;
-    FixedPlatform platform{pathFromQt(QDir::tempPath())};
-    Workspace workspace{dialogs, platform};
+struct PadsHarness : PadsWindowHarness {
     ToolState& state = workspace.state();
     sheet::SheetApp& excel = workspace.excel();
-    pads::PadsHosts& pads = *workspace.pads();
-    std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(workspace);
 
     DesignWindow& layout() const { return *window->layoutWindow(); }
     pads::Document& board() { return *pads.layout.activeDocument(); }
@@ -56,6 +51,16 @@ struct PadsHarness {
         pads.layout.start();
         pads.layout.open(path);
         return QTest::qWaitForWindowExposed(&layout());
+    }
+
+    // The board window's File > Save or Save As... as the user picks it; true when the board is
+    // saved after it.
+    bool saveFromFileMenu(const char* entry = "Save") {
+        QAction* a = fileAction(layout(), entry);
+        if (!a)
+            return false;
+        a->trigger();
+        return !board().modified();
     }
 };
 
@@ -506,7 +511,7 @@ private slots:
         w.findChild<QAction*>("redo")->trigger();
         QCOMPARE(h.board().component("R1").attribute("Value"), std::optional<std::string>("47K"));
         undo->trigger();
-        QVERIFY(w.saveDesign());
+        QVERIFY(h.saveFromFileMenu());
         QCOMPARE(readBytes(board), original);
     }
 
@@ -532,7 +537,7 @@ private slots:
         QVERIFY(!starred());
         redo->trigger();
         QVERIFY(starred());
-        QVERIFY(w.saveDesign());
+        QVERIFY(h.saveFromFileMenu());
         QVERIFY(!starred());
         undo->trigger();
         QVERIFY2(starred(), "the file holds the aligned labels");
@@ -600,7 +605,7 @@ private slots:
 
         // Save As without an ending writes the ASCII board; the window then names the copy.
         w.chooseSavePath = [&](const QString&) { return dir.filePath("copy"); };
-        QVERIFY(w.saveDesignAs());
+        QVERIFY(h.saveFromFileMenu("Save As..."));
         QVERIFY(!w.windowTitle().endsWith(" *"));
         QVERIFY(w.windowTitle().contains("copy.asc"));
         const auto copy = pads::Document::open(pathFromQt(dir.filePath("copy.asc")));

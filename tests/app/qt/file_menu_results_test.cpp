@@ -27,21 +27,6 @@
 namespace tw::qt::test {
 namespace {
 
-struct PadsWindows {
-    ScriptedDialogs dialogs;
-    FixedPlatform platform{pathFromQt(QDir::tempPath())};
-    Workspace workspace{dialogs, platform};
-    pads::PadsHosts& pads = *workspace.pads();
-    std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(workspace);
-};
-
-QAction* fileAction(const QMainWindow& w, const QString& text) {
-    for (QAction* a : w.menuBar()->actions().first()->menu()->actions())
-        if (a->text().remove('&') == text)
-            return a;
-    return nullptr;
-}
-
 // What the print dialogue was given, and the PDF file it chose.
 struct PdfPrinter {
     explicit PdfPrinter(QString pdf) : file(std::move(pdf)) {}
@@ -87,7 +72,7 @@ class FileMenuResultsTest final : public QObject {
 
 private slots:
     void inTheFileMenusOfTheWorkbookAndDesignWindows() {
-        PadsWindows h;
+        PadsWindowHarness h;
         const QMainWindow* windows[] = {&h.window->workbookWindow(), h.window->layoutWindow(),
                                         h.window->logicWindow()};
         for (const QMainWindow* w : windows)
@@ -99,11 +84,7 @@ private slots:
     // file and the sheet's name above, "page N of M" below.
     void printsTheSheetAsItsPageSetupSays() {
         WindowHarness h;
-        h.dialogs.answer(question::kNetlist, TALLOWIN_EXAMPLES "/board.net");
-        h.dialogs.answer(question::kPrefixMode, "");
-        h.window->show();
-        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
-        h.control<QPushButton>("Command1")->click();
+        h.createBomFrom(TALLOWIN_EXAMPLES "/board.net");
         WorkbookWindow& w = h.window->workbookWindow();
         QTemporaryDir dir;
         PdfPrinter printer{dir.filePath("bom.pdf")};
@@ -176,7 +157,7 @@ private slots:
 
     void printsTheDesign() {
         QFETCH(bool, board);
-        PadsWindows h;
+        PadsWindowHarness h;
         pads::PadsApp& app = board ? h.pads.layout : h.pads.logic;
         app.start();
         app.open(
@@ -200,7 +181,7 @@ private slots:
     // Create BOM on a running board, then the files for the assembly house from the workbook
     // window and the page of the board from its own window.
     void exportAndAssemblyViewFromTheFileMenus() {
-        PadsWindows h;
+        PadsWindowHarness h;
         QTemporaryDir dir;
         QVERIFY(
             QFile::copy(toQt(fixture("pads_layout_top_and_bottom_at_x12_5.asc")), dir.filePath("board.asc")));

@@ -28,12 +28,8 @@ class FormatWindowTest final : public QObject {
 private slots:
     void printableBomInFrontOfTheBomCreateBomMade() {
         WindowHarness h;
-        h.dialogs.answer(question::kNetlist, fixture("compare_design.net"));
-        h.dialogs.answer(question::kPrefixMode, "");
         h.dialogs.answer(question::kConfirmWorkbook, "yes");
-        h.window->show();
-        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
-        h.control<QPushButton>("Command1")->click();
+        h.createBomFrom(fixture("compare_design.net"));
         h.control<QComboBox>("Combo1")->setEditText("");
         h.control<QPushButton>("Command5")->click();
 

@@ -5,15 +5,21 @@
 #include "app/qt/qt_text.h"
 #include "app/qt/tool_window.h"
 #include "command/scripted_dialogs.h"
+#include "hosts/pads/pads_hosts.h"
 #include "hosts/sheet/sheet_app.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -48,7 +54,34 @@ struct WindowHarness {
     template <class W> W* control(const char* name) const {
         return window->findChild<W*>(QString::fromUtf8(name));
     }
+
+    // Create BOM on a Protel 99 SE netlist as the user runs it: the window shown, the netlist
+    // chosen, the prefix question left at its default, the button clicked.
+    void createBomFrom(const std::string& netlist) {
+        dialogs.answer(question::kNetlist, netlist);
+        dialogs.answer(question::kPrefixMode, "");
+        window->show();
+        control<QComboBox>("Combo1")->setEditText("Protel99se");
+        control<QPushButton>("Command1")->click();
+    }
 };
+
+// The same over a workspace with PADS Layout and PADS Logic, and their design windows.
+struct PadsWindowHarness {
+    ScriptedDialogs dialogs;
+    FixedPlatform platform{pathFromQt(QDir::tempPath())};
+    Workspace workspace{dialogs, platform};
+    pads::PadsHosts& pads = *workspace.pads();
+    std::unique_ptr<ToolWindow> window = std::make_unique<ToolWindow>(workspace);
+};
+
+// The entry of that text (without the "&" marks) in a window's File menu.
+inline QAction* fileAction(const QMainWindow& w, const QString& text) {
+    for (QAction* a : w.menuBar()->actions().first()->menu()->actions())
+        if (a->text().remove('&') == text)
+            return a;
+    return nullptr;
+}
 
 inline std::string fixture(const char* name) {
     return std::string(TALLOWIN_TEST_DATA) + "/" + name;

@@ -22,7 +22,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUndoGroup>
 #include <QUndoStack>
 
 namespace tw::qt::test {
@@ -58,11 +57,7 @@ struct EditHarness : WindowHarness {
 // small enough to scroll both ways.
 struct BomHarness : WindowHarness {
     BomHarness() {
-        dialogs.answer(question::kNetlist, TALLOWIN_EXAMPLES "/board.net");
-        dialogs.answer(question::kPrefixMode, "");
-        window->show();
-        control<QComboBox>("Combo1")->setEditText("Protel99se");
-        control<QPushButton>("Command1")->click();
+        createBomFrom(TALLOWIN_EXAMPLES "/board.net");
         w().resize(360, 360);
         w().activateWindow();
     }
@@ -88,13 +83,6 @@ char* toString(const Place& p) {
                                .arg(p.col)
                                .arg(p.across)
                                .arg(p.down));
-}
-
-QAction* fileAction(const QMainWindow& w, const QString& text) {
-    for (QAction* a : w.menuBar()->actions().first()->menu()->actions())
-        if (a->text().remove('&') == text)
-            return a;
-    return nullptr;
 }
 
 void goTo(SheetView* v, int row, int col) {
@@ -432,10 +420,10 @@ private slots:
         h.control<QPushButton>("Compare")->click();
         QVERIFY(book.findSheet("Compare"));
         QCOMPARE(w.undoStack(book).undoText(), QString("Compare"));
-        w.undoGroup().undo();
+        triggerIn(w, "undo");
         QVERIFY(!book.findSheet("Compare"));
         QCOMPARE(book.sheetCount(), sheets);
-        w.undoGroup().redo();
+        triggerIn(w, "redo");
         QVERIFY(book.findSheet("Compare"));
     }
 };

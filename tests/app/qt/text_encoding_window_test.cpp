@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 namespace tw::qt::test {
@@ -51,7 +52,8 @@ private slots:
             h.dialogs.answer(question::kNetlist, fixture("protel99se_cp1251_cyrillic_comments.net"));
             h.dialogs.answer(question::kPrefixMode, "0");
             h.window->findChild<QComboBox*>("Combo1")->setEditText("Protel99se");
-            QCOMPARE(h.window->run(Button::CreateBom), Status::Done);
+            h.window->findChild<QPushButton*>("Command1")->click();
+            QVERIFY(h.excel.activeWorkbook());
             QCOMPARE(h.excel.activeWorkbook()->sheet("List Report").value(2, 2), Value("Резистор 10K"));
         }
         {
@@ -59,8 +61,13 @@ private slots:
             QCOMPARE(next.window->context().textEncoding, std::string("CP1251"));
             QVERIFY(encodingEntry(*next.window, "CP1251")->isChecked());
 
-            QVERIFY(!next.window->chooseTextEncoding("NO-SUCH-CODEPAGE"));
+            // A name iconv does not know is said and changes nothing.
+            next.window->askEncodingName = [] { return std::optional<QString>("NO-SUCH-CODEPAGE"); };
+            encodingEntry(*next.window, "Other...")->trigger();
+            QCOMPARE(next.dialogs.messages(),
+                     std::vector<std::string>{"\"NO-SUCH-CODEPAGE\" is no encoding iconv knows."});
             QCOMPARE(next.window->context().textEncoding, std::string("CP1251"));
+            QVERIFY(encodingEntry(*next.window, "CP1251")->isChecked());
             next.window->askEncodingName = [] { return std::optional<QString>(" CP866 "); };
             encodingEntry(*next.window, "Other...")->trigger();
             QCOMPARE(next.window->context().textEncoding, std::string("CP866"));

@@ -42,11 +42,7 @@ QColor packed(std::uint32_t c) {
 
 // Create BOM on the small Protel 99se fixture, answered by script.
 void createBom(WindowHarness& h) {
-    h.dialogs.answer(question::kNetlist, fixture("qt_protel99se_four_parts.net"));
-    h.dialogs.answer(question::kPrefixMode, "");
-    h.window->show();
-    h.control<QComboBox>("Combo1")->setEditText("Protel99se");
-    h.control<QPushButton>("Command1")->click();
+    h.createBomFrom(fixture("qt_protel99se_four_parts.net"));
 }
 
 } // namespace
@@ -95,11 +91,7 @@ private slots:
     // it; a sheet in a tab behind comes back in its place when shown.
     void sheetsKeepTheirScrollAcrossCommands() {
         WindowHarness h;
-        h.dialogs.answer(question::kNetlist, TALLOWIN_EXAMPLES "/board.net");
-        h.dialogs.answer(question::kPrefixMode, "");
-        h.window->show();
-        h.control<QComboBox>("Combo1")->setEditText("Protel99se");
-        h.control<QPushButton>("Command1")->click();
+        h.createBomFrom(TALLOWIN_EXAMPLES "/board.net");
         WorkbookWindow& w = h.window->workbookWindow();
         w.resize(600, 300);
         QVERIFY(QTest::qWaitForWindowExposed(&w));

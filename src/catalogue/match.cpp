@@ -2,7 +2,6 @@
 
 #include "catalogue/catalogue.h"
 #include "common/blanks.h"
-#include "common/number_text.h"
 #include "common/utf8.h"
 #include "layouts/bom_sheet.h"
 #include "layouts/design_parts.h"
@@ -12,11 +11,6 @@
 
 namespace tw::catalogue {
 namespace {
-
-// A group row's number is a number, or a text of one where the text format reached.
-bool isGroupNumber(const Value& v) {
-    return v.isNumber() || (v.isText() && parsePlainDecimal(v.text()).has_value());
-}
 
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
@@ -112,18 +106,11 @@ LineMatch withDesignNumber(const std::string& number, std::vector<Part> found, C
 
 std::vector<BomLine> bomLines(const std::vector<BomSheetRow>& rows) {
     std::vector<BomLine> out;
-    std::string className;
-    for (const BomSheetRow& row : rows) {
-        if (!isGroupNumber(row.number)) {
-            className = std::string(trimBlanks(row.number.toText()));
-            if (className == "Total:")
-                break;
-            continue;
-        }
+    for (const auto& [className, row] : bomGroupRows(rows)) {
         if (trimBlanks(row.designatorText).empty())
             continue;
-        out.push_back({row.row, row.number, row.quantity, row.value.toText(), row.decal.toText(), className,
-                       row.designatorText, row.designators});
+        out.push_back({row.row, row.number, row.quantity, row.value.toText(), row.decal.toText(),
+                       std::string(trimBlanks(className)), row.designatorText, row.designators});
     }
     return out;
 }

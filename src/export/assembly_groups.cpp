@@ -5,7 +5,6 @@
 #include "command/tool_state.h"
 #include "common/blanks.h"
 #include "common/errors.h"
-#include "common/number_text.h"
 #include "hosts/dialogs.h"
 #include "hosts/sheet/sheet_app.h"
 #include "hosts/sheet/workbook.h"
@@ -16,11 +15,6 @@ namespace tw::assembly_view {
 namespace {
 
 constexpr const char* kReportSheet = "BOM Report";
-
-// A group row's number is a number, or a text of one where the text format reached.
-bool isGroupNumber(const Value& v) {
-    return v.isNumber() || (v.isText() && parsePlainDecimal(v.text()).has_value());
-}
 
 // The caller's dialogs, but for the placement report, which the view never writes.
 class WithoutPlacementReport final : public Dialogs {
@@ -49,16 +43,9 @@ private:
 
 std::vector<Group> reportGroups(const sheet::Worksheet& report) {
     std::vector<Group> out;
-    std::string className;
-    for (BomSheetRow& row : readBomSheet(report, BomSheetEnd::LastFilledInA)) {
-        if (!isGroupNumber(row.number)) {
-            className = row.number.toText();
-            if (className == "Total:")
-                break;
-            continue;
-        }
-        Group g{className,          row.number.toText(),   row.value.toText(),
-                row.decal.toText(), row.quantity.toText(), {}};
+    for (auto& [className, row] : bomGroupRows(readBomSheet(report, BomSheetEnd::LastFilledInA))) {
+        Group g{std::move(className), row.number.toText(),   row.value.toText(),
+                row.decal.toText(),   row.quantity.toText(), {}};
         // A list edited by hand may have spaces after its commas; empty pieces name no part.
         for (const std::string& d : row.designators)
             if (const std::string_view t = trimBlanks(d); !t.empty())

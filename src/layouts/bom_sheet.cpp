@@ -1,5 +1,6 @@
 #include "layouts/bom_sheet.h"
 
+#include "common/blanks.h"
 #include "common/number_text.h"
 #include "hosts/sheet/worksheet.h"
 #include "layouts/component_columns.h"
@@ -86,6 +87,22 @@ std::vector<BomSheetRow> readBomSheet(const sheet::Worksheet& ws, BomSheetEnd en
                         cells.value(r, kQuantity), std::move(designators), std::move(split)});
     }
     return rows;
+}
+
+std::vector<BomGroupRow> bomGroupRows(std::vector<BomSheetRow> rows) {
+    std::vector<BomGroupRow> out;
+    std::string className;
+    for (BomSheetRow& row : rows) {
+        const Value& n = row.number;
+        if (!n.isNumber() && !(n.isText() && parsePlainDecimal(n.text()))) {
+            className = n.toText();
+            if (trimBlanks(className) == "Total:")
+                break;
+            continue;
+        }
+        out.push_back({className, std::move(row)});
+    }
+    return out;
 }
 
 std::vector<std::string> splitDesignators(std::string_view list) {

@@ -59,6 +59,16 @@ enum class BomSheetEnd {
 // group's designators.
 std::vector<BomSheetRow> readBomSheet(const sheet::Worksheet& ws, BomSheetEnd end);
 
+// A group row of a BOM Report's layout with the class row it lies below.
+struct BomGroupRow {
+    std::string className; // the class row's A as written
+    BomSheetRow row;
+};
+
+// The group rows (A a number, or the text of one where the text format reached) below their class
+// rows, up to the class row "Total:".
+std::vector<BomGroupRow> bomGroupRows(std::vector<BomSheetRow> rows);
+
 // The pieces between the commas as they are, untrimmed: an empty piece between two commas or after
 // a last comma is kept, and "" gives one empty designator.
 std::vector<std::string> splitDesignators(std::string_view list);

@@ -1,5 +1,6 @@
 #include "revisions/part_changes.h"
 
+#include "common/natural_order.h"
 #include "common/number_text.h"
 
 #include <algorithm>
@@ -145,42 +146,6 @@ int kindRank(PartChangeKind k) {
     return static_cast<int>(k);
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// -1, 0 or 1 by the runs of digits as numbers and the other characters as bytes.
-int naturalCompare(std::string_view a, std::string_view b) {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
-            std::size_t ie = i, je = j;
-            while (ie < a.size() && isDigit(a[ie]))
-                ++ie;
-            while (je < b.size() && isDigit(b[je]))
-                ++je;
-            std::string_view da = a.substr(i, ie - i), db = b.substr(j, je - j);
-            while (da.size() > 1 && da.front() == '0')
-                da.remove_prefix(1);
-            while (db.size() > 1 && db.front() == '0')
-                db.remove_prefix(1);
-            if (da.size() != db.size())
-                return da.size() < db.size() ? -1 : 1;
-            if (const int c = da.compare(db); c != 0)
-                return c < 0 ? -1 : 1;
-            i = ie;
-            j = je;
-            continue;
-        }
-        if (a[i] != b[j])
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]) ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    const std::size_t ra = a.size() - i, rb = b.size() - j;
-    return ra == rb ? 0 : ra < rb ? -1 : 1;
-}
-
 } // namespace
 
 std::string_view kindText(PartChangeKind kind) {
@@ -203,11 +168,6 @@ std::string_view kindText(PartChangeKind kind) {
         return "moved";
     }
     return "";
-}
-
-bool naturalLess(std::string_view a, std::string_view b) {
-    const int c = naturalCompare(a, b);
-    return c != 0 ? c < 0 : a < b;
 }
 
 PartDiff compareParts(const Revision& oldSide, const Revision& newSide, double moveToleranceMils) {

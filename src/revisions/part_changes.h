@@ -44,7 +44,4 @@ inline constexpr double kDefaultMoveToleranceMils = 1;
 PartDiff compareParts(const Revision& oldSide, const Revision& newSide,
                       double moveToleranceMils = kDefaultMoveToleranceMils);
 
-// Designators in natural order: runs of digits compare as numbers ("R2" < "R10").
-bool naturalLess(std::string_view a, std::string_view b);
-
 } // namespace tw::revisions

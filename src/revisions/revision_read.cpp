@@ -96,10 +96,6 @@ void buildBom(Context& own, Notation notation) {
     bom::finishBomWorkbook(own);
 }
 
-bool isGroupNumber(const Value& v) {
-    return v.isNumber() || (v.isText() && parsePlainDecimal(v.text()).has_value());
-}
-
 std::vector<std::string> namedDesignators(const BomSheetRow& row) {
     std::vector<std::string> out;
     // A list edited by hand may have spaces after its commas; empty pieces name no part.
@@ -109,28 +105,11 @@ std::vector<std::string> namedDesignators(const BomSheetRow& row) {
     return out;
 }
 
-// The group rows of a sheet in the layout of the "BOM Report", below their class rows, up to
-// "Total:".
-template <class Each> void eachGroupRow(const std::vector<BomSheetRow>& rows, Each each) {
-    std::string className;
-    for (const BomSheetRow& row : rows) {
-        if (!isGroupNumber(row.number)) {
-            className = row.number.toText();
-            if (className == "Total:")
-                return;
-            continue;
-        }
-        each(row, className);
-    }
-}
-
 std::vector<RevisionLine> reportLines(const sheet::Worksheet& report) {
     std::vector<RevisionLine> out;
-    eachGroupRow(readBomSheet(report, BomSheetEnd::LastFilledInA),
-                 [&](const BomSheetRow& row, const std::string& className) {
-                     out.push_back({className, row.value.toText(), row.decal.toText(),
-                                    bom::quantityOf(row.quantity), namedDesignators(row)});
-                 });
+    for (const auto& [className, row] : bomGroupRows(readBomSheet(report, BomSheetEnd::LastFilledInA)))
+        out.push_back({className, row.value.toText(), row.decal.toText(), bom::quantityOf(row.quantity),
+                       namedDesignators(row)});
     return out;
 }
 
@@ -246,10 +225,9 @@ std::string sheetPlace(const SideFile& side, const sheet::Worksheet& ws, std::si
 // quantity is not its count of designators is counted by its designators, and says so.
 SheetParts bomSheetParts(const SideFile& side, const sheet::Worksheet& ws, std::vector<std::string>& notes) {
     const bool special = pads::equalsNoCase(ws.name(), "Special BOM");
-    const std::vector<BomSheetRow> rows =
-        special ? readSpecialBomSheet(ws) : readBomSheet(ws, BomSheetEnd::LastFilledInA);
     SheetParts out;
-    eachGroupRow(rows, [&](const BomSheetRow& row, const std::string&) {
+    for (const auto& [className, row] :
+         bomGroupRows(special ? readSpecialBomSheet(ws) : readBomSheet(ws, BomSheetEnd::LastFilledInA))) {
         const std::vector<std::string> named = namedDesignators(row);
         const double quantity = bom::quantityOf(row.quantity);
         if (named.empty())
@@ -260,7 +238,7 @@ SheetParts bomSheetParts(const SideFile& side, const sheet::Worksheet& ws, std::
                             std::to_string(named.size()) + " designators; counted by its designators");
         for (const std::string& d : named)
             out.result.parts.push_back({d, row.decal.toText(), row.value.toText()});
-    });
+    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 // the house notation and as written) and a board pair (moves within and beyond the tolerance,
 // turns, a side changed, an attribute changed).
 
+#include "common/natural_order.h"
 #include "revisions/part_changes.h"
 #include "revisions_test_support.h"
 

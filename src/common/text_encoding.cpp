@@ -185,11 +185,6 @@ const char* iconvName(Encoding encoding, const std::string& name) {
     return encoding == Encoding::Named ? name.c_str() : "GB18030";
 }
 
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-}
-
 std::string encodeNamed(std::string_view utf8, const std::string& name) {
     Iconv cv(name.c_str(), "UTF-8");
     std::string out;

@@ -207,11 +207,7 @@ std::string toUtf8(std::string_view bytes, Encoding from) {
 std::string fromUtf8(std::string_view utf8, Encoding to) {
     if (to == Encoding::Utf8)
         return std::string(utf8);
-    Iconv cv("GB18030", "UTF-8");
-    std::string out;
-    if (!cv.convert(utf8, out, {}))
-        throw Error("text cannot be written in GB18030: " + quoteForMessage(utf8));
-    return out;
+    return encodeNamed(utf8, "GB18030");
 }
 
 const char* encodingName(Encoding encoding) {

@@ -185,11 +185,6 @@ const char* iconvName(Encoding encoding, const std::string& name) {
     return encoding == Encoding::Named ? name.c_str() : "GB18030";
 }
 
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-}
-
 std::string encodeNamed(std::string_view utf8, const std::string& name) {
     Iconv cv(name.c_str(), "UTF-8");
     std::string out;
@@ -212,11 +207,7 @@ std::string toUtf8(std::string_view bytes, Encoding from) {
 std::string fromUtf8(std::string_view utf8, Encoding to) {
     if (to == Encoding::Utf8)
         return std::string(utf8);
-    Iconv cv("GB18030", "UTF-8");
-    std::string out;
-    if (!cv.convert(utf8, out, {}))
-        throw Error("text cannot be written in GB18030: " + quoteForMessage(utf8));
-    return out;
+    return encodeNamed(utf8, "GB18030");
 }
 
 const char* encodingName(Encoding encoding) {

@@ -1,8 +1,7 @@
 #include "common/text_writer.h"
 
 #include "common/file_replace.h"
-
-#include <algorithm>
+#include "common/utf8.h"
 
 namespace tw {
 
@@ -27,9 +26,7 @@ void TextWriter::keep(std::string_view raw, std::string_view text, std::string_v
 
 void TextWriter::add(std::string_view text, std::string_view end) {
     // ASCII is the same bytes in GB18030; a named encoding may not keep it (ISO-2022-JP).
-    const bool ascii =
-        std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-    if (m_whole || m_encoding == Encoding::Utf8 || (ascii && m_encoding == Encoding::Gb18030))
+    if (m_whole || m_encoding == Encoding::Utf8 || (m_encoding == Encoding::Gb18030 && isAscii(text)))
         m_out.append(text);
     else
         m_out.append(encodeText(text, m_encoding, m_name));

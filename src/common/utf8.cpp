@@ -1,5 +1,7 @@
 #include "common/utf8.h"
 
+#include <algorithm>
+
 namespace tw {
 namespace {
 
@@ -45,6 +47,11 @@ char32_t next(std::string_view s, std::size_t& i, bool& ok) {
 }
 
 } // namespace
+
+bool isAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
 
 bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;

@@ -28,9 +28,8 @@ double lineHeight(double fontSize) {
     return std::ceil(fontSize * 15 / 11 * 4) / 4;
 }
 
-// Excel's tallest row, and the height of a row the sheet does not size (sheetFormatPr).
+// Excel's tallest row.
 constexpr double kMaxRowHeight = 409;
-constexpr double kDefaultRowHeight = 15;
 
 // The room a column gives its text, in characters of the default font: the margins the auto fit
 // adds are not for text.

@@ -64,6 +64,9 @@ void Worksheet::release(Cell& c) {
 }
 
 void Worksheet::put(Cell& c, const Value& v) {
+    // Refused before the cell lets go of what it holds.
+    if (v.isArray())
+        throw HostError("a table cannot go into one cell");
     release(c);
     switch (v.kind()) {
     case Value::Kind::Empty:
@@ -99,8 +102,8 @@ void Worksheet::put(Cell& c, const Value& v) {
         c.kind = Stored::LongText;
         return;
     }
-    case Value::Kind::Array:
-        throw HostError("a table cannot go into one cell");
+    case Value::Kind::Array: // refused above
+        return;
     }
 }
 

@@ -19,6 +19,8 @@
 namespace tw::sheet {
 
 inline constexpr double kDefaultColumnWidth = 8.43;
+// In points: a row the sheet does not size, as a saved sheet's format says (sheetFormatPr).
+inline constexpr double kDefaultRowHeight = 15;
 
 class Worksheet final {
 public:

@@ -142,6 +142,31 @@ TEST(Worksheet, LongTextsKeepTheirCellsThroughEveryEdit) {
     EXPECT_EQ(copy.value(6, 2), Value(b + "6"));
 }
 
+// A table is no cell's value: refused by either way in, with the cell as it was, a long text's
+// slot included.
+TEST(Worksheet, ATableIsRefusedAndTheCellKeepsItsValue) {
+    const std::string longText = "R1,R2,R3,R4,R5,R6";
+    const Value table(Table(2, 2));
+    Worksheet ws("S");
+    ws.setValue(1, 1, Value(longText));
+    ws.setValue(1, 2, Value("short"));
+    ws.setValue(1, 3, Value(4.7));
+    for (const bool stored : {false, true})
+        for (std::size_t col = 1; col <= 3; ++col) {
+            SCOPED_TRACE(std::string(stored ? "storeValue" : "setValue") + ", column " + std::to_string(col));
+            const Value before = ws.value(1, col);
+            try {
+                stored ? ws.storeValue(1, col, table) : ws.setValue(1, col, table);
+                ADD_FAILURE() << "stored";
+            } catch (const HostError& e) {
+                EXPECT_STREQ(e.what(), "a table cannot go into one cell");
+            }
+            EXPECT_EQ(ws.value(1, col), before);
+        }
+    ws.setValue(2, 1, Value(longText + "2")); // a slot the refusals did not free
+    EXPECT_EQ(ws.value(1, 1), Value(longText));
+}
+
 // Deleting rows under a filter (as the class-heading removal does) keeps the filter on what is left.
 TEST(Worksheet, DeleteMovesTheAutoFilter) {
     struct Case {

@@ -15,7 +15,6 @@
 namespace tw::sheet::xlsx_write {
 namespace {
 
-constexpr double kDefaultRowHeight = 15;
 // Rows whose columns are summed up together in a shared-string sheet's "spans".
 constexpr std::size_t kSpanRows = 16;
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
@@ -91,7 +90,9 @@ public:
         xml.raw("<dimension ref=\"").raw(extent.dimension).raw("\"/><sheetViews><sheetView ");
         if (selected)
             xml.raw("tabSelected=\"1\" ");
-        xml.raw("workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>");
+        xml.raw("workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"")
+            .number(kDefaultRowHeight)
+            .raw("\"/>");
         writeColumns(xml, widths, colDefault);
 
         if (!extent.anyData) {

@@ -67,14 +67,6 @@ std::size_t countParts(SqlConnection& db) {
     return rows.empty() || !rows[0][0] ? 0 : std::stoul(*rows[0][0]);
 }
 
-std::string asciiLower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 // A LIKE pattern finding the text anywhere, its own % and _ taken as they are.
 std::string containsPattern(std::string_view text) {
     std::string out = "%";

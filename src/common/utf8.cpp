@@ -53,6 +53,14 @@ bool isAscii(std::string_view bytes) {
                        [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 }
 
+std::string asciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 bool isValidUtf8(std::string_view bytes) {
     std::size_t i = 0;
     bool ok = true;

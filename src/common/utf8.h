@@ -9,6 +9,8 @@ namespace tw {
 bool isValidUtf8(std::string_view bytes);
 // Whether every byte is below 0x80: the same bytes in UTF-8 and GB18030.
 bool isAscii(std::string_view bytes);
+// The text with its ASCII capitals in lower case, every other byte as it is.
+std::string asciiLower(std::string_view s);
 
 // Characters of more than one byte, and bytes that start no valid character.
 struct Utf8Counts {

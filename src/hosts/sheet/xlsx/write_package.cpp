@@ -1,5 +1,6 @@
 #include "hosts/sheet/xlsx/write_package.h"
 
+#include "common/utf8.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx/write_part.h"
 #include "hosts/sheet/xlsx/xml_stream.h"
@@ -28,14 +29,6 @@ std::string relationship(std::size_t id, std::string_view type, std::string_view
 }
 
 } // namespace
-
-std::string asciiLower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::string quotedSheetName(std::string_view name) {
     const bool plain = std::all_of(name.begin(), name.end(), [](char c) {

@@ -25,8 +25,6 @@ struct DefinedName {
     bool hidden = false;
 };
 
-// Names as Excel tells them apart: ASCII letters without case.
-std::string asciiLower(std::string_view s);
 // A sheet's name as a formula refers to it: quoted unless it is letters, digits, "_" and ".".
 std::string quotedSheetName(std::string_view name);
 // "$A$1:$C$4", or "$A$1" for one cell.

@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "common/file_replace.h"
+#include "common/utf8.h"
 #include "hosts/sheet/page_layout.h"
 #include "hosts/sheet/workbook.h"
 #include "hosts/sheet/xlsx/write_package.h"

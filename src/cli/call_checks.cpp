@@ -19,18 +19,6 @@ namespace {
 
 using Fault = std::optional<std::string>;
 
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec))
-        return true;
-    // Absolute first: a relative path of which nothing exists yet would stay relative.
-    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
-    if (ec)
-        return false;
-    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
-    return !ec && ca == cb;
-}
-
 // The file's ending in lower case: ".xlsx".
 std::string ending(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
@@ -269,6 +257,18 @@ Fault checkOwnOptions(const Options& opt) {
 }
 
 } // namespace
+
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec))
+        return true;
+    // Absolute first: a relative path of which nothing exists yet would stay relative.
+    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
+    if (ec)
+        return false;
+    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
+    return !ec && ca == cb;
+}
 
 std::optional<std::string> checkCall(Options& opt) {
     if (auto fault = checkOwnOptions(opt))

@@ -1,6 +1,7 @@
 #pragma once
 // The checks of a whole call, once every option is read and before anything runs.
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -14,5 +15,8 @@ struct Options;
 // not exist (the command makes them when it writes), but must be folders where they do. Sets opt.savePath:
 // -o, or the design's name and the command's suffix.
 std::optional<std::string> checkCall(Options& opt);
+
+// Whether the two paths name one file, also where neither exists yet ("out.xlsx", "./out.xlsx").
+bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
 } // namespace tw::cli

@@ -6,6 +6,7 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_location.h"
+#include "cli/call_checks.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
 #include "command/context.h"
@@ -58,15 +59,6 @@ void printListing(const std::vector<Part>& found) {
     std::cout << "\n";
     for (const Part& p : found)
         printPart(p);
-}
-
-bool sameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec))
-        return true;
-    const auto ca = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ec), ec);
-    const auto cb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, ec), ec);
-    return !ec && ca == cb;
 }
 
 // The catalogue's file, made with its folders for an import; nothing for a server's.

@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
                    args.begin() + static_cast<std::ptrdiff_t>(i + (joined ? 1 : 2)));
         break;
     }
+    // As every other option: a second one would otherwise read as an unknown option.
+    for (const std::string& a : args)
+        if (named && (a == "--lang" || a.starts_with("--lang=")))
+            return wrongCall("--lang is given twice");
     if (named && (lang.empty() || !isLanguageName(lang)))
         return wrongCall("--lang " + lang + ": zh or en");
     useLanguage(lang);

@@ -19,7 +19,7 @@ class Component;
 
 struct ToolState {
     Value BomTable;                        // the component table of the current command (a Table)
-    Value PartArray;                       // text lengths of the Layout reader's cells
+    Value PartArray;                       // left empty: the Layout reader and netlist commands clear it
     Value MirrorAnswer;                    // bottom-side mirroring answer; Find part's designator
     Value PartCount;                       // number of components (or table rows)
     sheet::SheetApp* XlApp = nullptr;      // the spreadsheet application, while a command holds it

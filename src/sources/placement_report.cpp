@@ -44,15 +44,19 @@ std::string cellText(const Table& bom, std::size_t r, std::size_t c) {
     return withoutNul(reportCellText(v));
 }
 
-// The field as RFC 4180 quotes it: in quotes, its quotes doubled.
-std::string csvQuoted(std::string_view text) {
-    std::string out = "\"";
+// The text with its quotes doubled, as RFC 4180 writes it inside a quoted field.
+std::string quotesDoubled(std::string_view text) {
+    std::string out;
     for (const char c : text) {
         out += c;
         if (c == '"')
             out += '"';
     }
-    return out + "\"";
+    return out;
+}
+
+std::string csvQuoted(std::string_view text) {
+    return "\"" + quotesDoubled(text) + "\"";
 }
 
 constexpr std::string_view kTitleStart = "Bill Of Materials for ";
@@ -92,17 +96,9 @@ ReportPieces csvReport(const Table& bom, const std::string& designName, const st
     // name that is not UTF-8 has its quotes doubled as bytes too.
     const bool quote =
         (std::string(kTitleStart) + designName + end).find_first_of(",\"\r\n") != std::string::npos;
-    ReportPieces out;
-    if (quote) {
-        out.before = "\"" + std::string(kTitleStart);
-        const std::string name = csvQuoted(designName), rest = csvQuoted(end);
-        out.name = name.substr(1, name.size() - 2);
-        out.after = rest.substr(1);
-    } else {
-        out.before = std::string(kTitleStart);
-        out.name = designName;
-        out.after = end;
-    }
+    ReportPieces out = quote ? ReportPieces{"\"" + std::string(kTitleStart), quotesDoubled(designName),
+                                            quotesDoubled(end) + "\""}
+                             : ReportPieces{std::string(kTitleStart), designName, end};
     out.after += "\r\n";
     for (std::size_t c = 0; c < kColumns; ++c)
         out.after += std::string(kHeadings[c]) + (c + 1 < kColumns ? "," : "");

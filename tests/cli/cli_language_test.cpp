@@ -123,6 +123,13 @@ TEST(Cli, LangTakesZhOrEn) {
         EXPECT_EQ(r.exitCode, cli::kExitUsage) << r.out;
         EXPECT_TRUE(contains(r.stdErr, "tallowin-cli: --lang")) << r.out;
     }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"find", "--lang", "en", "--lang", "zh"},
+          {"--lang=en", "--help", "--lang=zh"}}) {
+        const auto r = runProcess(TALLOWIN_CLI, args);
+        EXPECT_EQ(r.exitCode, cli::kExitUsage) << r.out;
+        EXPECT_EQ(r.stdErr, "tallowin-cli: --lang is given twice\n") << r.out;
+    }
 }
 
 } // namespace
